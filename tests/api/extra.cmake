@@ -1,0 +1,11 @@
+# The public header compiles as strict C99 in two translation units linked
+# together (no object defined in the header), and as C++20.
+add_executable(korva_header_c99 ${CMAKE_CURRENT_LIST_DIR}/header_c99_a.c ${CMAKE_CURRENT_LIST_DIR}/header_c99_b.c)
+target_compile_options(korva_header_c99 PRIVATE -std=c99 -pedantic -Werror -Wall -Wextra)
+target_link_libraries(korva_header_c99 PRIVATE korva64)
+add_test(NAME api.header_c99 COMMAND korva_header_c99)
+
+# The dynamic symbols of the shared object are exactly the calls korva.h declares.
+add_test(NAME api.exports
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh
+                 ${PROJECT_SOURCE_DIR}/include/korva.h $<TARGET_FILE:korva64>)
