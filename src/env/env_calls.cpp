@@ -100,7 +100,13 @@ extern "C" void kxi_print_ccom_info_verbose_buf(char *buf, int size) {
     kxi_get_ccom_info_string_ts(line, sizeof line);
     char compiler[32], version[32], os[32], arch[32];
     if (std::sscanf(line, "%31s %31s on %31s (%31[^)])", compiler, version, os, arch) != 4) {
-        std::snprintf(buf, static_cast<size_t>(size), "%s\n", line);
+        // "%s\n" within the buffer
+        size_t n = std::strlen(line);
+        size_t room = static_cast<size_t>(size) - 1;
+        size_t keep = n < room ? n : room;
+        std::memcpy(buf, line, keep);
+        if (keep < room) buf[keep++] = '\n';
+        buf[keep] = '\0';
         return;
     }
     const char *avx = has_avx2() ? "Yes" : "No";
