@@ -129,17 +129,17 @@ int string_sp_par_ok(int id) {
 int KXI_setStocParameter(SPPam *pam, int id, const void *value) {
     if (!pam || !value) return KXERR_ILLEGAL_NULL_POINTER;
     const SpPar *p = find(id);
-    if (!p) return KXERR_PARAM_OUT_OF_RANGE;
+    if (!p) return KXERR_PARAMETER_OUT_OF_RANGE;
     char *field = (char *)pam + p->offset;
     if (p->kind == SP_TEXT) {
         const char *text = (const char *)value;
         size_t len = strnlen(text, KX_MAX_STOC_FMT_LEN);
-        if (len >= KX_MAX_STOC_FMT_LEN) return KXERR_PARAM_OUT_OF_RANGE;
+        if (len >= KX_MAX_STOC_FMT_LEN) return KXERR_PARAMETER_OUT_OF_RANGE;
         memcpy(field, text, len + 1);
         return 0;
     }
     double v = p->kind == SP_INT ? (double)*(const int *)value : *(const double *)value;
-    if (!accepted(p, v)) return KXERR_PARAM_OUT_OF_RANGE;
+    if (!accepted(p, v)) return KXERR_PARAMETER_OUT_OF_RANGE;
     if (p->kind == SP_INT)
         *(int32_t *)field = *(const int *)value;
     else

@@ -120,7 +120,7 @@ TEST(ParamItems, CopySearchAndFree) {
     EXPECT_EQ(err, 0);
     EXPECT_STREQ(r->xxx_szid, "KX_IPARAM_LP_SCALE");
     EXPECT_EQ(gss_getitem_by_id(t, 462, 4028, &err), nullptr);
-    EXPECT_EQ(err, KXERR_INVALID_PARAM_ID);
+    EXPECT_EQ(err, KXERR_INVALID_PARAMETER_ID);
     r = gss_getitem_by_id(t, 0, 4028, &err); /* scan: the terminator */
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->xxx_szid, nullptr);
@@ -158,13 +158,13 @@ TEST(ParamItems, AccessorsFollowClassTypeAndRange) {
     EXPECT_EQ(KXI_GetIntPar(nullptr, n, 4029, &iv), KXERR_ILLEGAL_NULL_POINTER);
     struct SetCase { int id; double v; bool as_int; int rc; } cases[] = {
         {KX_IPARAM_LP_SCALE, -1, true, 0},   /* the default, outside 0..3 */
-        {KX_IPARAM_LP_SCALE, 5, true, KXERR_PARAM_OUT_OF_RANGE},
-        {KX_IPARAM_LP_SCALE, 2, false, KXERR_PARAM_NOT_SETTABLE}, /* double call on an integer item */
-        {KX_IPARAM_OBJSENSE, 1, true, KXERR_PARAM_NOT_SETTABLE},
+        {KX_IPARAM_LP_SCALE, 5, true, KXERR_PARAMETER_OUT_OF_RANGE},
+        {KX_IPARAM_LP_SCALE, 2, false, KXERR_PARAMETER_NOT_SETTABLE}, /* double call on an integer item */
+        {KX_IPARAM_OBJSENSE, 1, true, KXERR_PARAMETER_NOT_SETTABLE},
         {KX_DPARAM_GA_CXOVER_PROB, 0.5, false, 0},
-        {KX_DPARAM_GA_CXOVER_PROB, 1.5, false, KXERR_PARAM_OUT_OF_RANGE},
-        {KX_DPARAM_GA_CXOVER_PROB, std::nan(""), false, KXERR_PARAM_OUT_OF_RANGE},
-        {12345, 1, true, KXERR_INVALID_PARAM_ID},
+        {KX_DPARAM_GA_CXOVER_PROB, 1.5, false, KXERR_PARAMETER_OUT_OF_RANGE},
+        {KX_DPARAM_GA_CXOVER_PROB, std::nan(""), false, KXERR_PARAMETER_OUT_OF_RANGE},
+        {12345, 1, true, KXERR_INVALID_PARAMETER_ID},
     };
     for (const SetCase &c : cases) {
         int rc = c.as_int ? KXI_SetIntPar(t, n, c.id, (int)c.v) : KXI_SetDouPar(t, n, c.id, c.v);
@@ -189,7 +189,7 @@ TEST(ParamItems, AccessorsFollowClassTypeAndRange) {
     field = 12.7;
     EXPECT_EQ(KXI_GetIntPar(t, n, KX_IPARAM_MIP_TIMLIM, &iv), 0);
     EXPECT_EQ(iv, 12);
-    EXPECT_EQ(KXI_SetLocalPtr(t, n, 4028, &field), KXERR_INVALID_PARAM_ID);
+    EXPECT_EQ(KXI_SetLocalPtr(t, n, 4028, &field), KXERR_INVALID_PARAMETER_ID);
     EXPECT_EQ(KXI_SetLocalPtr(t, n, 4029, nullptr), KXERR_ILLEGAL_NULL_POINTER);
     gss_free_items(&t);
 }

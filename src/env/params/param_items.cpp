@@ -48,10 +48,10 @@ par_list_t *find(const par_list_t *items, int n, int id) {
 int set_value(par_list_t *items, int n, int id, double v, int type) {
     if (!items) return KXERR_ILLEGAL_NULL_POINTER;
     par_list_t *r = find(items, n, id);
-    if (!r) return KXERR_INVALID_PARAM_ID;
-    if (!allowed(items, r) || r->xxx_type != type) return KXERR_PARAM_NOT_SETTABLE;
-    if (isnan(v)) return KXERR_PARAM_OUT_OF_RANGE;
-    if (!(v >= r->xxx_min && v <= r->xxx_max) && v != r->xxx_dfl) return KXERR_PARAM_OUT_OF_RANGE;
+    if (!r) return KXERR_INVALID_PARAMETER_ID;
+    if (!allowed(items, r) || r->xxx_type != type) return KXERR_PARAMETER_NOT_SETTABLE;
+    if (isnan(v)) return KXERR_PARAMETER_OUT_OF_RANGE;
+    if (!(v >= r->xxx_min && v <= r->xxx_max) && v != r->xxx_dfl) return KXERR_PARAMETER_OUT_OF_RANGE;
     r->xxx_val = v;
     if (r->xxx_local) {
         if (field_is_double(r))
@@ -143,7 +143,7 @@ par_list_t *gss_getitem_by_id(const par_list_t *items, int n, int id, int *err) 
         while (!is_terminator(r) && r->xxx_id != id) ++r;
         found = (par_list_t *)r;
     }
-    if (err) *err = (found && !is_terminator(found)) ? 0 : KXERR_INVALID_PARAM_ID;
+    if (err) *err = (found && !is_terminator(found)) ? 0 : KXERR_INVALID_PARAMETER_ID;
     return found;
 }
 
@@ -181,7 +181,7 @@ par_list_t *gss_getitem_by_szid(const par_list_t *items, int n, const int *index
                 break;
             }
     }
-    if (err) *err = found ? 0 : KXERR_INVALID_PARAM_ID;
+    if (err) *err = found ? 0 : KXERR_INVALID_PARAMETER_ID;
     return found;
 }
 
@@ -258,7 +258,7 @@ int KXI_SetLocalPtr(par_list_t *items, int n, int id, void *field) {
     if (!items || !field) return KXERR_ILLEGAL_NULL_POINTER;
     int err = 0;
     par_list_t *r = gss_getitem_by_id(items, n, id, &err);
-    if (!r || is_terminator(r)) return KXERR_INVALID_PARAM_ID;
+    if (!r || is_terminator(r)) return KXERR_INVALID_PARAMETER_ID;
     r->xxx_local = field;
     r->xxx_val = read_item(r);
     return 0;

@@ -102,7 +102,7 @@ int kxi_fixed_get(const KXI_ParStore *s, const KXI_FixedPar *f, void *value) {
 int kxi_fixed_check(const KXI_ParStore *s, const KXI_FixedPar *f, const void *value, double *v) {
     double x = f->ptype == PT_INT ? (double)*(const int *)value : *(const double *)value;
     const KXI_Accept *a = s->is_model ? &f->model : &f->env;
-    if (!kxi_accept(a, x)) return f->id == KX_IPARAM_OBJSENSE ? KXERR_INVALID_OBJSENSE : KXERR_PARAM_OUT_OF_RANGE;
+    if (!kxi_accept(a, x)) return f->id == KX_IPARAM_OBJSENSE ? KXERR_INVALID_OBJSENSE : KXERR_PARAMETER_OUT_OF_RANGE;
     *v = x;
     return 0;
 }
