@@ -834,6 +834,55 @@ KX_API void KXfreeSolverMemory(KXmodel model);
 /* Process CPU time in seconds. */
 KX_API double KXgetTic(void);
 
+/* Progress callback: called by the run-control check at the callback
+ * frequency with the location code; a nonzero answer asks the solve to stop. */
+typedef int (*KXcallbackFunc)(KXmodel model, int location, void *userData);
+/* Hook through which another solver passes an objective value during a MIP
+ * solve: nonzero when *value (and *value2) hold a value. */
+typedef int (*KXmipInsObjFunc)(KXmodel model, void *userData, double *value, double *value2);
+/* Hook through which another solver passes a MIP point: writes the point
+ * into x (one value per column) and answers nonzero; bound is the objective
+ * (in minimising sense) the point must beat. */
+typedef int (*KXmipInsSolFunc)(KXmodel model, void *userData, double *x, double bound);
+
+/* Typed parameter calls. */
+KX_API int KXsetModelIntParameter(KXmodel model, int id, int value);
+KX_API int KXsetModelDouParameter(KXmodel model, int id, double value);
+KX_API int KXgetModelIntParameter(KXmodel model, int id, int *value);
+KX_API int KXgetModelDouParameter(KXmodel model, int id, double *value);
+KX_API int KXsetEnvIntParameter(KXenv env, int id, int value);
+KX_API int KXsetEnvDouParameter(KXenv env, int id, double value);
+KX_API int KXgetEnvIntParameter(KXenv env, int id, int *value);
+KX_API int KXgetEnvDouParameter(KXenv env, int id, double *value);
+/* Block calls: the id decides whether an int or a double is passed. */
+KX_API int KXgetModelParameter(KXmodel model, int id, void *value);
+KX_API int KXsetModelParameter(KXmodel model, int id, const void *value);
+KX_API int KXgetEnvParameter(KXenv env, int id, void *value);
+KX_API int KXsetEnvParameter(KXenv env, int id, const void *value);
+/* Stochastic parameters: an int, a double or a text by id; text
+ * destinations hold at least KX_MAX_STOC_FMT_LEN bytes. */
+KX_API int KXsetEnvStocParameter(KXenv env, int id, const void *value);
+KX_API int KXgetEnvStocParameter(KXenv env, int id, void *value);
+KX_API int KXsetModelStocParameter(KXmodel model, int id, const void *value);
+KX_API int KXgetModelStocParameter(KXmodel model, int id, void *value);
+/* Describing parameters; text buffers hold at least KX_MAX_PARAM_DESC_LEN bytes. */
+KX_API int KXgetParamCount(KXenv env, int selector);
+KX_API const char *KXgetParamMacroNamePtr(KXenv env, int id);
+KX_API const char *KXgetParamShortDescPtr(KXenv env, int id);
+KX_API const char *KXgetParamLongDescPtr(KXenv env, int id);
+KX_API int KXgetParamMacroName(KXenv env, int id, char *buf);
+KX_API int KXgetParamShortDesc(KXenv env, int id, char *buf);
+KX_API int KXgetParamLongDesc(KXenv env, int id, char *buf);
+KX_API int KXgetParamMacroID(KXenv env, const char *name, int *type, int *id);
+KX_API int KXsearchParamHasKeyword(KXenv env, const char *key, int *position, int *id);
+/* Bounds a model accepts for a parameter; NULL outputs are skipped. */
+KX_API int KXgetIntParameterRange(KXmodel model, int id, int *lower, int *upper);
+KX_API int KXgetDouParameterRange(KXmodel model, int id, double *lower, double *upper);
+/* Progress callback and the two MIP hooks. */
+KX_API int KXsetCallback(KXmodel model, KXcallbackFunc callback, void *userData);
+KX_API int KXsetMIPCallbackInsMIPObj(KXmodel model, KXmipInsObjFunc hook, void *userData);
+KX_API int KXsetMIPCallbackInsMIPSol(KXmodel model, KXmipInsSolFunc hook, void *userData);
+
 
 /* (end of section) */
 
