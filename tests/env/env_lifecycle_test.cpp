@@ -12,6 +12,9 @@
 
 namespace {
 
+std::string g_seen;
+void seen_hook(KXenv, const char *line, void *) { g_seen += line; }
+
 TEST(EnvLifecycle, CreateFormsAndDeleteLeaveNothingBehind) {
     int before = kxi_getenv_activeCount();
     int err = -1;
@@ -21,9 +24,20 @@ TEST(EnvLifecycle, CreateFormsAndDeleteLeaveNothingBehind) {
     EXPECT_EQ(a->envInfinity, 1e30);
     EXPECT_EQ(a->mutexReady, 1);
     EXPECT_EQ(a->opt.optInd, 1);
+    // The reserved text is accepted and never echoed: nothing logged
+    // during creation carries it.
     const float number = 3.5f;
+    g_seen.clear();
+    kxi_set_debug_hook(seen_hook, nullptr);
     KXenv b = KXcreateEnvProdCodeMask(&err, "XXXX-RESERVED-KEY-TEXT", "c", &number, 0);
+    kxi_set_debug_hook(nullptr, nullptr);
     ASSERT_NE(b, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(g_seen.find("RESERVED-KEY"), std::string::npos);
+    KXenv masked = KXcreateEnvProdCodeMask(&err, nullptr, nullptr, nullptr, KX_ENVMASK_NO_TOOLBOX);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->quvexEnv, nullptr);
+    EXPECT_EQ(KXdeleteEnv(&masked), 0);
     KXenv c = KXcreateEnv(nullptr, nullptr);  // no error pointer: nothing written
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(kxi_getenv_activeCount(), before + 3);
