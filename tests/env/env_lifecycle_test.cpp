@@ -2,6 +2,7 @@
 #include "env/log.h"
 #include "env/memory.h"
 #include "model/model.h"
+#include "optimize/external_ops.h"
 #include "stoch/sampler.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,34 @@ TEST(EnvLifecycle, FailedCreationsReleaseEverythingAndReport2001) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(env->modelList->item, m);
     EXPECT_EQ(KXdeleteEnv(&env), 0);
+}
+
+int g_release_calls = 0, g_exitfunc_calls = 0;
+int fake_release(void **outsideEnv) {
+    ++g_release_calls;
+    *outsideEnv = nullptr;
+    return 0;
+}
+int fake_set_exit(KXenv, void *outsideEnv, KXexitFunc, void *) {
+    g_exitfunc_calls += outsideEnv == &g_exitfunc_calls ? 1 : 100;
+    return 0;
+}
+
+TEST(EnvCalls, OutsideSolverTableGetsTheExitFunctionAndIsReleased) {
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&env->divivizOps), sizeof(external_solver_ops),
+                              __FILE__, __LINE__),
+              0);
+    env->divivizOps->outsideEnv = &g_exitfunc_calls;
+    EXPECT_EQ(KXsetEnvExitFunc(env, nullptr, nullptr), 0);
+    EXPECT_EQ(g_exitfunc_calls, 0);  // empty slot: not called
+    env->divivizOps->setExitFunc = fake_set_exit;
+    env->divivizOps->release = fake_release;
+    EXPECT_EQ(KXsetEnvExitFunc(env, nullptr, nullptr), 0);
+    EXPECT_EQ(g_exitfunc_calls, 1);
+    EXPECT_EQ(KXdeleteEnv(&env), 0);  // releases and frees the table
+    EXPECT_EQ(g_release_calls, 1);
 }
 
 TEST(EnvCalls, SmallCallsAndNullArguments) {
