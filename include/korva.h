@@ -139,6 +139,19 @@ typedef struct KXmodelRec *KXmodel;
  * Random numbers, sampling and sorting
  * ====================================================================== */
 
+/* Random-number generators.  Kinds: 0 the C library's rand, 1 combined
+ * multiple recursive (MRG32k3a), 2 multiplicative congruential, 3 combined
+ * congruential with shuffle, 4 subtractive on integers, 5 lagged Fibonacci
+ * on doubles, 6 Mersenne Twister MT19937; -1 selects 6. */
+typedef struct KXrandGenRec *KXrandGen;
+
+KX_API KXrandGen KXcreateRG(KXenv env, int kind);
+KX_API void KXsetRGSeed(KXrandGen rg, int seed);
+KX_API int KXgetInitSeed(KXrandGen rg);
+KX_API double KXgetDoubleRV(KXrandGen rg);
+KX_API int KXgetInt32RV(KXrandGen rg, int low, int high);
+KX_API void KXdisposeRG(KXrandGen *prg);
+
 /* (end of section) */
 
 #ifdef __cplusplus
