@@ -29,11 +29,24 @@ double seed_as_unsigned(int64_t seed) {
 constexpr double kM1 = 4294967087.0;
 constexpr double kM2 = 4294944443.0;
 
+// Floating remainder of a non-negative integral a < 2^53 by m (1/m given):
+// the quotient estimate may be off by one, and q * m is exact, so one
+// correction gives exactly fmod(a, m) without its bit-by-bit loop.
+inline double fmod_exact(double a, double m, double inv_m) {
+    double q = static_cast<double>(static_cast<int64_t>(a * inv_m));
+    double r = a - q * m;
+    if (r < 0.0) r += m;
+    else if (r >= m) r -= m;
+    return r;
+}
+
 // (a * x) mod m with a = f1 * f2, each step followed by a floating remainder;
 // every intermediate stays below 2^53, so the value is exact.
-inline double mulmod(double f1, double f2, double x, double m) {
-    return std::fmod(std::fmod(f1 * x, m) * f2, m);
+inline double mulmod(double f1, double f2, double x, double m, double inv_m) {
+    return fmod_exact(fmod_exact(f1 * x, m, inv_m) * f2, m, inv_m);
 }
+constexpr double kInvM1 = 1.0 / kM1;
+constexpr double kInvM2 = 1.0 / kM2;
 
 // Slot of the oldest, middle and newest value of component 1 for each phase
 // (component 2 uses the next slot up).
@@ -154,9 +167,9 @@ double kx_rand5(KXrandGenRec *rg) {
     int o = kOldest[ph], mid = kMiddle[ph], nw = kNewest[ph];
     double x3 = s[o], x2 = s[mid];
     double y3 = s[o + 1], y1 = s[nw + 1];
-    double p1 = mulmod(2235.0, 628.0, x2, kM1) - mulmod(101341.0, 8.0, x3, kM1);
+    double p1 = mulmod(2235.0, 628.0, x2, kM1, kInvM1) - mulmod(101341.0, 8.0, x3, kM1, kInvM1);
     if (p1 < 0.0) p1 += kM1;
-    double p2 = mulmod(7759.0, 68.0, y1, kM2) - mulmod(1013.0, 1353.0, y3, kM2);
+    double p2 = mulmod(7759.0, 68.0, y1, kM2, kInvM2) - mulmod(1013.0, 1353.0, y3, kM2, kInvM2);
     if (p2 < 0.0) p2 += kM2;
     s[o] = p1;
     s[o + 1] = p2;
