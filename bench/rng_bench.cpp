@@ -10,8 +10,11 @@
 namespace {
 
 KXenv bench_env() {
-    static int token;
-    return reinterpret_cast<KXenv>(&token);
+    static KXenv env = [] {
+        int err = 0;
+        return KXcreateEnv(&err, nullptr);
+    }();
+    return env;
 }
 
 void BM_RngDouble(benchmark::State &state) {

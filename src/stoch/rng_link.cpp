@@ -1,9 +1,10 @@
 // Links of the generators to the environment and the sampler.
 //
-// Stand-in until the environment's parameter calls and the sampler land:
-// the sampling thread count reads as its default 0, and no sampler can be
-// attached yet, so deletion only clears the handle.
+// Stand-in until the environment's parameter calls land: the sampling
+// thread count reads as its default 0.
 #include "stoch/rng_link.h"
+
+#include "stoch/sampler.h"
 
 int kxi_rg_env_int_param(KXenv env, int, int *value) {
     if (env == nullptr || value == nullptr) return 2010;
@@ -12,5 +13,7 @@ int kxi_rg_env_int_param(KXenv env, int, int *value) {
 }
 
 void kxi_rg_delete_sampler(struct KXsampleRec **sampler) {
-    if (sampler != nullptr) *sampler = nullptr;
+    if (sampler == nullptr || *sampler == nullptr) return;
+    KXsampDelete(sampler);
+    *sampler = nullptr;
 }

@@ -2,7 +2,10 @@
 // and draws from several threads.
 #include "env/memory.h"
 #include "rng_fixture.h"
+#include "env/env.h"
 #include "stoch/rng.h"
+#include "stoch/rng_int.h"
+#include "stoch/sampler.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,10 +45,25 @@ TEST(RngCalls, CreationResolvesKindsAndRefusesOthers) {
 }
 
 TEST(RngCalls, FailedCreationLeavesNothingAllocated) {
+    KXenv env = test_env();
+    ASSERT_NE(env, nullptr);
     kxi_test_fail_alloc_from(1);
-    KXrandGen rg = KXcreateRG(test_env(), 6);
+    KXrandGen rg = KXcreateRG(env, 6);
     kxi_test_fail_alloc_from(0);
     EXPECT_EQ(rg, nullptr); // the leak checker sees anything left behind
+}
+
+TEST(RngCalls, DisposalDeletesTheAttachedSampler) {
+    KXenv env = test_env();
+    KXrandGen rg = KXcreateRG(env, 6);
+    ASSERT_NE(rg, nullptr);
+    int err = -1;
+    rg->sampler = kxi_sampler_create(env, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_NE(env->samplerList, nullptr);
+    KXdisposeRG(&rg);
+    EXPECT_EQ(rg, nullptr);
+    EXPECT_EQ(env->samplerList, nullptr); // unlinked and freed
 }
 
 TEST(RngCalls, NullHandlesAreHarmless) {

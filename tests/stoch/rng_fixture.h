@@ -9,11 +9,18 @@
 
 namespace rngtest {
 
-// Generators only keep their environment; until a test needs more of it, any
-// valid handle serves.
+// One environment for the whole test program, deleted at exit.
 inline KXenv test_env() {
-    static int token;
-    return reinterpret_cast<KXenv>(&token);
+    struct Holder {
+        KXenv env = nullptr;
+        Holder() {
+            int err = 0;
+            env = KXcreateEnv(&err, nullptr);
+        }
+        ~Holder() { KXdeleteEnv(&env); }
+    };
+    static Holder holder;
+    return holder.env;
 }
 
 // Owns one generator for the length of a scope.
