@@ -293,10 +293,13 @@ KX_API KXenv KXcreateEnvProdCodeMask(int *pnErrorcode, const char *reserved, con
 KX_API int KXdeleteEnv(KXenv *pEnv);
 KX_API int KXsetEnvExitFunc(KXenv env, KXexitFunc func, void *userData);
 KX_API KXmodel KXgetEnvLogModel(KXenv env);
+/* Build information into a buffer of 2048 bytes: six lines when verbose is
+ * nonzero, else one. */
 KX_API void KXgetCComInfo(KXenv env, char *buffer, int verbose);
 KX_API int KXfreeNameData(KXmodel model);
 KX_API int KXcopyEnv(KXenv source, KXenv target);
 
+/* Message texts go into buffers of KX_MAX_ERRMSG_LENGTH bytes. */
 KX_API int KXgetErrorMessage(KXenv env, int code, char *buffer);
 KX_API int KXgetFileError(KXmodel model, int *line, char *buffer);
 
@@ -976,6 +979,26 @@ KX_API int KXdeleteModel(KXmodel *pModel);
 /* ======================================================================
  * Random numbers, sampling and sorting
  * ====================================================================== */
+
+/* Random-number generators.  Kinds: 0 the C library's rand, 1 combined
+ * multiple recursive (MRG32k3a), 2 multiplicative congruential, 3 combined
+ * congruential with shuffle, 4 subtractive on integers, 5 lagged Fibonacci
+ * on doubles, 6 Mersenne Twister MT19937; -1 selects 6. */
+typedef struct KXrandGenRec *KXrandGen;
+
+/* New unseeded generator of the kind, bound to env; NULL for a NULL env, an
+ * unknown kind or no memory. */
+KX_API KXrandGen KXcreateRG(KXenv env, int kind);
+/* Seeds (and restarts) the generator; seed 0 takes the calendar clock. */
+KX_API void KXsetRGSeed(KXrandGen rg, int seed);
+/* The seed last applied (the clock value for seed 0); 0 before seeding. */
+KX_API int KXgetInitSeed(KXrandGen rg);
+/* Next uniform draw of the generator's kind; 0.0 for a NULL generator. */
+KX_API double KXgetDoubleRV(KXrandGen rg);
+/* Uniform integer in [low, high]; low >= high gives low without drawing. */
+KX_API int KXgetInt32RV(KXrandGen rg, int low, int high);
+/* Frees the generator (and its attached sampler) and sets *prg to NULL. */
+KX_API void KXdisposeRG(KXrandGen *prg);
 
 /* (end of section) */
 
