@@ -84,7 +84,9 @@ TEST_F(Defaults, EveryStoredParameterStartsAtItsCatalogueDefault) {
         auto d = differs.find(r.xxx_id);
         double expect = d == differs.end() ? r.xxx_dfl : d->second;
         EXPECT_TRUE(close(got, expect)) << r.xxx_szid << " reads " << got << ", expected " << expect;
-        if (d != differs.end()) EXPECT_FALSE(close(got, r.xxx_dfl)) << r.xxx_szid;
+        if (d != differs.end()) {
+            EXPECT_FALSE(close(got, r.xxx_dfl)) << r.xxx_szid;
+        }
         ++checked;
     }
     EXPECT_GT(checked, 400);
