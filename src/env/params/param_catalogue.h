@@ -48,6 +48,12 @@ int gss_xxx_id_cmp(const void *a, const void *b);
 /* Index comparison of two row positions by macro name, ignoring case;
  * the user data is the table. */
 int gss_fn_comp_szid_index(const void *a, const void *b, void *items);
+/* Row of the table against a macro name, ignoring case. */
+int gss_fn_comp_szid(const par_list_t *row, const char *szid);
+/* Bisection over n index positions of a table ordered by cmp; the position
+ * in the index, or -1. */
+int gss_bsearch(const par_list_t *items, const int *index, int n, const char *szid,
+                int (*cmp)(const par_list_t *, const char *));
 int KXI_PrintParSteps(const par_list_t *items, int n);
 
 /* Generic access through a table (n rows searched by bisection). */

@@ -1,6 +1,7 @@
-/* The parameter catalogue: one row per parameter, in ascending id order,
- * followed by the terminating row.  Generated from the parameter table;
- * edit the rows, not the shape. */
+/* The parameter catalogue: one row per parameter, in ascending id order
+ * (a test checks the order), followed by the terminating row.  Defaults of
+ * block parameters equal the blocks' start values except where a row
+ * documents otherwise; param_fixed_table.cpp lists the same ids. */
 #include "env/params/param_catalogue.h"
 
 #include "korva.h"

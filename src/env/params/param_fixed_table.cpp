@@ -1,6 +1,7 @@
 /* The fixed parameters: for each id its store, field, conversion, accepted
  * values on models and on environments, and the bounds the range calls
- * report.  Generated from the parameter table. */
+ * report.  Entries in ascending id order; kxi_fixed_slot maps an id to its
+ * entry, so a change of ids changes both tables. */
 #include "env/params/param_fixed.h"
 
 #include <math.h>

@@ -152,6 +152,23 @@ int gss_fn_comp_szid_index(const void *a, const void *b, void *items) {
     return strcasecmp(t[*(const int *)a].xxx_szid, t[*(const int *)b].xxx_szid);
 }
 
+int gss_fn_comp_szid(const par_list_t *row, const char *szid) { return strcasecmp(row->xxx_szid, szid); }
+
+int gss_bsearch(const par_list_t *items, const int *index, int n, const char *szid,
+                int (*cmp)(const par_list_t *, const char *)) {
+    int lo = 0, hi = n - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        int c = cmp(&items[index[mid]], szid);
+        if (c == 0) return mid;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
 par_list_t *gss_getitem_by_szid(const par_list_t *items, int n, const int *index, const char *szid,
                                 int *err) {
     if (!items || !szid) {
@@ -160,20 +177,8 @@ par_list_t *gss_getitem_by_szid(const par_list_t *items, int n, const int *index
     }
     par_list_t *found = NULL;
     if (index) {
-        int lo = 0, hi = n - 1;
-        while (lo <= hi) {
-            int mid = lo + (hi - lo) / 2;
-            const par_list_t *r = &items[index[mid]];
-            int c = strcasecmp(r->xxx_szid, szid);
-            if (c == 0) {
-                found = (par_list_t *)r;
-                break;
-            }
-            if (c < 0)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
-        }
+        int pos = gss_bsearch(items, index, n, szid, gss_fn_comp_szid);
+        if (pos >= 0) found = (par_list_t *)&items[index[pos]];
     } else {
         for (const par_list_t *r = items; !is_terminator(r); ++r)
             if (strcasecmp(r->xxx_szid, szid) == 0) {
