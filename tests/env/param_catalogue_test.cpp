@@ -194,6 +194,26 @@ TEST(ParamItems, AccessorsFollowClassTypeAndRange) {
     gss_free_items(&t);
 }
 
+TEST(ParamFixed, TableCoversTheBlockRowsOfTheCatalogue) {
+    int fixed = 0;
+    for (int k = 0; k < KXI_NPARAMS; ++k) {
+        int id = parlist[k].xxx_id;
+        bool other_store = (id >= 6600 && id <= 6649) || id >= 8501;
+        const KXI_FixedPar *f = kxi_fixed_par(id);
+        EXPECT_EQ(f != nullptr, !other_store) << id;
+        if (!f) continue;
+        ++fixed;
+        EXPECT_EQ(f->id, id);
+        EXPECT_EQ(f->ptype == PT_INT, strstr(parlist[k].xxx_szid, "_IPARAM_") != nullptr) << id;
+        EXPECT_EQ(f->block == PB_NONE, parlist[k].xxx_class == 0) << id;
+    }
+    EXPECT_EQ(fixed, KXI_NFIXED);
+    for (int k = 1; k < KXI_NFIXED; ++k) EXPECT_LT(kxi_fixed_pars[k - 1].id, kxi_fixed_pars[k].id);
+    EXPECT_EQ(kxi_fixed_par(989), nullptr);
+    EXPECT_EQ(kxi_fixed_par(8024), nullptr);
+    EXPECT_EQ(kxi_fixed_par(6610), nullptr);
+}
+
 TEST(ParamFixed, AcceptedSetsAndPredicates) {
     struct Case { int id; double v; bool model_ok; bool env_ok; } cases[] = {
         {KX_DPARAM_NLP_FEASTOL, 0.999, true, true},
