@@ -55,6 +55,60 @@ typedef struct KXmodelRec *KXmodel;
  * Base services: run-time libraries, Lua state, option parser, containers, dates
  * ====================================================================== */
 
+/* ---- Dates and times ----------------------------------------------------
+ * Dates are integers CCYYMMDD; times of day are doubles HHMMSS.f (the
+ * fraction is the fraction of the second).  No environment is needed.
+ * Scalar seconds count from midnight at the start of the base date
+ * (1 January 1900 unless KXdateSetBaseDate changes it for the process). */
+KX_API int KXdateYear(int date);
+KX_API int KXdateMonth(int date);
+KX_API int KXdateDay(int date);
+KX_API int KXdateHour(double time);
+KX_API int KXdateMinute(double time);
+KX_API double KXdateSecond(double time);
+KX_API int KXdateMakeDate(int year, int month, int day);
+KX_API double KXdateMakeTime(int hour, int minute, double second);
+KX_API int KXdateDayOfWeek(int date);
+KX_API int KXdateWeekOfYear(int date);
+KX_API int KXdateQuarterOfYear(int date);
+KX_API int KXdateDayOfYear(int date);
+KX_API int KXdateWeekOfMonth(int date);
+KX_API int KXdateIsLeapYear(int year);
+KX_API int KXdateIsValidDate(int date);
+KX_API int KXdateIsValidTime(double time);
+KX_API int KXdateDateToDays(int date);
+KX_API int KXdateDaysToDate(int days);
+KX_API int KXdateJulianDay(int date);
+KX_API double KXdateJulianSec(int date, double time);
+KX_API double KXdateJulianHour(int date, double time);
+KX_API void KXdateJulianSecInverse(int *date, double *time, double seconds);
+KX_API void KXdateJulianHourInverse(int *date, double *time, double hours);
+KX_API double KXdateTimeToSecs(double time);
+/* Seconds outside 0 .. 86399.99 wrap into the day. */
+KX_API double KXdateSecsToTime(double seconds);
+KX_API double KXdateScalarSec(int date, double time);
+KX_API double KXdateScalarHour(int date, double time);
+KX_API void KXdateScalarSecInverse(int *date, double *time, double seconds);
+KX_API void KXdateScalarHourInverse(int *date, double *time, double hours);
+KX_API int KXdateDateNum(int date);
+KX_API int KXdateMakeDateNum(int year, int month, int day);
+KX_API void KXdateSetBaseDate(int year, int month, int day);
+KX_API void KXdateDiff(int date1, double time1, int date2, double time2, int *days, double *seconds);
+KX_API int KXdateDiffSecs(int year1, int month1, int day1, int hour1, int minute1, double second1, int year2, int month2, int day2, int hour2, int minute2, double second2, double *seconds);
+KX_API int KXdateYmdhms(double shift, int year, int month, int day, int hour, int minute, double second, int *oyear, int *omonth, int *oday, int *ohour, int *ominute, double *osecond, int *oweekday);
+/* Negative amounts step the other way; a date and time both 0 start from now. */
+KX_API void KXdateFutureDate(int *date, double *time, int days, int seconds);
+KX_API void KXdatePastDate(int *date, double *time, int days, double seconds);
+KX_API int KXdateNextWeekDay(int date);
+KX_API int KXdatePrevWeekDay(int date);
+KX_API int KXdateNextMonth(int date);
+KX_API int KXdateIsDateFuture(int date, double time);
+KX_API int KXdateIsDatePast(int date, double time);
+KX_API void KXdateNow(int *date, double *time);
+KX_API int KXdateToday(int *year, int *month, int *day, int *hour, int *minute, double *second, int *weekday);
+/* buffer holds at least 40 bytes */
+KX_API char *KXdateLocalTimeStamp(char *buffer);
+
 /* (end of section) */
 
 /* ======================================================================
