@@ -58,7 +58,9 @@ KX_API double KXdateSecond(double time) {
     return (double)(ip % 100) + fr;
 }
 
-KX_API int KXdateMakeDate(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+KX_API int KXdateMakeDate(int year, int month, int day) {
+    return (int)((int64_t)year * 10000 + (int64_t)month * 100 + day);
+}
 
 KX_API double KXdateMakeTime(int hour, int minute, double second) {
     double ts = std::trunc(second);

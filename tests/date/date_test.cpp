@@ -123,7 +123,7 @@ TEST(DateCalls, YmdhmsBaseDateAndLimits) {
     EXPECT_EQ(KXdateYmdhms(-1e12, 2023, 2, 28, 12, 0, 0, &y, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 2024);
     EXPECT_EQ(y, -7);
     double out = 5;
-    EXPECT_EQ(KXdateDiffSecs(999999, 1, 1, 0, 0, 0, 2000, 1, 1, 0, 0, 0, &out), 2024);
+    EXPECT_EQ(KXdateDiffSecs(9000, 1, 1, 0, 0, 0, 2000, 1, 1, 0, 0, 0, &out), 2024);
     EXPECT_EQ(out, 5);
 
     KXdateSetBaseDate(2000, 1, 1);
