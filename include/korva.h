@@ -109,6 +109,41 @@ KX_API int KXdateToday(int *year, int *month, int *day, int *hour, int *minute, 
 /* buffer holds at least 40 bytes */
 KX_API char *KXdateLocalTimeStamp(char *buffer);
 
+/* ---- Sparse-vector collections ------------------------------------------
+ * A collection is a data file "<base>.spv" of vector records and an index
+ * file "<base>.coff" of 8-byte positions, slot i for the vector with id i. */
+typedef struct KXspvRec {
+  int capacity;       /* entries the two arrays can hold */
+  int nnz;            /* entries in use */
+  int id;             /* slot in the index file, 0-based */
+  double scalars[3];  /* three numbers carried with the vector */
+  int *indices;       /* length capacity */
+  double *values;     /* length capacity */
+} KXspv;
+
+typedef struct KXbioFileRec {
+  FILE *dataFile;     /* the data file */
+  FILE *indexFile;    /* the index file */
+} KXbioFile;
+
+/* Creates (or empties) a collection; *error gets 0, 2010, 2001 or 2002. */
+KX_API KXbioFile *KXbioNewFile(KXenv env, const char *base, int *error);
+/* Opens a collection, creating its files when absent. */
+KX_API KXbioFile *KXbioOpenFile(KXenv env, const char *base, int *error);
+/* Closes both files.  The handle itself is not freed: release it with free(). */
+KX_API int KXbioCloseFile(KXbioFile *file);
+KX_API uint64_t KXbioGetSPVCount(KXbioFile *file);
+KX_API int KXbioWriteIdxAt(KXbioFile *file, int id, uint64_t position);
+KX_API int KXbioReadIdxAt(KXbioFile *file, int id, uint64_t *position);
+/* Writes a record at a byte position and its index slot; returns the items
+ * written (5 + 2 nnz), 0 when nnz <= 0 (head only) or when the vector is
+ * refused (nnz above its capacity, id below 0). */
+KX_API int KXbioWriteSPVAt(KXbioFile *file, uint64_t position, KXspv *spv);
+KX_API int KXbioAppendSPV(KXbioFile *file, KXspv *spv);
+KX_API int KXbioReadSPVAt(KXbioFile *file, uint64_t position, KXspv *spv);
+KX_API KXspv *KXcreateSPV(KXenv env, int capacity);
+KX_API void KXdeleteSPV(KXspv **spv);
+
 /* (end of section) */
 
 /* ======================================================================
