@@ -326,6 +326,21 @@ KX_API void KXfreeSolverMemory(KXmodel model);
  * Base services: run-time libraries, Lua state, option parser, containers, dates
  * ====================================================================== */
 
+/* ---- Command-line options -------------------------------------------------
+ * KXgetCLOpt scans an argument list one option per call: the option
+ * character, 63 ('?') after an error (reported on standard error), -1 at
+ * the end of the options.  Its position lives in the environment.  The
+ * key-value calls keep numbers and texts by name in the environment's
+ * script state; a text returned by KXgetCLOptKVsz stays valid until its key
+ * changes or the environment is deleted. */
+KX_API int KXgetCLOpt(KXenv env, int argc, char **argv, const char *optstring);
+KX_API int KXgetCLOptArg(KXenv env, char **arg);
+KX_API int KXgetCLOptInd(KXenv env, int *ind);
+KX_API int KXsetCLOptKVd(KXenv env, const char *key, double value);
+KX_API double KXgetCLOptKVd(KXenv env, const char *key);
+KX_API int KXsetCLOptKVsz(KXenv env, const char *key, const char *text);
+KX_API const char *KXgetCLOptKVsz(KXenv env, const char *key);
+
 /* ---- Dates and times ----------------------------------------------------
  * Dates are integers CCYYMMDD; times of day are doubles HHMMSS.f (the
  * fraction is the fraction of the second).  No environment is needed.

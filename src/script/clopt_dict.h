@@ -21,4 +21,10 @@ double kxi_clopt_getkv_d(struct lua_State *L, const char *name);
 int kxi_clopt_setkv_sz(struct lua_State *L, const char *name, const char *text);
 const char *kxi_clopt_getkv_sz(struct lua_State *L, const char *name);
 
+/* The environment's store (what the exported option calls forward to). */
+int kxclopt_setkv_d(KXenv env, const char *name, double value);
+double kxclopt_getkv_d(KXenv env, const char *name);
+int kxclopt_setkv_sz(KXenv env, const char *name, const char *text);
+const char *kxclopt_getkv_sz(KXenv env, const char *name);
+
 #endif /* KORVA_SCRIPT_CLOPT_DICT_H */
