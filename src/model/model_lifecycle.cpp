@@ -3,12 +3,27 @@
 
 #include "env/env.h"
 #include "env/memory.h"
+#include "env/params/param_owner.h"
 
 namespace {
 
 void free_model_data(KXmodel m) {
     KXfreeNameData(m);
     KXI_Free(&m->file_err_text);
+    kxi_model_params_free(m);
+    KXI_Free(&m->ins_mip_sol_work);
+    if (m->mipsol != nullptr) KXI_Free(&m->mipsol->x);
+    KXI_Free(&m->mipsol);
+    KXI_Free(&m->obj_coef);
+    KXI_Free(&m->lower);
+    KXI_Free(&m->upper);
+    KXI_Free(&m->var_type);
+    KXI_Free(&m->col_beg);
+    KXI_Free(&m->col_len);
+    KXI_Free(&m->row_ndx);
+    KXI_Free(&m->coef);
+    KXI_Free(&m->rhs);
+    KXI_Free(&m->con_type);
 }
 
 } // namespace
@@ -25,9 +40,16 @@ extern "C" KXmodel KXcreateModel(KXenv env, int *pnErrorcode) {
         return nullptr;
     }
     m->model_state = KX_STATUS_UNLOADED;
+    m->env = env;
+    if (kxi_model_params_create(m) != 0) {
+        KXI_Free(&m);
+        *pnErrorcode = KXERR_OUT_OF_MEMORY;
+        return nullptr;
+    }
 
     KXlistNode *node = nullptr;
     if (KXI_BytesCalloc(reinterpret_cast<void **>(&node), sizeof(*node), __FILE__, __LINE__) != 0) {
+        kxi_model_params_free(m);
         KXI_Free(&m);
         *pnErrorcode = KXERR_OUT_OF_MEMORY;
         return nullptr;
