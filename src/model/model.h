@@ -193,7 +193,8 @@ typedef struct MIPSolution {
     double status_obj;        /* objective of a status override */
     int *mip_col_status;      /* fixed-LP basis, n; made on demand */
     int *mip_row_status;      /* fixed-LP basis, m; made on demand */
-    double *x;                /* primal values, n */
+    double *x;                /* primal values, x_len entries */
+    int x_len;                /* entries of x (columns when last sized) */
     double *mip_y;            /* fixed-LP duals */
     double *mip_dj;           /* fixed-LP reduced costs */
     int posd_len;
@@ -244,7 +245,8 @@ typedef struct MIPSolution {
 typedef struct GOPSolution {
     double gop_obj;
     double best_bound;
-    double *x;                /* n */
+    double *x;                /* x_len entries */
+    int x_len;                /* entries of x (columns when last sized) */
     double gopPfeas, gop_aux;
     int posd_len;
     double *posd_x, *posd_y;
