@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$(nproc)"
-ctest --preset asan -j "$(nproc)" "$@"
+cmake --build --preset asan -j "${KORVA_JOBS:-$(nproc)}"
+ctest --preset asan -j "${KORVA_JOBS:-$(nproc)}" "$@"

@@ -55,7 +55,8 @@
  *   lpObjPool, mipObjPool->block_info, iis_info, ius_info, obj_pool,
  *   mip_pool; statsValid->stats_valid inside ModelStats; nIndicators, indRow,
  *   indVar, indVal, indSavedRhs, indSavedType->n_ind, ind_rows, ind_cols,
- *   ind_vals, ind_rhs, ind_con_type.  inMIPSolve->mip_mode of SplexPam.
+ *   ind_vals, ind_rhs, ind_con_type; fileErrorLine/fileErrorText->
+ *   file_err_line/file_err_text.  inMIPSolve->mip_mode of SplexPam.
  *   ModelSolution: objValue, dualObj, primalInfeas, dualInfeas->pobj, dobj,
  *   pinfeas, dinfeas; colBasis/rowBasis->col_status/row_status; primal,
  *   dual, redCost, coneRedCost->x, y, dj, cone_dj; ipm twins->ipm_pobj,
@@ -98,6 +99,11 @@
 #include "model/model_time.h"
 #include "simplex/coef_ranges.h"
 
+#ifdef __cplusplus
+extern "C" {
+
+#endif
+
 struct lmat;
 struct KXenvRec;
 struct SolverPam;
@@ -127,7 +133,8 @@ enum {
 
 typedef int (*kxi_progress_fn)(KXmodel model, int loc, void *data, double t1, double t2);
 typedef int (*kxi_aux_progress_fn)(KXmodel model, int loc, void *data);
-typedef void (*kxi_log_relay_fn)(KXmodel model, const char *line, void *data);
+/* The internal log relay: called by KXlogmod with every formatted line. */
+typedef void (*KXI_LogRelay)(KXmodel model, const char *line, void *userData);
 typedef void (*kxi_generic_fn)(void);
 
 /* Continuous solution record. */
@@ -379,15 +386,9 @@ typedef struct AlldiffCon {
     int *ad_vars;      /* ad_count */
 } AlldiffCon;
 
-/* Node of an environment's model list. */
-typedef struct KXmodelNode {
-    KXmodel model;
-    struct KXmodelNode *next;
-} KXmodelNode;
-
 struct KXmodelRec {
     /* links and callbacks */
-    struct KXenvRec *env;                 /* owning environment (not owned) */
+    KXenv env;                            /* owning environment (not owned) */
     kxi_progress_fn callback;             /* progress callback */
     kxi_aux_progress_fn aux_callback;     /* internal drivers' progress slot */
     void *callback_data;                  /* not owned */
@@ -399,8 +400,9 @@ struct KXmodelRec {
     kxi_generic_fn funcalc; void *funcalc_data;
     kxi_generic_fn hessdccalc; void *hessdccalc_data;
     kxi_generic_fn usercalc; void *usercalc_data;
-    kxi_log_relay_fn log_relay;           /* non-NULL exactly when log_func is */
-    kxi_generic_fn log_func; void *log_data;
+    KXI_LogRelay log_relay;               /* set exactly when the host gave a log function */
+    KXmodelLogFunc log_func;              /* the host's log function */
+    void *log_data;                       /* its user data (not owned) */
     kxi_generic_fn mip_callback; void *mip_callback_data;
     kxi_generic_fn mip_inssol_callback; void *mip_inssol_data;
     kxi_generic_fn mip_insobj_callback; void *mip_insobj_data;
@@ -544,8 +546,13 @@ struct KXmodelRec {
     KXmodel linked_model;
     KXmodel bexpModel;
     void *linkedBounds;                   /* not owned */
-    int fileErrorLine; char *fileErrorText;
+    int file_err_line;                    /* last model-file syntax error line, 0 none */
+    char *file_err_text;                  /* text of that line, owned, NULL none */
     char text_slots[KXS_TEXT_SLOTS][KXS_TEXT_SLOT_SIZE];
 };
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -9,3 +9,8 @@ add_test(NAME api.header_c99 COMMAND korva_header_c99)
 add_test(NAME api.exports
          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh
                  ${PROJECT_SOURCE_DIR}/include/korva.h $<TARGET_FILE:korva64>)
+
+# The example host program runs and prints a message text and the build information.
+add_test(NAME api.example COMMAND korva_example)
+set_tests_properties(api.example PROPERTIES
+  PASS_REGULAR_EXPRESSION "2001: Could not allocate enough memory\\.\nCompiler          : [^\n]+\nVersion           : [^\n]+\nOS                : [^\n]+\nArch              : [^\n]+\nSupports AVX2     : (Yes|No)\nBuilt with AVX2   : No\n")

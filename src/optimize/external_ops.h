@@ -1,0 +1,25 @@
+/* Operation table of an installed outside solver (the environment's
+ * divivizOps).  An empty slot means the solver does not offer the operation.
+ */
+#ifndef KORVA_OPTIMIZE_EXTERNAL_OPS_H
+#define KORVA_OPTIMIZE_EXTERNAL_OPS_H
+
+#include "korva.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct external_solver_ops {
+    /* Releases the outside environment; called with the handle's address. */
+    int (*release)(void **outsideEnv);
+    /* Passes the host's exit function on to the outside library. */
+    int (*setExitFunc)(KXenv env, void *outsideEnv, KXexitFunc func, void *userData);
+    void *outsideEnv;      /* the outside environment handle */
+};
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KORVA_OPTIMIZE_EXTERNAL_OPS_H */
