@@ -1,6 +1,7 @@
 // The model's copies of its environment's parameter blocks and item table.
 #include "env/memory.h"
 #include "model/model_lifecycle.h"
+#include "model/model_params.h"
 
 extern "C" {
 
@@ -22,5 +23,24 @@ void kxi_model_free_params(KXmodel m)
 }
 
 void kxi_model_stamp_creation(KXmodel) {}
+
+}  // extern "C"
+
+extern "C" {
+
+int kxi_model_get_iparam(KXmodel, int, int *value)
+{
+    *value = 0;
+    return 0;
+}
+int kxi_model_set_iparam(KXmodel, int, int) { return 0; }
+int kxi_env_get_iparam(KXenv, int, int *value)
+{
+    *value = 0;
+    return 0;
+}
+int kxi_model_run_marks(KXmodel) { return 0; }
+int kxi_model_mip_mode(KXmodel) { return 0; }
+double kxi_model_tic(void) { return 0.0; }
 
 }  // extern "C"
