@@ -293,10 +293,13 @@ KX_API KXenv KXcreateEnvProdCodeMask(int *pnErrorcode, const char *reserved, con
 KX_API int KXdeleteEnv(KXenv *pEnv);
 KX_API int KXsetEnvExitFunc(KXenv env, KXexitFunc func, void *userData);
 KX_API KXmodel KXgetEnvLogModel(KXenv env);
+/* Build information into a buffer of 2048 bytes: six lines when verbose is
+ * nonzero, else one. */
 KX_API void KXgetCComInfo(KXenv env, char *buffer, int verbose);
 KX_API int KXfreeNameData(KXmodel model);
 KX_API int KXcopyEnv(KXenv source, KXenv target);
 
+/* Message texts go into buffers of KX_MAX_ERRMSG_LENGTH bytes. */
 KX_API int KXgetErrorMessage(KXenv env, int code, char *buffer);
 KX_API int KXgetFileError(KXmodel model, int *line, char *buffer);
 

@@ -53,6 +53,7 @@ typedef struct KXtunerState {
     void *instances;           /* instance list, NULL when empty */
     int nInstances;            /* entries in instances */
     void *config;              /* parsed configuration, NULL when none */
+    void *options;             /* option dictionary, NULL when none */
 } KXtunerState;
 
 /* The option parser's scanning state. */

@@ -2,6 +2,7 @@
 #include "env/log.h"
 #include "env/memory.h"
 #include "model/model.h"
+#include "optimize/external_ops.h"
 #include "stoch/sampler.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 
 namespace {
 
+std::string g_seen;
+void seen_hook(KXenv, const char *line, void *) { g_seen += line; }
+
 TEST(EnvLifecycle, CreateFormsAndDeleteLeaveNothingBehind) {
     int before = kxi_getenv_activeCount();
     int err = -1;
@@ -21,9 +25,20 @@ TEST(EnvLifecycle, CreateFormsAndDeleteLeaveNothingBehind) {
     EXPECT_EQ(a->envInfinity, 1e30);
     EXPECT_EQ(a->mutexReady, 1);
     EXPECT_EQ(a->opt.optInd, 1);
+    // The reserved text is accepted and never echoed: nothing logged
+    // during creation carries it.
     const float number = 3.5f;
+    g_seen.clear();
+    kxi_set_debug_hook(seen_hook, nullptr);
     KXenv b = KXcreateEnvProdCodeMask(&err, "XXXX-RESERVED-KEY-TEXT", "c", &number, 0);
+    kxi_set_debug_hook(nullptr, nullptr);
     ASSERT_NE(b, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(g_seen.find("RESERVED-KEY"), std::string::npos);
+    KXenv masked = KXcreateEnvProdCodeMask(&err, nullptr, nullptr, nullptr, KX_ENVMASK_NO_TOOLBOX);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->quvexEnv, nullptr);
+    EXPECT_EQ(KXdeleteEnv(&masked), 0);
     KXenv c = KXcreateEnv(nullptr, nullptr);  // no error pointer: nothing written
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(kxi_getenv_activeCount(), before + 3);
@@ -168,6 +183,34 @@ TEST(EnvLifecycle, FailedCreationsReleaseEverythingAndReport2001) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(env->modelList->item, m);
     EXPECT_EQ(KXdeleteEnv(&env), 0);
+}
+
+int g_release_calls = 0, g_exitfunc_calls = 0;
+int fake_release(void **outsideEnv) {
+    ++g_release_calls;
+    *outsideEnv = nullptr;
+    return 0;
+}
+int fake_set_exit(KXenv, void *outsideEnv, KXexitFunc, void *) {
+    g_exitfunc_calls += outsideEnv == &g_exitfunc_calls ? 1 : 100;
+    return 0;
+}
+
+TEST(EnvCalls, OutsideSolverTableGetsTheExitFunctionAndIsReleased) {
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&env->divivizOps), sizeof(external_solver_ops),
+                              __FILE__, __LINE__),
+              0);
+    env->divivizOps->outsideEnv = &g_exitfunc_calls;
+    EXPECT_EQ(KXsetEnvExitFunc(env, nullptr, nullptr), 0);
+    EXPECT_EQ(g_exitfunc_calls, 0);  // empty slot: not called
+    env->divivizOps->setExitFunc = fake_set_exit;
+    env->divivizOps->release = fake_release;
+    EXPECT_EQ(KXsetEnvExitFunc(env, nullptr, nullptr), 0);
+    EXPECT_EQ(g_exitfunc_calls, 1);
+    EXPECT_EQ(KXdeleteEnv(&env), 0);  // releases and frees the table
+    EXPECT_EQ(g_release_calls, 1);
 }
 
 TEST(EnvCalls, SmallCallsAndNullArguments) {
