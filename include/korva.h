@@ -323,6 +323,570 @@ KX_API void KXfreeSolverMemory(KXmodel model);
  * Parameters, parameter blocks and run control
  * ====================================================================== */
 
+/* Parameter ids. */
+#define KX_IPARAM_VER_MAJOR                          990
+#define KX_IPARAM_VER_MINOR                          991
+#define KX_IPARAM_VER_BUILD                          992
+#define KX_IPARAM_VER_REVISION                       993
+#define KX_IPARAM_VER_NUMBER                         999
+#define KX_IPARAM_OBJSENSE                           1022
+#define KX_DPARAM_CALLBACKFREQ                       1023
+#define KX_DPARAM_OBJPRINTMUL                        1024
+#define KX_IPARAM_CHECK_FOR_ERRORS                   1025
+#define KX_IPARAM_ALLOW_CNTRLBREAK                   1026
+#define KX_IPARAM_DECOMPOSITION_TYPE                 1027
+#define KX_IPARAM_BARRIER_SOLVER                     1033
+#define KX_IPARAM_MPS_OBJ_WRITESTYLE                 1036
+#define KX_IPARAM_SOL_REPORT_STYLE                   1038
+#define KX_IPARAM_INSTRUCT_LOADTYPE                  1039
+#define KX_IPARAM_STRING_LENLMT                      1042
+#define KX_IPARAM_USE_NAMEDATA                       1043
+#define KX_IPARAM_COPY_MODE                          1046
+#define KX_IPARAM_SBD_NUM_THREADS                    1047
+#define KX_IPARAM_NUM_THREADS                        1048
+#define KX_IPARAM_MULTITHREAD_MODE                   1049
+#define KX_IPARAM_FIND_BLOCK                         1050
+#define KX_IPARAM_PROFILER_LEVEL                     1051
+#define KX_IPARAM_INSTRUCT_READMODE                  1052
+#define KX_IPARAM_INSTRUCT_SUBOUT                    1053
+#define KX_IPARAM_SOLPOOL_LIM                        1054
+#define KX_IPARAM_FIND_SYMMETRY_LEVEL                1055
+#define KX_IPARAM_FIND_SYMMETRY_PRINT_LEVEL          1056
+#define KX_IPARAM_TUNER_PRINT_LEVEL                  1057
+#define KX_IPARAM_DEFAULT_SEED                       1058
+#define KX_IPARAM_DIVIVIZ_LOG_LEVEL                  1059
+#define KX_IPARAM_SOLVER_IUSOL                       1251
+#define KX_IPARAM_SOLVER_TIMLMT                      1252
+#define KX_DPARAM_SOLVER_CUTOFFVAL                   1253
+#define KX_DPARAM_SOLVER_FEASTOL                     1254
+#define KX_IPARAM_SOLVER_RESTART                     1255
+#define KX_IPARAM_SOLVER_IPMSOL                      1256
+#define KX_DPARAM_SOLVER_OPTTOL                      1257
+#define KX_IPARAM_SOLVER_USECUTOFFVAL                1258
+#define KX_IPARAM_SOLVER_PRE_ELIM_FILL               1259
+#define KX_DPARAM_SOLVER_TIMLMT                      1260
+#define KX_IPARAM_SOLVER_CONCURRENT_OPTMODE          1261
+#define KX_DPARAM_SOLVER_PERT_FEASTOL                1262
+#define KX_IPARAM_SOLVER_PARTIALSOL_LEVEL            1263
+#define KX_IPARAM_SOLVER_MODE                        1264
+#define KX_IPARAM_SOLVER_METHOD                      1265
+#define KX_IPARAM_SOLVER_DUALSOL                     1266
+#define KX_IPARAM_IIS_ANALYZE_LEVEL                  1550
+#define KX_IPARAM_IUS_ANALYZE_LEVEL                  1551
+#define KX_IPARAM_IIS_TOPOPT                         1552
+#define KX_IPARAM_IIS_REOPT                          1553
+#define KX_IPARAM_IIS_USE_SFILTER                    1554
+#define KX_IPARAM_IIS_PRINT_LEVEL                    1555
+#define KX_IPARAM_IIS_INFEAS_NORM                    1556
+#define KX_IPARAM_IIS_ITER_LIMIT                     1557
+#define KX_DPARAM_IIS_ITER_LIMIT                     1558
+#define KX_IPARAM_IIS_TIME_LIMIT                     1559
+#define KX_IPARAM_IIS_METHOD                         1560
+#define KX_IPARAM_IIS_USE_EFILTER                    1561
+#define KX_IPARAM_IIS_USE_GOP                        1562
+#define KX_IPARAM_IIS_NUM_THREADS                    1563
+#define KX_IPARAM_IIS_GETMODE                        1564
+#define KX_IPARAM_FMT_ISSQL                          1590
+#define KX_IPARAM_NLP_SOLVE_AS_LP                    2500
+#define KX_IPARAM_NLP_SOLVER                         2501
+#define KX_IPARAM_NLP_SUBSOLVER                      2502
+#define KX_IPARAM_NLP_PRINTLEVEL                     2503
+#define KX_DPARAM_NLP_PSTEP_FINITEDIFF               2504
+#define KX_IPARAM_NLP_DERIV_DIFFTYPE                 2505
+#define KX_DPARAM_NLP_FEASTOL                        2506
+#define KX_DPARAM_NLP_REDGTOL                        2507
+#define KX_IPARAM_NLP_USE_CRASH                      2508
+#define KX_IPARAM_NLP_USE_STEEPEDGE                  2509
+#define KX_IPARAM_NLP_USE_SLP                        2510
+#define KX_IPARAM_NLP_USE_SELCONEVAL                 2511
+#define KX_IPARAM_NLP_PRELEVEL                       2512
+#define KX_IPARAM_NLP_ITRLMT                         2513
+#define KX_IPARAM_NLP_LINEARZ                        2514
+#define KX_IPARAM_NLP_LINEARITY                      2515
+#define KX_IPARAM_NLP_STARTPOINT                     2516
+#define KX_IPARAM_NLP_CONVEXRELAX                    2517
+#define KX_IPARAM_NLP_CR_ALG_REFORM                  2518
+#define KX_IPARAM_NLP_QUADCHK                        2519
+#define KX_IPARAM_NLP_AUTODERIV                      2520
+#define KX_IPARAM_NLP_MAXLOCALSEARCH                 2521
+#define KX_IPARAM_NLP_CONVEX                         2522
+#define KX_IPARAM_NLP_CONOPT_VER                     2523
+#define KX_IPARAM_NLP_USE_KORVA_CRASH                2524
+#define KX_IPARAM_NLP_STALL_ITRLMT                   2525
+#define KX_IPARAM_NLP_AUTOHESS                       2526
+#define KX_IPARAM_NLP_FEASCHK                        2527
+#define KX_DPARAM_NLP_ITRLMT                         2528
+#define KX_IPARAM_NLP_MAXSUP                         2529
+#define KX_IPARAM_NLP_MSW_SOLIDX                     2530
+#define KX_IPARAM_NLP_ITERS_PER_LOGLINE              2531
+#define KX_IPARAM_NLP_MAX_RETRY                      2532
+#define KX_IPARAM_NLP_MSW_NORM                       2533
+#define KX_IPARAM_NLP_MSW_POPSIZE                    2534
+#define KX_IPARAM_NLP_MSW_MAXPOP                     2535
+#define KX_IPARAM_NLP_MSW_MAXNOIMP                   2536
+#define KX_IPARAM_NLP_MSW_FILTMODE                   2537
+#define KX_DPARAM_NLP_MSW_POXDIST_THRES              2538
+#define KX_DPARAM_NLP_MSW_EUCDIST_THRES              2539
+#define KX_DPARAM_NLP_MSW_XNULRAD_FACTOR             2540
+#define KX_DPARAM_NLP_MSW_XKKTRAD_FACTOR             2541
+#define KX_IPARAM_NLP_MAXLOCALSEARCH_TREE            2542
+#define KX_IPARAM_NLP_MSW_NUM_THREADS                2543
+#define KX_IPARAM_NLP_MSW_RG_SEED                    2544
+#define KX_IPARAM_NLP_MSW_PREPMODE                   2545
+#define KX_IPARAM_NLP_MSW_RMAPMODE                   2546
+#define KX_IPARAM_NLP_XSMODE                         2547
+#define KX_DPARAM_NLP_MSW_OVERLAP_RATIO              2548
+#define KX_DPARAM_NLP_INF                            2549
+#define KX_IPARAM_NLP_IPM2GRG                        2550
+#define KX_IPARAM_NLP_USE_SDP                        2551
+#define KX_IPARAM_NLP_LINEARZ_WB_CONSISTENT          2552
+#define KX_DPARAM_NLP_CUTOFFOBJ                      2553
+#define KX_IPARAM_NLP_USECUTOFFOBJ                   2554
+#define KX_IPARAM_NLP_CONIC_REFORM                   2555
+#define KX_IPARAM_NLP_QP_REFORM_LEVEL                2556
+#define KX_IPARAM_NLP_NLOPT_ALGO                     2557
+#define KX_DPARAM_IPM_TOL_INFEAS                     3150
+#define KX_DPARAM_IPM_TOL_PATH                       3151
+#define KX_DPARAM_IPM_TOL_PFEAS                      3152
+#define KX_DPARAM_IPM_TOL_REL_STEP                   3153
+#define KX_DPARAM_IPM_TOL_PSAFE                      3154
+#define KX_DPARAM_IPM_TOL_DFEAS                      3155
+#define KX_DPARAM_IPM_TOL_DSAFE                      3156
+#define KX_DPARAM_IPM_TOL_MU_RED                     3157
+#define KX_DPARAM_IPM_BASIS_REL_TOL_S                3158
+#define KX_DPARAM_IPM_BASIS_TOL_S                    3159
+#define KX_DPARAM_IPM_BASIS_TOL_X                    3160
+#define KX_DPARAM_IPM_BI_LU_TOL_REL_PIV              3161
+#define KX_DPARAM_IPM_CO_TOL_INFEAS                  3162
+#define KX_DPARAM_IPM_CO_TOL_PFEAS                   3163
+#define KX_DPARAM_IPM_CO_TOL_DFEAS                   3164
+#define KX_DPARAM_IPM_CO_TOL_MU_RED                  3165
+#define KX_IPARAM_IPM_MAX_ITERATIONS                 3166
+#define KX_IPARAM_IPM_OFF_COL_TRH                    3167
+#define KX_IPARAM_IPM_NUM_THREADS                    3168
+#define KX_IPARAM_IPM_CHECK_CONVEXITY                3169
+#define KX_IPARAM_LP_SCALE                           4029
+#define KX_IPARAM_LP_ITRLMT                          4030
+#define KX_IPARAM_SPLEX_PPRICING                     4031
+#define KX_IPARAM_SPLEX_REFACFRQ                     4032
+#define KX_IPARAM_PROB_TO_SOLVE                      4034
+#define KX_IPARAM_LP_PRINTLEVEL                      4035
+#define KX_IPARAM_SPLEX_DPRICING                     4037
+#define KX_IPARAM_SPLEX_DUAL_PHASE                   4040
+#define KX_IPARAM_LP_PRELEVEL                        4041
+#define KX_IPARAM_SPLEX_USE_EXTERNAL                 4044
+#define KX_DPARAM_LP_ITRLMT                          4045
+#define KX_DPARAM_LP_MIN_FEASTOL                     4060
+#define KX_DPARAM_LP_MAX_FEASTOL                     4061
+#define KX_DPARAM_LP_MIN_OPTTOL                      4062
+#define KX_DPARAM_LP_MAX_OPTTOL                      4063
+#define KX_DPARAM_LP_MIN_PIVTOL                      4064
+#define KX_DPARAM_LP_MAX_PIVTOL                      4065
+#define KX_DPARAM_LP_AIJ_ZEROTOL                     4066
+#define KX_DPARAM_LP_PIV_ZEROTOL                     4067
+#define KX_DPARAM_LP_PIV_BIGTOL                      4068
+#define KX_DPARAM_LP_BIGM                            4069
+#define KX_DPARAM_LP_BNDINF                          4070
+#define KX_DPARAM_LP_INFINITY                        4071
+#define KX_IPARAM_LP_PPARTIAL                        4072
+#define KX_IPARAM_LP_DPARTIAL                        4073
+#define KX_IPARAM_LP_DRATIO                          4074
+#define KX_IPARAM_LP_PRATIO                          4075
+#define KX_IPARAM_LP_RATRANGE                        4076
+#define KX_IPARAM_LP_DPSWITCH                        4077
+#define KX_IPARAM_LP_PALLOC                          4078
+#define KX_IPARAM_LP_PRTFG                           4079
+#define KX_IPARAM_LP_OPRFREE                         4080
+#define KX_IPARAM_LP_SPRINT_SUB                      4081
+#define KX_IPARAM_LP_XMODE                           4082
+#define KX_IPARAM_LP_PCOLAL_FACTOR                   4083
+#define KX_IPARAM_LP_MAXMERGE                        4084
+#define KX_DPARAM_LP_PERTFACT                        4085
+#define KX_DPARAM_LP_DYNOBJFACT                      4086
+#define KX_IPARAM_LP_DYNOBJMODE                      4087
+#define KX_DPARAM_LP_MERGEFACT                       4088
+#define KX_IPARAM_LP_UMODE                           4089
+#define KX_IPARAM_LP_SPRINT_MAXPASS                  4090
+#define KX_IPARAM_LP_SPRINT_COLFACT                  4091
+#define KX_IPARAM_LP_BASRECOV_METHOD                 4092
+#define KX_IPARAM_LP_BASPOLISH_ITRLMT                4093
+#define KX_IPARAM_LP_BASPOLISH_DEPTH                 4094
+#define KX_IPARAM_LP_BASPOLISH_MODE                  4095
+#define KX_IPARAM_LU_NUM_CANDITS                     4800
+#define KX_IPARAM_LU_MAX_UPDATES                     4801
+#define KX_IPARAM_LU_PRINT_LEVEL                     4802
+#define KX_IPARAM_LU_UPDATE_TYPE                     4803
+#define KX_IPARAM_LU_MODE                            4804
+#define KX_IPARAM_LU_PIVMOD                          4806
+#define KX_DPARAM_LU_EPS_DIAG                        4900
+#define KX_DPARAM_LU_EPS_NONZ                        4901
+#define KX_DPARAM_LU_EPS_PIVABS                      4902
+#define KX_DPARAM_LU_EPS_PIVREL                      4903
+#define KX_DPARAM_LU_INI_RCOND                       4904
+#define KX_DPARAM_LU_SPVTOL_UPDATE                   4905
+#define KX_DPARAM_LU_SPVTOL_FTRAN                    4906
+#define KX_DPARAM_LU_SPVTOL_BTRAN                    4907
+#define KX_IPARAM_LU_CORE                            4908
+#define KX_IPARAM_MIP_TIMLIM                         5300
+#define KX_IPARAM_MIP_AOPTTIMLIM                     5301
+#define KX_IPARAM_MIP_LSOLTIMLIM                     5302
+#define KX_IPARAM_MIP_PRELEVEL                       5303
+#define KX_IPARAM_MIP_NODESELRULE                    5304
+#define KX_DPARAM_MIP_INTTOL                         5305
+#define KX_DPARAM_MIP_RELINTTOL                      5306
+#define KX_DPARAM_MIP_RELOPTTOL                      5307
+#define KX_DPARAM_MIP_PEROPTTOL                      5308
+#define KX_IPARAM_MIP_MAXCUTPASS_TOP                 5309
+#define KX_IPARAM_MIP_MAXCUTPASS_TREE                5310
+#define KX_DPARAM_MIP_ADDCUTPER                      5311
+#define KX_DPARAM_MIP_ADDCUTPER_TREE                 5312
+#define KX_IPARAM_MIP_MAXNONIMP_CUTPASS              5313
+#define KX_IPARAM_MIP_CUTLEVEL_TOP                   5314
+#define KX_IPARAM_MIP_CUTLEVEL_TREE                  5315
+#define KX_IPARAM_MIP_CUTTIMLIM                      5316
+#define KX_IPARAM_MIP_CUTDEPTH                       5317
+#define KX_IPARAM_MIP_CUTFREQ                        5318
+#define KX_IPARAM_MIP_HEULEVEL                       5319
+#define KX_IPARAM_MIP_PRINTLEVEL                     5320
+#define KX_IPARAM_MIP_PREPRINTLEVEL                  5321
+#define KX_DPARAM_MIP_CUTOFFOBJ                      5322
+#define KX_IPARAM_MIP_USECUTOFFOBJ                   5323
+#define KX_IPARAM_MIP_STRONGBRANCHLEVEL              5324
+#define KX_IPARAM_MIP_TREEREORDERLEVEL               5325
+#define KX_IPARAM_MIP_BRANCHDIR                      5326
+#define KX_IPARAM_MIP_TOPOPT                         5327
+#define KX_IPARAM_MIP_REOPT                          5328
+#define KX_IPARAM_MIP_SOLVERTYPE                     5329
+#define KX_IPARAM_MIP_KEEPINMEM                      5330
+#define KX_IPARAM_MIP_BRANCHRULE                     5331
+#define KX_DPARAM_MIP_REDCOSTFIX_CUTOFF              5332
+#define KX_DPARAM_MIP_ADDCUTOBJTOL                   5333
+#define KX_IPARAM_MIP_HEUMINTIMLIM                   5334
+#define KX_IPARAM_MIP_BRANCH_PRIO                    5335
+#define KX_IPARAM_MIP_SCALING_BOUND                  5336
+#define KX_DPARAM_MIP_PSEUDOCOST_WEIGT               5337
+#define KX_DPARAM_MIP_LBIGM                          5338
+#define KX_DPARAM_MIP_DELTA                          5339
+#define KX_IPARAM_MIP_DUAL_SOLUTION                  5340
+#define KX_IPARAM_MIP_BRANCH_LIMIT                   5341
+#define KX_DPARAM_MIP_ITRLIM                         5342
+#define KX_IPARAM_MIP_AGGCUTLIM_TOP                  5343
+#define KX_IPARAM_MIP_AGGCUTLIM_TREE                 5344
+#define KX_DPARAM_MIP_SWITCHFAC_SIM_IPM_ITER         5345
+#define KX_IPARAM_MIP_ANODES_SWITCH_DF               5346
+#define KX_DPARAM_MIP_ABSOPTTOL                      5347
+#define KX_DPARAM_MIP_MINABSOBJSTEP                  5348
+#define KX_IPARAM_MIP_PSEUDOCOST_RULE                5349
+#define KX_IPARAM_MIP_ENUM_HEUMODE                   5350
+#define KX_IPARAM_MIP_PRELEVEL_TREE                  5351
+#define KX_DPARAM_MIP_REDCOSTFIX_CUTOFF_TREE         5352
+#define KX_IPARAM_MIP_USE_INT_ZERO_TOL               5353
+#define KX_IPARAM_MIP_USE_CUTS_HEU                   5354
+#define KX_DPARAM_MIP_BIGM_FOR_INTTOL                5355
+#define KX_IPARAM_MIP_STRONGBRANCHDONUM              5366
+#define KX_IPARAM_MIP_MAKECUT_INACTIVE_COUNT         5367
+#define KX_IPARAM_MIP_PRE_ELIM_FILL                  5368
+#define KX_IPARAM_MIP_HEU_MODE                       5369
+#define KX_DPARAM_MIP_TIMLIM                         5370
+#define KX_DPARAM_MIP_AOPTTIMLIM                     5371
+#define KX_DPARAM_MIP_LSOLTIMLIM                     5372
+#define KX_DPARAM_MIP_CUTTIMLIM                      5373
+#define KX_DPARAM_MIP_HEUMINTIMLIM                   5374
+#define KX_IPARAM_MIP_FP_MODE                        5375
+#define KX_DPARAM_MIP_FP_WEIGHT                      5376
+#define KX_IPARAM_MIP_FP_OPT_METHOD                  5377
+#define KX_DPARAM_MIP_FP_TIMLIM                      5378
+#define KX_IPARAM_MIP_FP_ITRLIM                      5379
+#define KX_IPARAM_MIP_FP_HEU_MODE                    5380
+#define KX_DPARAM_MIP_OBJ_THRESHOLD                  5381
+#define KX_IPARAM_MIP_LOCALBRANCHNUM                 5382
+#define KX_DPARAM_MIP_SWITCHFAC_SIM_IPM_TIME         5383
+#define KX_DPARAM_MIP_ITRLIM_SIM                     5384
+#define KX_DPARAM_MIP_ITRLIM_NLP                     5385
+#define KX_DPARAM_MIP_ITRLIM_IPM                     5386
+#define KX_IPARAM_MIP_MAXNUM_MIP_SOL_STORAGE         5387
+#define KX_IPARAM_MIP_CONCURRENT_TOPOPTMODE          5388
+#define KX_IPARAM_MIP_CONCURRENT_REOPTMODE           5389
+#define KX_IPARAM_MIP_PREHEU_LEVEL                   5390
+#define KX_IPARAM_MIP_PREHEU_PRE_LEVEL               5391
+#define KX_IPARAM_MIP_PREHEU_PRINT_LEVEL             5392
+#define KX_IPARAM_MIP_PREHEU_TC_ITERLIM              5393
+#define KX_IPARAM_MIP_PREHEU_DFE_VSTLIM              5394
+#define KX_IPARAM_MIP_PREHEU_VAR_SEQ                 5395
+#define KX_IPARAM_MIP_USE_PARTIALSOL_LEVEL           5396
+#define KX_IPARAM_MIP_GENERAL_MODE                   5397
+#define KX_IPARAM_MIP_NUM_THREADS                    5398
+#define KX_IPARAM_MIP_POLISH_NUM_BRANCH_NEXT         5399
+#define KX_IPARAM_MIP_POLISH_MAX_BRANCH_COUNT        5400
+#define KX_DPARAM_MIP_POLISH_ALPHA_TARGET            5401
+#define KX_IPARAM_MIP_CONCURRENT_STRATEGY            5402
+#define KX_DPARAM_MIP_BRANCH_TOP_VAL_DIFF_WEIGHT     5403
+#define KX_IPARAM_MIP_BASCUTS_DONUM                  5404
+#define KX_IPARAM_MIP_PARA_SUB                       5405
+#define KX_DPARAM_MIP_PARA_RND_ITRLMT                5406
+#define KX_DPARAM_MIP_PARA_INIT_NODE                 5407
+#define KX_IPARAM_MIP_PARA_ITR_MODE                  5408
+#define KX_IPARAM_MIP_PARA_FP                        5409
+#define KX_IPARAM_MIP_PARA_FP_MODE                   5410
+#define KX_IPARAM_MIP_HEU_DROP_OBJ                   5411
+#define KX_DPARAM_MIP_ABSCUTTOL                      5412
+#define KX_IPARAM_MIP_PERSPECTIVE_REFORM             5413
+#define KX_IPARAM_MIP_TREEREORDERMODE                5414
+#define KX_IPARAM_MIP_DIVIVIZ                        5415
+#define KX_IPARAM_MIP_BNB_TRY_BNP                    5416
+#define KX_IPARAM_MIP_KBEST_USE_GOP                  5417
+#define KX_IPARAM_MIP_SYMMETRY_MODE                  5418
+#define KX_IPARAM_MIP_ALLDIFF_METHOD                 5419
+#define KX_IPARAM_MIP_SOLLIM                         5420
+#define KX_IPARAM_MIP_FP_PROJECTION                  5421
+#define KX_IPARAM_MIP_SYMMETRY_NONZ                  5422
+#define KX_IPARAM_MIP_FIXINIT_ITRLIM                 5423
+#define KX_DPARAM_GOP_RELOPTTOL                      6400
+#define KX_DPARAM_GOP_FLTTOL                         6401
+#define KX_DPARAM_GOP_BOXTOL                         6402
+#define KX_DPARAM_GOP_WIDTOL                         6403
+#define KX_DPARAM_GOP_DELTATOL                       6404
+#define KX_DPARAM_GOP_BNDLIM                         6405
+#define KX_IPARAM_GOP_TIMLIM                         6406
+#define KX_IPARAM_GOP_OPTCHKMD                       6407
+#define KX_IPARAM_GOP_BRANCHMD                       6408
+#define KX_IPARAM_GOP_MAXWIDMD                       6409
+#define KX_IPARAM_GOP_PRELEVEL                       6410
+#define KX_IPARAM_GOP_POSTLEVEL                      6411
+#define KX_IPARAM_GOP_BBSRCHMD                       6412
+#define KX_IPARAM_GOP_DECOMPPTMD                     6413
+#define KX_IPARAM_GOP_ALGREFORMMD                    6414
+#define KX_IPARAM_GOP_RELBRNDMD                      6415
+#define KX_IPARAM_GOP_PRINTLEVEL                     6416
+#define KX_IPARAM_GOP_BNDLIM_MODE                    6417
+#define KX_IPARAM_GOP_BRANCH_LIMIT                   6418
+#define KX_IPARAM_GOP_CORELEVEL                      6419
+#define KX_IPARAM_GOP_OPT_MODE                       6420
+#define KX_IPARAM_GOP_HEU_MODE                       6421
+#define KX_IPARAM_GOP_SUBOUT_MODE                    6422
+#define KX_IPARAM_GOP_USE_NLPSOLVE                   6423
+#define KX_IPARAM_GOP_LSOLBRANLIM                    6424
+#define KX_IPARAM_GOP_LPSOPT                         6425
+#define KX_DPARAM_GOP_TIMLIM                         6426
+#define KX_DPARAM_GOP_BRANCH_LIMIT                   6427
+#define KX_IPARAM_GOP_QUADMD                         6428
+#define KX_IPARAM_GOP_LIM_MODE                       6429
+#define KX_DPARAM_GOP_ITRLIM                         6430
+#define KX_DPARAM_GOP_ITRLIM_SIM                     6431
+#define KX_DPARAM_GOP_ITRLIM_IPM                     6432
+#define KX_DPARAM_GOP_ITRLIM_NLP                     6433
+#define KX_DPARAM_GOP_ABSOPTTOL                      6434
+#define KX_DPARAM_GOP_PEROPTTOL                      6435
+#define KX_DPARAM_GOP_AOPTTIMLIM                     6436
+#define KX_IPARAM_GOP_LINEARZ                        6437
+#define KX_IPARAM_GOP_NUM_THREADS                    6438
+#define KX_IPARAM_GOP_MULTILINEAR                    6439
+#define KX_DPARAM_GOP_OBJ_THRESHOLD                  6440
+#define KX_IPARAM_GOP_QUAD_METHOD                    6441
+#define KX_IPARAM_GOP_SOLLIM                         6442
+#define KX_IPARAM_GOP_CMINLP                         6443
+#define KX_IPARAM_GOP_CONIC_REFORM                   6444
+#define KX_IPARAM_STOC_NSAMPLE_SPAR                  6600
+#define KX_IPARAM_STOC_NSAMPLE_STAGE                 6601
+#define KX_IPARAM_STOC_RG_SEED                       6602
+#define KX_IPARAM_STOC_METHOD                        6603
+#define KX_IPARAM_STOC_REOPT                         6604
+#define KX_IPARAM_STOC_TOPOPT                        6605
+#define KX_IPARAM_STOC_ITER_LIM                      6606
+#define KX_IPARAM_STOC_PRINT_LEVEL                   6607
+#define KX_IPARAM_STOC_DETEQ_TYPE                    6608
+#define KX_IPARAM_STOC_CALC_EVPI                     6609
+#define KX_IPARAM_STOC_SAMP_CONT_ONLY                6611
+#define KX_IPARAM_STOC_BUCKET_SIZE                   6612
+#define KX_IPARAM_STOC_MAX_NUMSCENS                  6613
+#define KX_IPARAM_STOC_SHARE_BEGSTAGE                6614
+#define KX_IPARAM_STOC_NODELP_PRELEVEL               6615
+#define KX_DPARAM_STOC_TIME_LIM                      6616
+#define KX_DPARAM_STOC_RELOPTTOL                     6617
+#define KX_DPARAM_STOC_ABSOPTTOL                     6618
+#define KX_IPARAM_STOC_DEBUG_MASK                    6619
+#define KX_IPARAM_STOC_VARCONTROL_METHOD             6620
+#define KX_IPARAM_STOC_CORRELATION_TYPE              6621
+#define KX_IPARAM_STOC_WSBAS                         6622
+#define KX_IPARAM_STOC_ALD_OUTER_ITER_LIM            6623
+#define KX_IPARAM_STOC_ALD_INNER_ITER_LIM            6624
+#define KX_DPARAM_STOC_ALD_DUAL_FEASTOL              6625
+#define KX_DPARAM_STOC_ALD_PRIMAL_FEASTOL            6626
+#define KX_DPARAM_STOC_ALD_DUAL_STEPLEN              6627
+#define KX_DPARAM_STOC_ALD_PRIMAL_STEPLEN            6628
+#define KX_IPARAM_CORE_ORDER_BY_STAGE                6629
+#define KX_SPARAM_STOC_FMT_NODE_NAME                 6630
+#define KX_SPARAM_STOC_FMT_SCENARIO_NAME             6631
+#define KX_IPARAM_STOC_MAP_MPI2LP                    6632
+#define KX_IPARAM_STOC_AUTOAGGR                      6633
+#define KX_IPARAM_STOC_BENCHMARK_SCEN                6634
+#define KX_DPARAM_STOC_INFBND                        6635
+#define KX_IPARAM_STOC_ADD_MPI                       6636
+#define KX_IPARAM_STOC_ELIM_FXVAR                    6637
+#define KX_DPARAM_STOC_SBD_OBJCUTVAL                 6638
+#define KX_IPARAM_STOC_SBD_OBJCUTFLAG                6639
+#define KX_IPARAM_STOC_SBD_NUMCANDID                 6640
+#define KX_DPARAM_STOC_BIGM                          6641
+#define KX_IPARAM_STOC_NAMEDATA_LEVEL                6642
+#define KX_IPARAM_STOC_SBD_MAXCUTS                   6643
+#define KX_IPARAM_STOC_DEQOPT                        6644
+#define KX_IPARAM_STOC_DS_SUBFORM                    6645
+#define KX_DPARAM_STOC_REL_PSTEPTOL                  6646
+#define KX_DPARAM_STOC_REL_DSTEPTOL                  6647
+#define KX_IPARAM_STOC_NUM_THREADS                   6648
+#define KX_IPARAM_STOC_DETEQ_NBLOCKS                 6649
+#define KX_IPARAM_SAMP_NCM_METHOD                    7701
+#define KX_DPARAM_SAMP_NCM_CUTOBJ                    7702
+#define KX_IPARAM_SAMP_NCM_DSTORAGE                  7703
+#define KX_DPARAM_SAMP_CDSINC                        7704
+#define KX_IPARAM_SAMP_SCALE                         7705
+#define KX_IPARAM_SAMP_NCM_ITERLIM                   7706
+#define KX_DPARAM_SAMP_NCM_OPTTOL                    7707
+#define KX_DPARAM_SAMP_CDSMAX                        7708
+#define KX_IPARAM_SAMP_NUM_THREADS                   7738
+#define KX_IPARAM_SAMP_RG_BUFFER_SIZE                7739
+#define KX_DPARAM_BNP_INFBND                         8010
+#define KX_IPARAM_BNP_LEVEL                          8011
+#define KX_IPARAM_BNP_PRINT_LEVEL                    8012
+#define KX_DPARAM_BNP_BOX_SIZE                       8013
+#define KX_IPARAM_BNP_NUM_THREADS                    8014
+#define KX_DPARAM_BNP_SUB_ITRLMT                     8015
+#define KX_IPARAM_BNP_FIND_BLK                       8016
+#define KX_IPARAM_BNP_PRELEVEL                       8017
+#define KX_DPARAM_BNP_COL_LMT                        8018
+#define KX_DPARAM_BNP_TIMLIM                         8019
+#define KX_DPARAM_BNP_ITRLIM_SIM                     8020
+#define KX_DPARAM_BNP_ITRLIM_IPM                     8021
+#define KX_IPARAM_BNP_BRANCH_LIMIT                   8022
+#define KX_DPARAM_BNP_ITRLIM                         8023
+#define KX_DPARAM_GA_CXOVER_PROB                     8501
+#define KX_DPARAM_GA_XOVER_SPREAD                    8502
+#define KX_DPARAM_GA_IXOVER_PROB                     8503
+#define KX_DPARAM_GA_CMUTAT_PROB                     8504
+#define KX_DPARAM_GA_MUTAT_SPREAD                    8505
+#define KX_DPARAM_GA_IMUTAT_PROB                     8506
+#define KX_DPARAM_GA_TOL_ZERO                        8507
+#define KX_DPARAM_GA_TOL_PFEAS                       8508
+#define KX_DPARAM_GA_INF                             8509
+#define KX_DPARAM_GA_INFBND                          8510
+#define KX_DPARAM_GA_BLXA                            8511
+#define KX_DPARAM_GA_BLXB                            8512
+#define KX_IPARAM_GA_CXOVER_METHOD                   8513
+#define KX_IPARAM_GA_IXOVER_METHOD                   8514
+#define KX_IPARAM_GA_CMUTAT_METHOD                   8515
+#define KX_IPARAM_GA_IMUTAT_METHOD                   8516
+#define KX_IPARAM_GA_SEED                            8517
+#define KX_IPARAM_GA_NGEN                            8518
+#define KX_IPARAM_GA_POPSIZE                         8519
+#define KX_IPARAM_GA_FILEOUT                         8520
+#define KX_IPARAM_GA_PRINTLEVEL                      8521
+#define KX_IPARAM_GA_INJECT_OPT                      8522
+#define KX_IPARAM_GA_NUM_THREADS                     8523
+#define KX_IPARAM_GA_OBJDIR                          8524
+#define KX_DPARAM_GA_OBJSTOP                         8525
+#define KX_DPARAM_GA_MIGRATE_PROB                    8526
+#define KX_IPARAM_GA_SSPACE                          8527
+
+/* Parameter classes (bits of a catalogue row's class). */
+#define KX_PARCLASS_BITMASK 1
+#define KX_PARCLASS_MULTSTEP 2
+#define KX_PARCLASS_TUNPAR 4
+#define KX_PARCLASS_ENV 1024
+#define KX_PARCLASS_MODEL 2048
+
+/* Parameter types. */
+#define KX_INT_PARAMETER_TYPE 4
+#define KX_DOUBLE_PARAMETER_TYPE 8
+
+/* Longest short or long parameter description, terminator included: a
+ * buffer of this size holds any text the description calls copy. */
+#define KX_MAX_PARAM_DESC_LEN 1024
+/* Smallest buffer for the stochastic format texts, terminator included. */
+#define KX_MAX_STOC_FMT_LEN 255
+
+/* Location codes handed to progress callbacks. */
+#define KXLOC_PRIMAL 0
+#define KXLOC_DUAL 1
+#define KXLOC_LOCAL_OPT 2
+#define KXLOC_BARRIER 3
+#define KXLOC_CONOPT 4
+#define KXLOC_MIP 5
+#define KXLOC_MSW_TRIAL 6
+#define KXLOC_LOAD_INSTRUCT_START 7
+#define KXLOC_GEN_INSTRUCT 8
+#define KXLOC_LOAD_INSTRUCT_END 9
+#define KXLOC_GOP 10
+#define KXLOC_EXIT_SOLVER 11
+#define KXLOC_PRESOLVE 12
+#define KXLOC_MSW 13
+#define KXLOC_FUNC_CALC 14
+#define KXLOC_IISIUS 15
+#define KXLOC_SP 16
+#define KXLOC_GEN_START 17
+#define KXLOC_GEN_PROCESSING 18
+#define KXLOC_GEN_END 19
+#define KXLOC_SP_WS 20
+#define KXLOC_LSQ 21
+#define KXLOC_SP_MAIN_A 22
+#define KXLOC_SP_MAIN_B 23
+#define KXLOC_SP_BENCH_A 24
+#define KXLOC_SP_BENCH_B 25
+#define KXLOC_LP_POOL 27
+#define KXLOC_MIP_ENTRY 28
+
+/* Process CPU time in seconds. */
+KX_API double KXgetTic(void);
+
+/* Progress callback: called by the run-control check at the callback
+ * frequency with the location code; a nonzero answer asks the solve to stop. */
+typedef int (*KXcallbackFunc)(KXmodel model, int location, void *userData);
+/* Hook through which another solver passes an objective value during a MIP
+ * solve: nonzero when *value (and *value2) hold a value. */
+typedef int (*KXmipInsObjFunc)(KXmodel model, void *userData, double *value, double *value2);
+/* Hook through which another solver passes a MIP point: writes the point
+ * into x (one value per column) and answers nonzero; bound is the objective
+ * (in minimising sense) the point must beat. */
+typedef int (*KXmipInsSolFunc)(KXmodel model, void *userData, double *x, double bound);
+
+/* Typed parameter calls. */
+KX_API int KXsetModelIntParameter(KXmodel model, int id, int value);
+KX_API int KXsetModelDouParameter(KXmodel model, int id, double value);
+KX_API int KXgetModelIntParameter(KXmodel model, int id, int *value);
+KX_API int KXgetModelDouParameter(KXmodel model, int id, double *value);
+KX_API int KXsetEnvIntParameter(KXenv env, int id, int value);
+KX_API int KXsetEnvDouParameter(KXenv env, int id, double value);
+KX_API int KXgetEnvIntParameter(KXenv env, int id, int *value);
+KX_API int KXgetEnvDouParameter(KXenv env, int id, double *value);
+/* Block calls: the id decides whether an int or a double is passed. */
+KX_API int KXgetModelParameter(KXmodel model, int id, void *value);
+KX_API int KXsetModelParameter(KXmodel model, int id, const void *value);
+KX_API int KXgetEnvParameter(KXenv env, int id, void *value);
+KX_API int KXsetEnvParameter(KXenv env, int id, const void *value);
+/* Stochastic parameters: an int, a double or a text by id; text
+ * destinations hold at least KX_MAX_STOC_FMT_LEN bytes. */
+KX_API int KXsetEnvStocParameter(KXenv env, int id, const void *value);
+KX_API int KXgetEnvStocParameter(KXenv env, int id, void *value);
+KX_API int KXsetModelStocParameter(KXmodel model, int id, const void *value);
+KX_API int KXgetModelStocParameter(KXmodel model, int id, void *value);
+/* Describing parameters; text buffers hold at least KX_MAX_PARAM_DESC_LEN bytes. */
+KX_API int KXgetParamCount(KXenv env, int selector);
+KX_API const char *KXgetParamMacroNamePtr(KXenv env, int id);
+KX_API const char *KXgetParamShortDescPtr(KXenv env, int id);
+KX_API const char *KXgetParamLongDescPtr(KXenv env, int id);
+KX_API int KXgetParamMacroName(KXenv env, int id, char *buf);
+KX_API int KXgetParamShortDesc(KXenv env, int id, char *buf);
+KX_API int KXgetParamLongDesc(KXenv env, int id, char *buf);
+KX_API int KXgetParamMacroID(KXenv env, const char *name, int *type, int *id);
+KX_API int KXsearchParamHasKeyword(KXenv env, const char *key, int *position, int *id);
+/* Bounds a model accepts for a parameter; NULL outputs are skipped. */
+KX_API int KXgetIntParameterRange(KXmodel model, int id, int *lower, int *upper);
+KX_API int KXgetDouParameterRange(KXmodel model, int id, double *lower, double *upper);
+/* Progress callback and the two MIP hooks. */
+KX_API int KXsetCallback(KXmodel model, KXcallbackFunc callback, void *userData);
+KX_API int KXsetMIPCallbackInsMIPObj(KXmodel model, KXmipInsObjFunc hook, void *userData);
+KX_API int KXsetMIPCallbackInsMIPSol(KXmodel model, KXmipInsSolFunc hook, void *userData);
+
+
 /* (end of section) */
 
 /* ======================================================================
@@ -425,6 +989,26 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 /* ======================================================================
  * Random numbers, sampling and sorting
  * ====================================================================== */
+
+/* Random-number generators.  Kinds: 0 the C library's rand, 1 combined
+ * multiple recursive (MRG32k3a), 2 multiplicative congruential, 3 combined
+ * congruential with shuffle, 4 subtractive on integers, 5 lagged Fibonacci
+ * on doubles, 6 Mersenne Twister MT19937; -1 selects 6. */
+typedef struct KXrandGenRec *KXrandGen;
+
+/* New unseeded generator of the kind, bound to env; NULL for a NULL env, an
+ * unknown kind or no memory. */
+KX_API KXrandGen KXcreateRG(KXenv env, int kind);
+/* Seeds (and restarts) the generator; seed 0 takes the calendar clock. */
+KX_API void KXsetRGSeed(KXrandGen rg, int seed);
+/* The seed last applied (the clock value for seed 0); 0 before seeding. */
+KX_API int KXgetInitSeed(KXrandGen rg);
+/* Next uniform draw of the generator's kind; 0.0 for a NULL generator. */
+KX_API double KXgetDoubleRV(KXrandGen rg);
+/* Uniform integer in [low, high]; low >= high gives low without drawing. */
+KX_API int KXgetInt32RV(KXrandGen rg, int low, int high);
+/* Frees the generator (and its attached sampler) and sets *prg to NULL. */
+KX_API void KXdisposeRG(KXrandGen *prg);
 
 /* (end of section) */
 

@@ -131,8 +131,6 @@ enum {
 /* Infinity of bounds and right-hand sides. */
 #define KXI_INF 1e30
 
-typedef int (*kxi_progress_fn)(KXmodel model, int loc, void *data, double t1, double t2);
-typedef int (*kxi_aux_progress_fn)(KXmodel model, int loc, void *data);
 /* The internal log relay: called by KXlogmod with every formatted line. */
 typedef void (*KXI_LogRelay)(KXmodel model, const char *line, void *userData);
 typedef void (*kxi_generic_fn)(void);
@@ -210,7 +208,7 @@ typedef struct MIPSolution {
     double final_pfeas, final_int_pfeas;
     int ext_flag;             /* non-zero when an outside solver produced it */
     int ext_status;
-    int MIPstatus;            /* 12 after allocation */
+    int MIPstatus;            /* 12 after allocation; 5 once a feasible point is held */
     int status_override, override_status;
     int lp_count, branch_count, active_nodes;
     double sim_iter, bar_iter, nlp_iter;
@@ -233,8 +231,8 @@ typedef struct MIPSolution {
         contCons;
     struct MIPSolution *cutStats; /* search cut counters, or NULL (owned) */
     int n_cons_red, n_vars_red, n_nonz_red, n_int_red; /* presolved MIP */
-    int insObjStatus;
-    double insObjValue, insObjValue2;
+    int insObjStatus;         /* 5 after a passed objective was taken */
+    double insObjValue, insObjValue2; /* the passed objective values */
     int auxMipCount;
     lt_time stampC;
     int cutoff_nodes;         /* nodes cut off by bound */
@@ -389,8 +387,8 @@ typedef struct AlldiffCon {
 struct KXmodelRec {
     /* links and callbacks */
     KXenv env;                            /* owning environment (not owned) */
-    kxi_progress_fn callback;             /* progress callback */
-    kxi_aux_progress_fn aux_callback;     /* internal drivers' progress slot */
+    KXcallbackFunc callback;              /* progress callback (KXsetCallback) */
+    KXcallbackFunc aux_callback;          /* second progress hook handed to internal models */
     void *callback_data;                  /* not owned */
     int n_owned_blocks;
     void *owned_block;
@@ -404,8 +402,10 @@ struct KXmodelRec {
     KXmodelLogFunc log_func;              /* the host's log function */
     void *log_data;                       /* its user data (not owned) */
     kxi_generic_fn mip_callback; void *mip_callback_data;
-    kxi_generic_fn mip_inssol_callback; void *mip_inssol_data;
-    kxi_generic_fn mip_insobj_callback; void *mip_insobj_data;
+    KXmipInsSolFunc mip_inssol_callback;  /* passes a MIP point during a MIP solve */
+    void *mip_inssol_data;
+    KXmipInsObjFunc mip_insobj_callback;  /* passes an objective value during a MIP solve */
+    void *mip_insobj_data;
     double *ins_mip_sol_work;             /* n or NULL */
     void *aux_values;
     kxi_generic_fn gop_callback; void *gop_callback_data;
@@ -520,7 +520,8 @@ struct KXmodelRec {
     KXmodel copy_source;                  /* not owned */
     double min_coef; int min_coef_var, min_coef_con;
     double max_coef; int max_coef_var, max_coef_con;
-    lt_time create_cpu, last_check;
+    lt_time create_cpu;                   /* stamp at creation */
+    lt_time last_check;                   /* CPU stamp of the last progress pass */
     double obj_print_mul;                 /* 1.0 */
     double *start_x; int n_start_part; int *start_part_ndx; double *start_part_val;
     double *mip_start_x; int n_mip_start_part; int *mip_start_part_ndx; double *mip_start_part_val;

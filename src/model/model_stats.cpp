@@ -10,6 +10,7 @@
 #include "model/model_params.h"
 #include "model/model_query.h"
 #include "simplex/coef_ranges.h"
+#include "stoch/sort.h"
 
 namespace {
 
@@ -62,21 +63,6 @@ void matrix_range(KXmodel m, double *amax, double *amin)
         }
     *amax = hi;
     *amin = lo;
-}
-
-/* Stable ascending order of non-negative counts below range, and each
- * entry's position in that order. */
-int kxi_rank_counts(const int *x, int n, int *idx, int *rank, int range)
-{
-    int *bucket = nullptr;
-    if (IntCalloc(&bucket, static_cast<uint64_t>(range) + 1, __FILE__, __LINE__)) return KXERR_OUT_OF_MEMORY;
-    for (int k = 0; k < n; ++k) ++bucket[x[k] + 1];
-    for (int v = 1; v <= range; ++v) bucket[v] += bucket[v - 1];
-    for (int k = 0; k < n; ++k) idx[bucket[x[k]]++] = k;
-    if (rank)
-        for (int k = 0; k < n; ++k) rank[idx[k]] = k;
-    KXI_Free(&bucket);
-    return 0;
 }
 
 }  // namespace
@@ -419,9 +405,9 @@ int KXI_LoadNnzData(KXmodel m, double *total, double *row_time, double *col_time
     s->row_nnz_rank = s->rows_by_nnz ? s->rows_by_nnz + mm : nullptr;
     s->col_nnz_rank = s->cols_by_nnz ? s->cols_by_nnz + n : nullptr;
     const double t0 = kxi_model_tic();
-    int rc = mm > 0 ? kxi_rank_counts(m->row_nnz, mm, s->rows_by_nnz, s->row_nnz_rank, s->densest_row + 1) : 0;
+    int rc = mm > 0 ? XSP_getRank_II(m->row_nnz, mm, s->rows_by_nnz, s->row_nnz_rank, s->densest_row + 1) : 0;
     *row_time = kxi_model_tic() - t0;
-    if (rc == 0 && n > 0) rc = kxi_rank_counts(m->col_len, n, s->cols_by_nnz, s->col_nnz_rank, s->densest_col + 1);
+    if (rc == 0 && n > 0) rc = XSP_getRank_II(m->col_len, n, s->cols_by_nnz, s->col_nnz_rank, s->densest_col + 1);
     *total = kxi_model_tic() - t0;
     *col_time = *total - *row_time;
     return rc;
@@ -443,9 +429,9 @@ int KXI_GetRankData(KXmodel m, const int *row_vals, const int *col_vals, double 
         return KXERR_OUT_OF_MEMORY;
     }
     const double t0 = kxi_model_tic();
-    int rc = mm > 0 ? kxi_rank_counts(row_vals, mm, rows, rows + mm, rmax) : 0;
+    int rc = mm > 0 ? XSP_getRank_II(row_vals, mm, rows, rows + mm, rmax) : 0;
     *row_time = kxi_model_tic() - t0;
-    if (rc == 0 && n > 0) rc = kxi_rank_counts(col_vals, n, cols, cols + n, cmax);
+    if (rc == 0 && n > 0) rc = XSP_getRank_II(col_vals, n, cols, cols + n, cmax);
     *total = kxi_model_tic() - t0;
     *col_time = *total - *row_time;
     if (rc == 0) {

@@ -1,8 +1,5 @@
-/* Time stamp of the model records until the timer module provides it. */
+/* Time stamp of the model records: the timer module's lt_time. */
 #ifndef KORVA_MODEL_MODEL_TIME_H
 #define KORVA_MODEL_MODEL_TIME_H
-typedef struct lt_time {
-    int sec;  /* whole seconds */
-    int msec; /* milliseconds 0..999 */
-} lt_time;
+#include "env/timer.h"
 #endif

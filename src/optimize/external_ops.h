@@ -16,6 +16,9 @@ struct external_solver_ops {
     /* Passes the host's exit function on to the outside library. */
     int (*setExitFunc)(KXenv env, void *outsideEnv, KXexitFunc func, void *userData);
     void *outsideEnv;      /* the outside environment handle */
+    /* Set an integer or a double parameter of the outside copy of a model. */
+    int (*setModelIntParam)(KXmodel model, void *outsideModel, int id, int value);
+    int (*setModelDouParam)(KXmodel model, void *outsideModel, int id, double value);
 };
 
 #ifdef __cplusplus

@@ -7,8 +7,20 @@
 #include "model/model.h"
 #include "model/model_release.h"
 
+#if defined(KORVA_TEST_HOOKS)
+#include <atomic>
+namespace {
+std::atomic<int> g_calls{0};
+}
+/* Number of calls since the process started (test-only). */
+extern "C" int kxi_test_free_solver_memory_calls(void) { return g_calls.load(); }
+#endif
+
 extern "C" void KXfreeSolverMemory(KXmodel model)
 {
+#if defined(KORVA_TEST_HOOKS)
+    ++g_calls;
+#endif
     if (model == nullptr) return;
     KXfreePresolvMemory(model);
     KXfreeRowMemory(model);
