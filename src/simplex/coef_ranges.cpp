@@ -55,8 +55,19 @@ void coemaxv(int n, int m, const double *b, const double *l, const double *u, do
     vector_range(n, u, inf, kInf, umax, umin);
 }
 
+#if defined(KORVA_TEST_HOOKS)
+#include <atomic>
+namespace {
+std::atomic<long> g_format_calls{0};
+}
+long kxs_test_format_calls(void) { return g_format_calls.load(); }
+#endif
+
 char *kxs_format_dou_buf(char *slot, int width, int prec, double x)
 {
+#if defined(KORVA_TEST_HOOKS)
+    ++g_format_calls;
+#endif
     if (x == 0.0 || std::isnan(x)) {
         std::snprintf(slot, KXS_TEXT_SLOT_SIZE, "%*.*f", width, prec, 0.0);
         return slot;

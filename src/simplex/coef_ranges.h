@@ -29,4 +29,9 @@ char *KXS_FormatDou(struct KXmodelRec *model, int slot, int width, int prec, dou
  * empty text; returns the slot's text. */
 char *KXS_BadScaleMessage(struct KXmodelRec *model, int slot, double ratio, double limit);
 
+#if defined(KORVA_TEST_HOOKS)
+/* Number of numbers formatted since the process started (test-only). */
+long kxs_test_format_calls(void);
+#endif
+
 #endif
