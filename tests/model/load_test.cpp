@@ -6,6 +6,8 @@
 #include "env/memory.h"
 #include "model/model.h"
 #include "model/model_load.h"
+#include "model/model_results.h"
+#include "simplex/splex_pam.h"
 
 namespace {
 
@@ -148,8 +150,12 @@ TEST_F(LoadFixture, RepeatedRowsMergeAndTransposeSorts)
     kxi_test_fail_alloc_from(0);
 }
 
+void silent(KXmodel, const char *, void *) {}
+
 TEST_F(LoadFixture, InjectedFailuresReturnToTheCreatedState)
 {
+    KXsetModelLogfunc(m, silent, this);
+    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 3), 0);
     for (uint64_t k = 1; k < 30; ++k) {
         Lp lp;
         kxi_test_fail_alloc_from(k);
@@ -161,8 +167,42 @@ TEST_F(LoadFixture, InjectedFailuresReturnToTheCreatedState)
         EXPECT_EQ(m->n_cons, 0) << k;
         EXPECT_NE(m->stats, nullptr) << k;
         EXPECT_NE(m->cut_pool, nullptr) << k;
+        EXPECT_NE(m->SplexPam, nullptr) << k;
+        EXPECT_NE(m->pam_items, nullptr) << k;
+        EXPECT_EQ(m->log_data, this) << k;
+        int level = 0;
+        EXPECT_EQ(KXgetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, &level), 0) << k;
+        EXPECT_EQ(level, 3) << k;
     }
     EXPECT_EQ(m->model_state, 14);
+}
+
+int stats_calls = 0;
+int fake_stats(KXmodel)
+{
+    ++stats_calls;
+    return 77;
+}
+
+TEST_F(LoadFixture, EpilogueMarksResultsStale)
+{
+    Lp lp;
+    ASSERT_EQ(lp.load(m), 0);
+    ASSERT_EQ(KXallocateSolution(m), 0);
+    ASSERT_EQ(KXmipallocateSolution(m), 0);
+    m->sol->primal_status = 1;
+    m->sol->method = 3;
+    EXPECT_EQ(kxi_load_epilogue(m, fake_stats), 77);
+    EXPECT_EQ(stats_calls, 1);
+    EXPECT_EQ(m->sol->model_status, 14);
+    EXPECT_EQ(m->sol->primal_status, 12);
+    EXPECT_EQ(m->sol->method, 0);
+    EXPECT_EQ(m->mipsol, nullptr);
+    ASSERT_EQ(KXmipallocateSolution(m), 0);
+    m->SplexPam->mip_mode = 1; /* a MIP solve runs: its result stays */
+    EXPECT_EQ(kxi_load_epilogue(m, nullptr), 0);
+    EXPECT_NE(m->mipsol, nullptr);
+    m->SplexPam->mip_mode = 0;
 }
 
 }  // namespace
