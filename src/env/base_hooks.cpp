@@ -2,6 +2,8 @@
 // dictionary, tuner and run-time libraries.  None of these services is built
 // yet; the named release calls below do nothing and succeed.
 #include "env/env_hooks.h"
+#include "script/clopt_dict.h"
+#include "script/lua_state.h"
 
 extern "C" {
 
@@ -19,13 +21,16 @@ int KXclearTuner(KXenv env) { return env == nullptr ? 2010 : 0; }
 
 int kxi_hook_default_library_names(KXenv) { return 0; }
 int kxi_hook_load_conic_solver(KXenv) { return 0; }
-int kxi_hook_open_lua(KXenv) { return 0; }
-int kxi_hook_lua_startup(KXenv) { return 0; }
+int kxi_hook_open_lua(KXenv env) { return kxi_lua_open(env); }
+int kxi_hook_lua_startup(KXenv env) { return kxi_lua_extend_paths(env); }
 int kxi_hook_load_toolbox(KXenv) { return 0; }
-int kxi_hook_tuner_and_options(KXenv env) { return KXclearTuner(env); }
+int kxi_hook_tuner_and_options(KXenv env) {
+    KXclearTuner(env);
+    return kxclopt_new_dict(env->luaState);
+}
 int kxi_hook_free_conic_env(KXenv env) { return KXI_mosek_free(env); }
 int kxi_hook_close_lua(KXenv env) {
-    env->luaState = nullptr;
+    kxi_lua_close(env);
     return 0;
 }
 int kxi_hook_clear_tuner(KXenv env) { return KXclearTuner(env); }

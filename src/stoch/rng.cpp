@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kParamSampNumThreads = 7738; // KX_IPARAM_SAMP_NUM_THREADS
-
 void release(KXrandGenRec *rg) {
     if (rg->nthreads > 1 && rg->mt_state_words != nullptr) {
         for (int32_t i = 0; i < rg->nstates; ++i) KXI_Free(&rg->mt_state_words[i]);
@@ -42,7 +40,7 @@ extern "C" KXrandGen KXcreateRG(KXenv env, int kind) {
         if (KX_CALLOC(KXI_BytesCalloc, reinterpret_cast<void *&>(rg), sizeof(KXrandGenRec)) != 0)
             return nullptr;
         int threads = 0;
-        if (kxi_rg_env_int_param(env, kParamSampNumThreads, &threads) != 0) {
+        if (kxi_rg_env_int_param(env, KX_IPARAM_SAMP_NUM_THREADS, &threads) != 0) {
             release(rg);
             return nullptr;
         }

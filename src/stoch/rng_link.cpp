@@ -1,15 +1,10 @@
-// Links of the generators to the environment and the sampler.
-//
-// Stand-in until the environment's parameter calls land: the sampling
-// thread count reads as its default 0.
+// Links of the generators to the environment's parameters and the sampler.
 #include "stoch/rng_link.h"
 
 #include "stoch/sampler.h"
 
-int kxi_rg_env_int_param(KXenv env, int, int *value) {
-    if (env == nullptr || value == nullptr) return 2010;
-    *value = 0;
-    return 0;
+int kxi_rg_env_int_param(KXenv env, int id, int *value) {
+    return KXgetEnvParameter(env, id, value);
 }
 
 void kxi_rg_delete_sampler(struct KXsampleRec **sampler) {

@@ -44,6 +44,23 @@ TEST(RngCalls, CreationResolvesKindsAndRefusesOthers) {
     EXPECT_EQ(kxrg_get_envptr(nullptr), nullptr);
 }
 
+TEST(RngCalls, ThreadParameterLeavesOneState) {
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    int threads = 8, back = 0;
+    ASSERT_EQ(KXsetEnvParameter(env, KX_IPARAM_SAMP_NUM_THREADS, &threads), 0);
+    ASSERT_EQ(KXgetEnvParameter(env, KX_IPARAM_SAMP_NUM_THREADS, &back), 0);
+    ASSERT_EQ(back, 8);
+    KXrandGen rg = KXcreateRG(env, -1);
+    ASSERT_NE(rg, nullptr);
+    EXPECT_EQ(rg->nthreads, 1);
+    KXsetRGSeed(rg, 10007);
+    EXPECT_EQ(KXgetDoubleRV(rg), 0.1402486558072269);
+    KXdisposeRG(&rg);
+    KXdeleteEnv(&env);
+}
+
 TEST(RngCalls, FailedCreationLeavesNothingAllocated) {
     KXenv env = test_env();
     ASSERT_NE(env, nullptr);
