@@ -1005,6 +1005,16 @@ KX_API void KXdeleteSPV(KXspv **spv);
 
 KX_API KXmodel KXcreateModel(KXenv env, int *pnErrorcode);
 KX_API int KXdeleteModel(KXmodel *pModel);
+KX_API int KXsetSETSStatei(KXmodel pModel, int iSet, int nState);
+KX_API KXmodel KXgetMasterModel(KXmodel pModel);
+KX_API int KXloadLPData(KXmodel pModel, int nCons, int nVars, int dObjSense, double dObjConst,
+                        const double *padC, const double *padB, const char *pszConTypes, int nAnnz,
+                        const int *paiAcols, const int *panAcols, const double *padAcoef,
+                        const int *paiArows, const double *padL, const double *padU);
+KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char *pszObjRowName,
+                          const char *pszRhsVecName, const char *pszRangeVecName,
+                          const char *pszBoundVecName, char **paszRowNames, char **paszColNames,
+                          char **paszConeNames);
 
 /* (end of section) */
 

@@ -1,0 +1,189 @@
+/* Release of a model's special structures, work memory and result records. */
+#include "model/model_release.h"
+
+#include "env/memory.h"
+#include "linalg/lmat.h"
+#include "model/model_results.h"
+
+extern "C" {
+
+int KXdeleteCONEData(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    KXI_Free(&model->cone_type);
+    KXI_Free(&model->cone_alpha);
+    KXI_Free(&model->cone_beg);
+    KXI_Free(&model->cone_cols);
+    KXI_Free(&model->cone_len);
+    KXI_Free(&model->cone_count);
+    model->n_cones = model->cone_nnz = model->coneMemberAlloc = 0;
+    return 0;
+}
+
+int KXdeleteSETSData(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    if (model->n_sets == 0) return 0;
+    KXI_Free(&model->set_type);
+    KXI_Free(&model->set_card);
+    KXI_Free(&model->set_beg);
+    KXI_Free(&model->set_cols);
+    KXI_Free(&model->set_len);
+    KXI_Free(&model->set_aux);
+    KXI_Free(&model->set_state);
+    model->n_sets = model->n_sets_alloc = 0;
+    model->set_nnz = model->set_nnz_alloc = 0;
+    model->set_mark = -1;
+    return 0;
+}
+
+int KXdeleteSCData(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    if (model->n_sc == 0) return 0;
+    KXI_Free(&model->sc_cols);
+    KXI_Free(&model->sc_pos);
+    KXI_Free(&model->sc_lower);
+    model->n_sc = 0;
+    return 0;
+}
+
+int KXdeletePOSDData(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    for (int b = 0; model->POSDBlock && b < model->nPOSD; ++b) {
+        KXI_Free(&model->POSDBlock[b].var_ndx);
+        for (void *&w : model->POSDBlock[b].posd_work) KXI_Free(&w);
+    }
+    KXI_Free(&model->POSDBlock);
+    model->nPOSD = 0;
+    return 0;
+}
+
+int KXdeleteALLDIFFData(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    for (int k = 0; model->AlldiffCon && k < model->n_alldiff; ++k) KXI_Free(&model->AlldiffCon[k].ad_vars);
+    KXI_Free(&model->AlldiffCon);
+    model->n_alldiff = 0;
+    return 0;
+}
+
+/* Structures of modules not built yet: the pointers stay NULL until then. */
+int KXdeleteBLTData(KXmodel model) { if (model) KXI_Free(&model->blt_data); return 0; }
+int KXdeleteTLTData(KXmodel model) { if (model) KXI_Free(&model->tlt_data); return 0; }
+int KXdeletePerspectiveCutsData(KXmodel model) { if (model) KXI_Free(&model->persp_cuts); return 0; }
+int KXdeleteConvexConeCutsData(KXmodel model) { if (model) KXI_Free(&model->cone_cuts); return 0; }
+int KXdeleteASLData(KXmodel model) { if (model) KXI_Free(&model->asl_data); return 0; }
+int KXdeleteInstruction(KXmodel model)
+{
+    if (model) {
+        KXI_Free(&model->inst);
+        model->inst_loaded = 0;
+    }
+    return 0;
+}
+int KXdeleteConvex_func(KXmodel) { return 0; }
+int kxi_g2bmap_free(void **map) { KXI_Free(map); return 0; }
+int XSPGA_Free(void **ga) { KXI_Free(ga); return 0; }
+int KKT_delete(struct KKT_pool **pool, int) { KXI_Free(pool); return 0; }
+int KXfreeStocMemory(KXmodel model) { if (model) KXI_Free(&model->stoc); return 0; }
+
+int KXfreeIndData(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    KXI_Free(&model->ind_rows);
+    KXI_Free(&model->ind_cols);
+    KXI_Free(&model->ind_vals);
+    KXI_Free(&model->ind_rhs);
+    KXI_Free(&model->ind_con_type);
+    KXI_Free(&model->indAddedRow);
+    model->n_ind = model->indApplied = model->nIndAddedRows = 0;
+    return 0;
+}
+
+int KXfreePresolvMemory(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    KXdeleteModel(&model->prep_model);
+    KXI_Free(&model->poststack);
+    return 0;
+}
+
+void kxi_model_drop_hash(struct HashTable **table, int *ready)
+{
+    KXI_Free(table);
+    *ready = 0;
+}
+
+int KXfreeHashMemory(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    kxi_model_drop_hash(&model->var_hash, &model->var_hash_ready);
+    kxi_model_drop_hash(&model->con_hash, &model->con_hash_ready);
+    kxi_model_drop_hash(&model->cone_hash, &model->cone_hash_ready);
+    kxi_model_drop_hash(&model->stage_hash, &model->stage_hash_ready);
+    return 0;
+}
+
+int KXfreeNLPSolverMemory(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    lmat_destroy(&model->nlp_mat1);
+    lmat_destroy(&model->nlp_mat2);
+    lmat_destroy(&model->nlp_mat3);
+    return 0;
+}
+
+int KXfreeRowMemory(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    KXI_Free(&model->row_pos);
+    model->row_nnz = nullptr;
+    model->row_pos_dims[0] = model->row_pos_dims[1] = 0;
+    return 0;
+}
+
+int KXdeleteJacobian(KXmodel model)
+{
+    if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    KXI_Free(&model->jac_beg);
+    KXI_Free(&model->jac_len);
+    KXI_Free(&model->jac_row);
+    KXI_Free(&model->jac_pos);
+    model->jac_nnz = 0;
+    return 0;
+}
+
+int KXfreeSolutionMemory(KXmodel model)
+{
+    if (model) KXdeleteSolution(&model->sol);
+    return 0;
+}
+
+int KXfreeMIPSolutionMemory(KXmodel model)
+{
+    if (model) KXmipdeleteSolution(&model->mipsol);
+    return 0;
+}
+
+int KXfreeGOPSolutionMemory(KXmodel model)
+{
+    if (model) KXgopdeleteSolution(&model->gopsol);
+    return 0;
+}
+
+struct cut_pool *cp_create(void)
+{
+    cut_pool *cp = nullptr;
+    if (KXI_BytesCalloc(reinterpret_cast<void **>(&cp), sizeof(cut_pool), __FILE__, __LINE__)) return nullptr;
+    return cp;
+}
+
+int KXfreeCutpool(KXmodel model)
+{
+    if (model) KXI_Free(&model->cut_pool);
+    return 0;
+}
+
+}  // extern "C"
