@@ -893,6 +893,31 @@ KX_API int KXsetMIPCallbackInsMIPSol(KXmodel model, KXmipInsSolFunc hook, void *
  * Base services: run-time libraries, Lua state, option parser, containers, dates
  * ====================================================================== */
 
+/* ---- Run-time libraries -------------------------------------------------
+ * Optional companion libraries are named by id (1/9 the conic solver, 2/4,
+ * 5/6, 7/12, 8, 10, 13/19, 14/16, 15, 17/18, 20, 94 the user-function
+ * library, 95 the toolbox, 96, 97 the expression library, 98 the Lua
+ * library, 99 another build) and loaded at run time; an absent library is
+ * reported with 2080 or 2081, an unknown id with 2091. */
+KX_API int KXsetDIvivizLibrary(KXenv env, int id, const char *name);
+KX_API int KXgetDIvivizLibrary(KXenv env, int id, char *buffer);
+KX_API int KXgetDIvivizVersion(KXenv env, int id, int *major, int *minor, int *technical);
+/* buffer holds at least 255 bytes; 2009 for an id without a default name */
+KX_API int KXgetPlatformSpecificDllName(int id, char *buffer);
+KX_API void *KXgetQuvexEnv(KXenv env);
+
+/* ---- Parameter files ------------------------------------------------------
+ * "NAME = value" lines, every setting commented out with '!' except those
+ * that differ from the catalogue.  Writers also produce "<stem>.param.csv". */
+KX_API int KXwriteModelParameter(KXmodel model, const char *file);
+KX_API int KXreadModelParameter(KXmodel model, const char *file);
+/* Values a model reads from a parameter file are logged only where they
+ * differ from this reference model's. */
+KX_API int KXsetParModel(KXmodel model, KXmodel reference);
+KX_API int KXwriteEnvParameter(KXenv env, const char *file);
+KX_API int KXreadEnvParameter(KXenv env, const char *file);
+KX_API int KXwriteParameterAsciiDoc(KXenv env, const char *file);
+
 /* ---- Command-line options -------------------------------------------------
  * KXgetCLOpt scans an argument list one option per call: the option
  * character, 63 ('?') after an error (reported on standard error), -1 at

@@ -550,6 +550,7 @@ struct KXmodelRec {
     int file_err_line;                    /* last model-file syntax error line, 0 none */
     char *file_err_text;                  /* text of that line, owned, NULL none */
     char text_slots[KXS_TEXT_SLOTS][KXS_TEXT_SLOT_SIZE];
+    KXmodel parModel;                     /* reference model of parameter-file logs (not owned), or NULL */
 };
 
 #ifdef __cplusplus
