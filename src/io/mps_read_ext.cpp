@@ -144,6 +144,9 @@ int MpsReader::check_csection() {
         raw_field(line, 25, 12, param);
         raw_field(line, 39, 200, type);
         if (name.empty() || type.empty()) return KXERR_BAD_MODEL_FILE;
+        /* fixed-form names are the 8 characters of their field */
+        name.assign(line.origin + 14, static_cast<size_t>(std::min<int64_t>(8, line.length - 14)));
+        name.resize(8, ' ');
     }
     if (!cones.ready && cones.init(10) != 0) return KXERR_OUT_OF_MEMORY;
     const int r = cones.insert(name.c_str(), static_cast<int>(coneType.size()));
