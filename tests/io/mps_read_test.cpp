@@ -2,6 +2,7 @@
 #include "mps_support.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -255,6 +256,73 @@ TEST(MpsRead, ConesIndicatorsAndQuadraticSections) {
     EXPECT_GE(col(cones.m, "n2"), 0);
     EXPECT_EQ(cones.m->upper[col(cones.m, "n1")], 1e30);
     EXPECT_STREQ(cones.m->cone_names + cones.m->cone_name_pos[1], "k2");
+}
+
+} // namespace
+
+namespace {
+
+using namespace mpst;
+
+TEST(MpsReadQuadratic, SectionsNamingRowsAndTheQpCollection) {
+    const std::string head = "NAME t\nROWS\n N obj\n N other\n L c1\nCOLUMNS\n x obj 1 c1 1\n y obj 1 c1 1\nRHS\n";
+    Env dropped;
+    ASSERT_EQ(KXreadMPSFile(dropped.m, write_file("q.mps", head + "QSECTION other\n x y 2\n y x 2\n z z 1\nENDATA\n").c_str(), 0),
+              0);
+    EXPECT_EQ(dropped.m->qc_nnz, 0); /* the terms of a dropped N row are dropped */
+    EXPECT_EQ(dropped.m->n_vars, 3); /* z was created by its entry */
+    EXPECT_EQ(dropped.m->upper[2], 1e30);
+    Env unknown;
+    EXPECT_EQ(KXreadMPSFile(unknown.m, write_file("q.mps", head + "QSECTION nosuch\n x y 2\nENDATA\n").c_str(), 0),
+              KXERR_BAD_MODEL_FILE);
+    Env twoNames;
+    EXPECT_EQ(KXreadMPSFile(twoNames.m, write_file("q.mps", head + "QSECTION obj c1\n x y 2\nENDATA\n").c_str(), 0),
+              KXERR_BAD_MODEL_FILE);
+
+    /* qafiro's numbers end before column 36: the fixed form rejects its first quadratic entry */
+    const std::string qafiro = KORVA_SHARED_DATA "/maros_meszaros/qafiro.qps.gz";
+    const std::string plain = scratch_dir() + "/qafiro.qps";
+    ASSERT_EQ(std::system(("gzip -dc " + qafiro + " > " + plain).c_str()), 0);
+    int quadLine = 0;
+    {
+        std::ifstream in(plain);
+        std::string l;
+        for (int n = 1; std::getline(in, l); ++n)
+            if (l.rfind("QUADOBJ", 0) == 0) {
+                quadLine = n + 1;
+                break;
+            }
+    }
+    Env fixed;
+    EXPECT_EQ(KXreadMPSFile(fixed.m, qafiro.c_str(), 1), KXERR_BAD_MODEL_FILE);
+    int line = 0;
+    KXgetFileError(fixed.m, &line, nullptr);
+    EXPECT_EQ(line, quadLine);
+
+    Env e;
+    const int rc = KXreadMPSFile(e.m, qafiro.c_str(), 0);
+    if (rc == KXERR_NOT_SUPPORTED) GTEST_SKIP() << "the quadratic loader is not built yet";
+    ASSERT_EQ(rc, 0);
+    Dims d;
+    ASSERT_EQ(dims(e.m, d), 0);
+    EXPECT_EQ(d.rows, 27);
+    EXPECT_EQ(d.cols, 32);
+    EXPECT_EQ(d.nnz, 83);
+}
+
+TEST(MpsReadPool, PoolDataOnNRowsDoNotStopTheRead) {
+    Env e;
+    KXsetModelIntParameter(e.m, KX_IPARAM_LP_PRINTLEVEL, 1);
+    const std::string text = "NAME t\nROWS\n N obj -1 0.5 0 0 1\n N obj2 1 2 0.1 0.01 -1\n L c1\nCOLUMNS\n"
+                             " x obj 1 obj2 3\n x c1 1\nRHS\nENDATA\n";
+    ASSERT_EQ(KXreadMPSFile(e.m, write_file("pool.mps", text).c_str(), 0), 0);
+    EXPECT_EQ(e.m->n_cons, 1);
+    if (e.m->obj_pool == nullptr) {
+        EXPECT_TRUE(e.logged("failed to add obj 1 to pool"));
+    }
+    Env bad;
+    EXPECT_EQ(KXreadMPSFile(bad.m, write_file("pool.mps", "NAME t\nROWS\n N obj 1x\nCOLUMNS\n x obj 1\nRHS\nENDATA\n").c_str(), 0),
+              KXERR_BAD_MODEL_FILE);
 }
 
 } // namespace
