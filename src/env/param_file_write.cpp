@@ -124,6 +124,7 @@ void write_entries(FILE *f, const Owner &o, std::string *names, std::string *val
             double cut;
             if (cutoff_from_block(o, &cut)) {
                 v.found = true;
+                v.from_owner = true;  /* the owner's own block */
                 v.dv = cut;
             }
         }
