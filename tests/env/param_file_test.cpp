@@ -171,6 +171,11 @@ TEST(ParameterFile, EnvironmentFileRoundTripHeaderCsvAndAsciiDoc) {
     // A name without a dot gets ".param.csv" appended.
     ASSERT_EQ(KXwriteEnvParameter(env, tmp.path("plain").c_str()), 0);
     EXPECT_TRUE(fs::exists(tmp.path("plain.param.csv")));
+    // A dot in a folder name is not an extension.
+    fs::create_directories(tmp.path("sub.d"));
+    ASSERT_EQ(KXwriteEnvParameter(env, tmp.path("sub.d/plain").c_str()), 0);
+    EXPECT_TRUE(fs::exists(tmp.path("sub.d/plain.param.csv")));
+    EXPECT_FALSE(fs::exists(tmp.path("sub.param.csv")));
 
     std::string doc = tmp.path("p.adoc");
     ASSERT_EQ(KXwriteParameterAsciiDoc(env, doc.c_str()), 0);
