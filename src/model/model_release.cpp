@@ -2,6 +2,7 @@
 #include "model/model_release.h"
 
 #include "env/memory.h"
+#include "io/hash_table.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
 
@@ -112,6 +113,7 @@ int KXfreePresolvMemory(KXmodel model)
 
 void kxi_model_drop_hash(struct HashTable **table, int *ready)
 {
+    if (*table) HashTable_Delete(*table); /* its buckets and entries */
     KXI_Free(table);
     *ready = 0;
 }

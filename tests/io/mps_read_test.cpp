@@ -326,3 +326,25 @@ TEST(MpsReadPool, PoolDataOnNRowsDoNotStopTheRead) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace mpst;
+
+TEST(MpsReadLog, DetailedLinesAtPrintLevel200) {
+    Env e;
+    KXsetModelIntParameter(e.m, KX_IPARAM_LP_PRINTLEVEL, 201);
+    ASSERT_EQ(KXreadMPSFile(e.m, write_file("log.mps", "NAME t\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\nENDATA\n").c_str(), 0),
+              0);
+    EXPECT_TRUE(e.logged("\nMPS Reader: Found 2 rows, 1 columns, 2 nonzs"));
+    EXPECT_TRUE(e.logged("\nline0000006:x obj 1 c1 1 "));
+    EXPECT_TRUE(e.logged("\nMPS Reader: Completed successfully... ("));
+    EXPECT_TRUE(e.logged("\nProcessed 8 lines in MPS format ("));
+    Env f;
+    KXsetModelIntParameter(f.m, KX_IPARAM_LP_PRINTLEVEL, 200);
+    EXPECT_EQ(KXreadMPSFile(f.m, write_file("log.mps", "NAME t\nROWS\n N obj\nCOLUMNS\n x obj 1\nRHS\n").c_str(), 0),
+              KXERR_BAD_MODEL_FILE);
+    EXPECT_TRUE(f.logged("\nMPS Reader: Unexpected end of file. ENDATA section missing."));
+}
+
+} // namespace
