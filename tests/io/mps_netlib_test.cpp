@@ -57,6 +57,15 @@ TEST(MpsNetlib, GzipAndPlainCopyReadTheSame) {
     ASSERT_EQ(KXreadMPSFile(other, plain.c_str(), 1), 0);
     expect_same(snapshot(e.m), snapshot(other), true, "afiro gz/plain");
     KXdeleteModel(&other);
+    /* upper-case .GZ goes to the stream layer, which opens it as a plain file */
+    for (const char *name : {"/afiro.mps.GZ", "/afiro.gz.mps"}) {
+        const std::string copy = scratch_dir() + name;
+        ASSERT_EQ(std::system(("cp " + plain + " " + copy).c_str()), 0);
+        other = e.fresh();
+        ASSERT_EQ(KXreadMPSFile(other, copy.c_str(), 1), 0) << name;
+        expect_same(snapshot(e.m), snapshot(other), true, name);
+        KXdeleteModel(&other);
+    }
 }
 
 TEST(MpsNetlib, EveryModelRoundTripsInBothForms) {
