@@ -345,6 +345,7 @@ typedef struct ModelStats {
     int *cols_by_nnz;          /* 2n: order, then col_nnz_rank */
     int *row_nnz_rank;         /* = rows_by_nnz + m (not owned) */
     int *col_nnz_rank;         /* = cols_by_nnz + n (not owned) */
+    int rank_dims[2];          /* m, n the two order arrays were made for */
 } ModelStats;
 
 enum {

@@ -145,6 +145,18 @@ int KXclearModel(KXmodel *pm)
     KXdeleteCONEData(m);
     KXdeleteSETSData(m);
     KXdeleteSCData(m);
+    /* The two calls above keep arrays that hang on a count of 0; nothing of
+     * the record may outlive it. */
+    KXI_Free(&m->set_type);
+    KXI_Free(&m->set_card);
+    KXI_Free(&m->set_beg);
+    KXI_Free(&m->set_cols);
+    KXI_Free(&m->set_len);
+    KXI_Free(&m->set_aux);
+    KXI_Free(&m->set_state);
+    KXI_Free(&m->sc_cols);
+    KXI_Free(&m->sc_pos);
+    KXI_Free(&m->sc_lower);
     KXdeleteJacobian(m);
     KXdeletePOSDData(m);
     KXdeleteALLDIFFData(m);
@@ -328,6 +340,7 @@ int kxi_model_reset(KXmodel m)
     m->parent = keep.parent;
     m->master = keep.master;
     m->gop_model = keep.gop_model;
+    m->parModel = keep.parModel;
     m->cbQueryMode = keep.cbQueryMode;
     m->busy = keep.busy;
     m->create_cpu = keep.create_cpu;
