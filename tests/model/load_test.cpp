@@ -135,6 +135,12 @@ TEST_F(LoadFixture, GapsLengthsEmptyModelAndBounds)
               0);
     EXPECT_EQ(e->model_state, 14);
     EXPECT_EQ(e->n_vars_cap, 1);
+    /* an empty model holds no rows or columns: a second load is accepted
+     * and replaces its one-entry arrays */
+    Lp again;
+    ASSERT_EQ(again.load(e), 0);
+    EXPECT_EQ(e->n_vars, 2);
+    EXPECT_EQ(e->obj_coef[1], 2.0);
     KXdeleteModel(&e);
 }
 
