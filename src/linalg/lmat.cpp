@@ -9,7 +9,9 @@
 
 #include "env/memory.h"
 
-#if defined(KORVA_DEBUG_ASSERTS)
+/* Debug builds stop at an inconsistent matrix; builds with the test hooks
+ * keep running so the tests can check the error return. */
+#if defined(KORVA_DEBUG_ASSERTS) || (!defined(NDEBUG) && !defined(KORVA_TEST_HOOKS))
 #include <cassert>
 #define LMAT_FATAL_CHECK() assert(!"lmat: inconsistent matrix")
 #else

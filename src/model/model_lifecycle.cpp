@@ -206,6 +206,7 @@ int KXclearModel(KXmodel *pm)
     m->min_coef = KXI_INF;
     m->max_coef = -KXI_INF;
     m->min_coef_var = m->min_coef_con = m->max_coef_var = m->max_coef_con = -1;
+    m->solvedType = -1;
     return 0;
 }
 
