@@ -552,6 +552,10 @@ struct KXmodelRec {
     char *file_err_text;                  /* text of that line, owned, NULL none */
     char text_slots[KXS_TEXT_SLOTS][KXS_TEXT_SLOT_SIZE];
     KXmodel parModel;                     /* reference model of parameter-file logs (not owned), or NULL */
+    /* counters of the instruction-list parser and of the linearisation,
+     * logged with the base statistics */
+    struct { int adjvars, celcons, intervars, intercons; } wb;
+    struct { int vars_added, cons_added, ints_added; } lnz;
 };
 
 #ifdef __cplusplus

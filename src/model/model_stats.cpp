@@ -182,6 +182,21 @@ int KXI_LoadBaseStats(KXmodel m)
     int rc = KXgetInfo(m, KXI_IINFO_NUM_NONZ, &s->n_nonzeros);
     if (rc != 0) return rc;
     const int level = base_level(m);
+    if (level > 0 && m->log_relay) {
+        if (m->wb.adjvars > 0) {
+            KXlogmod(m, 1, "\n");
+            KXlogmod(m, 1, "\nIntermediate stats i-list parser:");
+            KXlogmod(m, 1, "\nwb.adjvars           :%8d (%d)", m->wb.adjvars, n);
+            KXlogmod(m, 1, "\nwb.celcons           :%8d (%d)", m->wb.celcons, mm);
+            KXlogmod(m, 1, "\nwb.intervars         :%8d", m->wb.intervars);
+            KXlogmod(m, 1, "\nwb.intercons         :%8d", m->wb.intercons);
+        }
+        if (m->lnz.cons_added > 0 || m->lnz.vars_added != 0) {
+            KXlogmod(m, 1, "\nlnz.vars_added       :%8d", m->lnz.vars_added);
+            KXlogmod(m, 1, "\nlnz.cons_added       :%8d", m->lnz.cons_added);
+            KXlogmod(m, 1, "\nlnz.ints_added       :%8d", m->lnz.ints_added);
+        }
+    }
 
     matrix_range(m, &s->a_max, &s->a_min);
     double dummy_a, dummy_b;

@@ -87,6 +87,21 @@ TEST_F(StatsFixture, SizeAndRangeLines)
     KXdeleteModel(&d);
 }
 
+TEST_F(StatsFixture, ParserAndLinearisationCounters)
+{
+    ASSERT_EQ(load(2, {{0}, {1}, {0, 1}}), 0);
+    EXPECT_FALSE(logged("\nIntermediate stats i-list parser:"));
+    m->wb.adjvars = 4;
+    m->wb.celcons = 1;
+    m->lnz.cons_added = 2;
+    lines.clear();
+    ASSERT_EQ(KXI_LoadBaseStats(m), 0);
+    EXPECT_TRUE(logged("\nIntermediate stats i-list parser:"));
+    EXPECT_TRUE(logged("\nwb.adjvars           :       4 (3)"));
+    EXPECT_TRUE(logged("\nwb.celcons           :       1 (2)"));
+    EXPECT_TRUE(logged("\nlnz.cons_added       :       2"));
+}
+
 TEST_F(StatsFixture, EmptyModelAndSilentModel)
 {
     const int start0[] = {0};
