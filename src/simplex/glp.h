@@ -398,6 +398,10 @@ typedef struct glp {
     int32_t bnds_truncated;
 } glp;
 
+/* Letter of the trace prefix; a blank before a method has set it, so that a
+ * trace line is never cut short by a NUL. */
+static inline char kxi_trc_char(const glp *g) { return g->trcchar ? g->trcchar : ' '; }
+
 #ifdef __cplusplus
 }
 #endif
