@@ -18,6 +18,11 @@ int KXI_lu_btran(glp *glp, sparsv *in, sparsv *out);
 int KXI_lu_get_dpar(glp *glp, int id, double *value);
 int KXI_lu_set_dpar(glp *glp, int id, double value);
 int KXI_lu_get_iinfo(glp *glp, int id, int *value);
+int KXI_lu_num_lnonz(glp *glp);
+int KXI_lu_get_rank(glp *glp);
+int recover_basis2(glp *glp, int *out1, int *out2);
+int KXI_lu_num_unonz(glp *glp);
+int KXI_lu_num_pnonz(glp *glp);
 
 #ifdef __cplusplus
 }

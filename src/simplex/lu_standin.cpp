@@ -43,4 +43,10 @@ int KXI_lu_get_iinfo(glp *, int id, int *)
     return (id < 21500 || id > 21503) ? 2009 : 0;
 }
 
+int KXI_lu_num_lnonz(glp *) { return 0; }
+int KXI_lu_get_rank(glp *) { return 0; }
+int recover_basis2(glp *, int *, int *) { return 2009; }
+int KXI_lu_num_unonz(glp *) { return 0; }
+int KXI_lu_num_pnonz(glp *) { return 0; }
+
 } // extern "C"
