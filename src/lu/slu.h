@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 #include "lu/profiler_row.h"
-#include "lu/sparsv.h"
+#include "simplex/glp.h"
 
 /* Engine statuses. */
 enum {
@@ -22,6 +22,12 @@ enum {
     CLU_OUT_OF_SPACE = 4,
     CLU_NO_FACTOR = 5
 };
+
+/* The two BTRAN fields of a work vector: where a scattered sparse result
+ * can be read, and the flag asking for it. */
+#define SPARSV_SCATTERED 0x1
+static inline int sparsv_scattered(const sparsv *v) { return (v->flags & SPARSV_SCATTERED) != 0; }
+static inline double *sparsv_scatval(const sparsv *v) { return static_cast<double *>(v->aux); }
 
 /* Parameter codes. */
 enum {

@@ -598,7 +598,7 @@ int slu_do_btran_ss(slu *e, sparsv *in, sparsv *out) {
     int rc = 0;
     if (in->nnz < 0) {
         for (int i = 0; i < n; ++i) out->val[i] = 0.0;
-        if (out->scattered) {
+        if (sparsv_scattered(out)) {
             memcpy(e->w_btran->val, in->val, sizeof(double) * static_cast<size_t>(n));
             slu_btran_dd(f, out->val, e->w_btran->val);
         } else {
@@ -607,13 +607,13 @@ int slu_do_btran_ss(slu *e, sparsv *in, sparsv *out) {
         out->nnz = -1;
     } else if (in->nnz == 0) {
         out->nnz = 0;
-    } else if (out->scattered) {
+    } else if (sparsv_scattered(out)) {
         tic(e, 1);
         memcpy(e->w_btran->ind, in->ind, sizeof(int) * static_cast<size_t>(in->nnz));
         scatter(in, e->w_btran->val);
         toc(e, 1);
         out->nnz = sbtran_ss(f, e->w_ftran->val, out->ind, e->w_btran->val, e->w_btran->ind, in->nnz, f->eps_nonz);
-        out->scatval = e->w_ftran->val;
+        out->aux = e->w_ftran->val;
         /* remember the list so the next solve can clear what is left */
         memcpy(e->w_ftran->ind, out->ind, sizeof(int) * static_cast<size_t>(out->nnz));
         e->w_ftran->nnz = out->nnz;
@@ -645,7 +645,7 @@ int slu_do_btran_sd(slu *e, sparsv *in, sparsv *out) {
     const int n = f->n;
     if (in->nnz < 0) {
         for (int i = 0; i < n; ++i) out->val[i] = 0.0;
-        if (out->scattered) {
+        if (sparsv_scattered(out)) {
             memcpy(e->w_btran->val, in->val, sizeof(double) * static_cast<size_t>(n));
             slu_btran_dd(f, out->val, e->w_btran->val);
         } else {
@@ -657,7 +657,7 @@ int slu_do_btran_sd(slu *e, sparsv *in, sparsv *out) {
     } else {
         int *list = in->ind;
         tic(e, 1);
-        if (out->scattered) {
+        if (sparsv_scattered(out)) {
             memcpy(e->w_btran->ind, in->ind, sizeof(int) * static_cast<size_t>(in->nnz));
             list = e->w_btran->ind;
         }
@@ -665,7 +665,7 @@ int slu_do_btran_sd(slu *e, sparsv *in, sparsv *out) {
         for (int i = 0; i < n; ++i) out->val[i] = 0.0;
         toc(e, 1);
         sbtran_sd(f, out->val, e->w_btran->val, list, in->nnz, f->eps_nonz);
-        if (out->scattered) out->scatval = out->val;
+        if (sparsv_scattered(out)) out->aux = out->val;
         out->nnz = -1;
     }
     toc(e, 3);

@@ -135,8 +135,8 @@ struct Vec {
         std::vector<double> d(n, 0.0);
         if (v.nnz < 0) {
             for (int i = 0; i < n; ++i) d[i] = val[i];
-        } else if (v.scattered && v.scatval) {
-            for (int k = 0; k < v.nnz; ++k) d[ind[k]] = v.scatval[ind[k]];
+        } else if (sparsv_scattered(&v) && v.aux) {
+            for (int k = 0; k < v.nnz; ++k) d[ind[k]] = sparsv_scatval(&v)[ind[k]];
         } else {
             for (int k = 0; k < v.nnz; ++k) d[ind[k]] = val[k];
         }

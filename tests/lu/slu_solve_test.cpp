@@ -25,7 +25,7 @@ enum Driver { FTRAN_SS, FTRAN_SD, FTRAN_SSSS, BTRAN_SS, BTRAN_SD, BTRAN_SS_SCAT,
 std::vector<double> solve(slu *e, Driver d, const std::vector<std::pair<int, double>> &rhs, int n, int *rc) {
     Vec in(n), out(n), in2(n), out2(n);
     in.set_sparse(rhs);
-    if (d == BTRAN_SS_SCAT || d == BTRAN_SD_SCAT) out.v.scattered = 1;
+    if (d == BTRAN_SS_SCAT || d == BTRAN_SD_SCAT) out.v.flags = SPARSV_SCATTERED;
     switch (d) {
         case FTRAN_SS: *rc = slu_do_ftran_ss(e, &in.v, &out.v, 0); break;
         case FTRAN_SD: *rc = slu_do_ftran_sd(e, &in.v, &out.v, 0); break;
@@ -41,7 +41,7 @@ std::vector<double> solve(slu *e, Driver d, const std::vector<std::pair<int, dou
     }
     std::vector<double> r = out.dense(n);
     if (d == BTRAN_SS_SCAT && out.v.nnz > 0) {
-        for (int k = 0; k < out.v.nnz; ++k) out.v.scatval[out.ind[k]] = 0.0;
+        for (int k = 0; k < out.v.nnz; ++k) sparsv_scatval(&out.v)[out.ind[k]] = 0.0;
     }
     if (d == BTRAN_SS_SCAT || d == BTRAN_SD_SCAT) {
         /* the input stays as it was */
@@ -122,7 +122,7 @@ TEST(SluSolve, DenseInputsAndEmptyInputs) {
     {
         Vec in(n), out(n);
         in.set_dense(b);
-        out.v.scattered = 1;
+        out.v.flags = SPARSV_SCATTERED;
         ASSERT_EQ(slu_do_btran_ss(eng.e, &in.v, &out.v), 0);
         EXPECT_LT(residual(m, head, out.dense(n), b, true), 1e-12);
         for (int i = 0; i < n; ++i) EXPECT_EQ(in.val[i], b[i]);
