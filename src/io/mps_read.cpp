@@ -570,7 +570,8 @@ int MpsReader::state_ranges() {
         if (rn[k] == nullptr) continue;
         const int i = rows.find(rn[k]);
         double v = 0;
-        if (i < 0 || mps_number(vt[k], &v) != 0) return KXERR_BAD_MODEL_FILE;
+        if (i < 0 || rowType[static_cast<size_t>(i)] == 'N' || mps_number(vt[k], &v) != 0)
+            return KXERR_BAD_MODEL_FILE; /* no ranges on free rows */
         rng[static_cast<size_t>(i)] = v;
         rngCount[static_cast<size_t>(i)]++;
     }
