@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,14 +20,22 @@
 
 namespace mpst {
 
+/* A folder of this test process, removed when the process ends. */
 inline std::string scratch_dir() {
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/korva_mps_XXXXXX";
-        const char *d = mkdtemp(tmpl);
-        dir = d ? d : "/tmp";
-    }
-    return dir;
+    struct Dir {
+        std::string path;
+        Dir() {
+            char tmpl[] = "/tmp/korva_mps_XXXXXX";
+            const char *d = mkdtemp(tmpl);
+            path = d ? d : "";
+        }
+        ~Dir() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Dir dir;
+    return dir.path;
 }
 
 inline std::string write_file(const std::string &name, const std::string &text) {
