@@ -63,7 +63,12 @@ extern "C" char *free_fmt(char *dst, double x, int w) {
 
 extern "C" char *kxi_mps_number(char *dst, double x, int w, int *lost) {
     char t[400];
-    /* fast path: the formatter's own text when it reads back exactly */
+    /* fast path for whole numbers: their digits are the formatter's text */
+    if (std::fabs(x) < 1e10 && x == static_cast<double>(static_cast<long long>(x))) {
+        std::snprintf(dst, 32, "%lld", static_cast<long long>(x));
+        return dst;
+    }
+    /* the formatter's own text when it reads back exactly */
     if (free_fmt(t, x, w) != nullptr && reads_back(t, x)) {
         std::strcpy(dst, t);
         return dst;

@@ -243,3 +243,17 @@ TEST(MpsWrite, ShortNamesReadBackRightAlignedInTheFixedForm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MpsWrite, WholeNumbersMatchTheFormatter) {
+    char a[64], b[64];
+    for (double x : {0.0, 1.0, -1.0, 42.0, -123456789.0, 9999999999.0}) {
+        for (int w : {12, 22}) {
+            ASSERT_NE(free_fmt(a, x, w), nullptr);
+            EXPECT_STREQ(kxi_mps_number(b, x, w, nullptr), a) << x;
+        }
+    }
+}
+
+} // namespace
