@@ -23,7 +23,6 @@ enum {
     KXI_IINFO_MODEL_STATUS = 11205
 };
 
-int KXgetInfo(KXmodel model, int item, void *value);
 int KXgetDimensions(KXmodel model, int *n_vars, int *n_cons, int *n_cones, int *n_nonz,
                     int *qc_nnz, int *cone_nnz, int *nlp_nnz, int *nlp_obj, int *var_name_len,
                     int *con_name_len, int *cone_name_len);

@@ -1,6 +1,8 @@
 /* Release of a model's special structures, work memory and result records. */
 #include "model/model_release.h"
 
+#include "io/name_hash.h"
+
 #include "env/memory.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
@@ -112,6 +114,12 @@ int KXfreePresolvMemory(KXmodel model)
 
 void kxi_model_drop_hash(struct HashTable **table, int *ready)
 {
+    if (*table) {
+        /* The model owns the table's names array and pool. */
+        HashTable_Delete(*table);
+        KXI_Free(&(*table)->names);
+        KXI_Free(&(*table)->pool);
+    }
     KXI_Free(table);
     *ready = 0;
 }
