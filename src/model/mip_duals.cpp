@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "model/query_common.h"
 #include "model/query_standins.h"
+#include "model/solution_query.h"
 #include "simplex/splex_pam.h"
 
 namespace {
