@@ -1461,6 +1461,10 @@ KX_API int KXgetInfo(KXmodel pModel, int nQuery, void *pvResult);
 KX_API int KXgetIntInfo(KXmodel pModel, int nQuery, int *pnResult);
 KX_API int KXgetDouInfo(KXmodel pModel, int nQuery, double *pdResult);
 
+/* Formatted information reports: a header line and a value line, each at
+ * most KX_MAX_FMT_LINE_LENGTH bytes. */
+KX_API int KXgetFormattedInfo(KXmodel pModel, const char *pszFmtFile, char *pszHeader, char *pszValues,
+                              int nType);
 
 /* (end of section) */
 

@@ -164,7 +164,9 @@ TEST_F(FullRecords, EveryItemPresentAndAbsent)
             const int rc = KXgetInfo(m, id, buf);
             EXPECT_TRUE(rc == 0 || rc == 2009) << "id " << id << " pass " << pass << " rc " << rc;
             EXPECT_EQ(m->mipsol, pass == 0 ? mip : nullptr) << "id " << id;
-            if (string_info_ok(id) && rc == 0) EXPECT_LT(std::strlen(buf), sizeof(buf)) << id;
+            if (string_info_ok(id) && rc == 0) {
+                EXPECT_LT(std::strlen(buf), sizeof(buf)) << id;
+            }
         }
         if (pass == 0) {
             /* Values of the present records. */

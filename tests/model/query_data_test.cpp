@@ -225,8 +225,12 @@ TEST_F(DataQueries, QuadraticRowsInAnyOrder)
         double cf[4];
         ASSERT_EQ(KXgetQCDatai(m, order[k], &nnz, c1, c2, cf), 0);
         ASSERT_EQ(nnz, counts[k]) << "row " << order[k];
-        if (order[k] == 2) EXPECT_EQ(cf[1], 5.0);
-        if (order[k] == -1) EXPECT_EQ(cf[0], 1.0);
+        if (order[k] == 2) {
+            EXPECT_EQ(cf[1], 5.0);
+        }
+        if (order[k] == -1) {
+            EXPECT_EQ(cf[0], 1.0);
+        }
         m->qc_cursor = (m->qc_cursor * 7 + 5) % 9 - 3; /* any stored value is a valid start */
     }
     int rows[5];
