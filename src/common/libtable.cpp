@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
 
 #include "env/env.h"
 #include "env/params/common_pam.h"
+#include "model/model_stats.h"
 
 namespace {
 
@@ -95,22 +95,7 @@ int call_loader(KXenv env, int id) {
     }
 }
 
-int env_int(KXenv env, int id) {
-    int v = 0;
-    if (KXgetEnvIntParameter(env, id, &v) != 0) return 0;
-    return v;
-}
-
 } // namespace
-
-int kxi_env_base_printlevel(KXenv env) {
-    int level = 0;
-    for (int id : {KX_IPARAM_LP_PRINTLEVEL, KX_IPARAM_MIP_PRINTLEVEL, KX_IPARAM_NLP_PRINTLEVEL}) {
-        int v = env_int(env, id);
-        if (v > level) level = v;
-    }
-    return level;
-}
 
 extern "C" {
 
@@ -204,7 +189,9 @@ KX_API int KXgetPlatformSpecificDllName(int id, char *buf) {
 
 KX_API int KXsetDIvivizLibrary(KXenv env, int id, const char *name) {
     if (env == nullptr) return 2010;
-    const int level = kxi_env_base_printlevel(env) > 0 ? 1 : 0;
+    int base = 0;
+    KXI_getenv_base_printlevel(env, &base);
+    const int level = base > 0 ? 1 : 0;
     std::fflush(stdout);
     const bool absent = name == nullptr || name[0] == '\0' || name[0] == ' ';
     const Slot slot = (id < 0 || id > 99) ? SLOT_NONE : slot_for_id(id);

@@ -11,9 +11,6 @@
 extern "C" {
 #endif
 
-/* The largest of 0 and the environment's LP, MIP and NLP print levels. */
-int kxi_env_base_printlevel(KXenv env);
-
 /* Writes this build's platform letter ('D'); returns 0. */
 int GetProdArch(char *letter);
 

@@ -63,7 +63,7 @@ typedef struct KXoptState {
     int optInd;                /* index of the next argument (1-based scan start) */
     int optErr;                /* 1 prints diagnostics */
     int optOpt;                /* last option character */
-    int optPos;                /* position inside a cluster of short options */
+    int optCluster;            /* position inside a cluster of short options */
 } KXoptState;
 
 struct KXenvRec {

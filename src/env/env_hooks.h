@@ -40,7 +40,8 @@ int kxi_hook_default_library_names(KXenv env);
 int kxi_hook_load_conic_solver(KXenv env);
 /* Creates the Lua state with its libraries; 0 or 2001. */
 int kxi_hook_open_lua(KXenv env);
-/* Runs the start-up chunk when KORVAAPI_HOME is set; result ignored. */
+/* When KORVAAPI_HOME is set, appends its module folders to package.path and
+ * package.cpath through the Lua C API (never as Lua source); result ignored. */
 int kxi_hook_lua_startup(KXenv env);
 /* Loads the toolbox for this environment; the caller holds the critical
  * section load_quvex; result ignored. */

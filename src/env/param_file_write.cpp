@@ -28,11 +28,13 @@ std::vector<const par_list_t *> rows_by_id() {
 
 bool is_version_row(int id) { return id >= 990 && id <= 999; }
 
-/* "x.par" -> "x.param.csv"; "x" -> "x.param.csv". */
+/* "x.par" -> "x.param.csv"; "x" -> "x.param.csv".  Only a dot in the last
+ * path component starts an extension: "dir.d/x" -> "dir.d/x.param.csv". */
 std::string csv_name(const char *file) {
     std::string name = file;
     size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
+    size_t slash = name.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
     return name + ".param.csv";
 }
 
@@ -124,6 +126,7 @@ void write_entries(FILE *f, const Owner &o, std::string *names, std::string *val
             double cut;
             if (cutoff_from_block(o, &cut)) {
                 v.found = true;
+                v.from_owner = true;  /* the owner's own block */
                 v.dv = cut;
             }
         }

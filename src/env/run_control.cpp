@@ -59,9 +59,14 @@ void poll_mip_hooks(KXmodel m) {
         }
     }
     if (!m->SplexPam->mip_mode || !m->mip_inssol_callback || m->n_vars <= 0) return;
-    if (!m->ins_mip_sol_work &&
-        DoubleCalloc(&m->ins_mip_sol_work, (uint64_t)m->n_vars, __FILE__, __LINE__) != 0)
-        return;
+    /* The work vector follows the column count: a model that gained columns
+     * since the last poll gets a larger, zero-filled one. */
+    if (!m->ins_mip_sol_work || m->ins_mip_sol_len < m->n_vars) {
+        KXI_Free(&m->ins_mip_sol_work);
+        m->ins_mip_sol_len = 0;
+        if (DoubleCalloc(&m->ins_mip_sol_work, (uint64_t)m->n_vars, __FILE__, __LINE__) != 0) return;
+        m->ins_mip_sol_len = m->n_vars;
+    }
     double *x = m->ins_mip_sol_work;
     double bound = bound_to_beat(m);
     if (!m->mip_inssol_callback(m, m->mip_inssol_data, x, bound)) return;

@@ -412,6 +412,7 @@ struct KXmodelRec {
     KXmipInsObjFunc mip_insobj_callback;  /* passes an objective value during a MIP solve */
     void *mip_insobj_data;
     double *ins_mip_sol_work;             /* n or NULL */
+    int ins_mip_sol_len;                  /* entries of ins_mip_sol_work */
     void *aux_values;
     kxi_generic_fn gop_callback; void *gop_callback_data;
 

@@ -35,7 +35,7 @@ typedef struct NLPPam {
     int32_t ipm2grg; /* KX_IPARAM_NLP_IPM2GRG; start 1 */
     int32_t use_sdp; /* KX_IPARAM_NLP_USE_SDP; start 1 */
     int32_t linearz; /* KX_IPARAM_NLP_LINEARZ; start 0 */
-    int32_t linearz_wb_consistent; /* KX_IPARAM_NLP_LINEARZ_WB_CONSISTENT; start 0 */
+    int32_t linearz_cv_consistent; /* KX_IPARAM_NLP_LINEARZ_WB_CONSISTENT; start 0 */
     int32_t linearity; /* KX_IPARAM_NLP_LINEARITY; start 0 */
     int32_t autoderiv; /* KX_IPARAM_NLP_AUTODERIV; start 2 */
     int32_t autohess; /* KX_IPARAM_NLP_AUTOHESS; start 0 */

@@ -1,5 +1,5 @@
 /* The command-line option scanner over a record that holds its state in the
- * fields optArg, optReset, optInd, optErr, optOpt and optPos.  Scan
+ * fields optArg, optReset, optInd, optErr, optOpt and optCluster.  Scan
  * errors go to standard error while optErr is set. */
 #ifndef KORVA_SCRIPT_CLOPT_SCAN_H
 #define KORVA_SCRIPT_CLOPT_SCAN_H
@@ -10,28 +10,28 @@
 template <class State>
 int kxi_clopt_scan(State *st, int argc, char **argv, const char *optstring) {
     if (st->optReset) {
-        st->optPos = 0;
+        st->optCluster = 0;
         st->optReset = 0;
     }
     if (argv == nullptr || st->optInd < 0 || st->optInd >= argc) return -1;
     if (optstring == nullptr) optstring = "";
-    if (st->optPos == 0) {
+    if (st->optCluster == 0) {
         const char *arg = argv[st->optInd];
         if (arg == nullptr || arg[0] != '-' || arg[1] == '\0') return -1;
         if (arg[1] == '-') {
             st->optInd++;
             return -1;
         }
-        st->optPos = 1;
+        st->optCluster = 1;
     }
     const char *arg = argv[st->optInd];
-    const int argno = st->optInd, charno = st->optPos + 1;
-    const char ch = arg[st->optPos];
+    const int argno = st->optInd, charno = st->optCluster + 1;
+    const char ch = arg[st->optCluster];
     auto advance = [&]() {
-        if (arg[st->optPos + 1] != '\0') {
-            st->optPos++;
+        if (arg[st->optCluster + 1] != '\0') {
+            st->optCluster++;
         } else {
-            st->optPos = 0;
+            st->optCluster = 0;
             st->optInd++;
         }
     };
@@ -44,7 +44,7 @@ int kxi_clopt_scan(State *st, int argc, char **argv, const char *optstring) {
             std::fprintf(stderr, "option not found %c\n", c);
     };
     if (ch == ':') {
-        st->optPos = 0;
+        st->optCluster = 0;
         st->optInd++;
         if (st->optErr) std::fprintf(stderr, "Error in argument %d, char %d: : in flags\n", argno, charno);
         st->optOpt = ch;
@@ -58,7 +58,7 @@ int kxi_clopt_scan(State *st, int argc, char **argv, const char *optstring) {
         return 63;
     }
     if (spec[1] == ':') {
-        st->optPos = 0;
+        st->optCluster = 0;
         st->optInd++;
         if (st->optInd >= argc) {
             report(true, ch);

@@ -189,4 +189,51 @@ TEST(StringMap, LogLevelAndHashKeyOrder) {
     EXPECT_GT(kxz_map_ptr2str(m, buf, sizeof buf), 0);
 }
 
+char *heap_text(const char *t) {
+    char *p = nullptr;
+    EXPECT_EQ(CharMalloc(&p, std::strlen(t) + 1, __FILE__, __LINE__), 0);
+    std::strcpy(p, t);
+    return p;
+}
+
+TEST(ContainerCallbacks, NestedDictionariesAndListsReleaseEverything) {
+    // Groups keyed by text, each holding a dictionary of heap texts; the
+    // sanitizer reports anything the callbacks fail to release.
+    dict_t *groups = dict_create(UINT64_MAX, kxi_strkey_cmp);
+    ASSERT_NE(groups, nullptr);
+    for (const char *g : {"2", "1", "3"}) {
+        dict_t *inner = dict_create(UINT64_MAX, kxi_strkey_cmp);
+        ASSERT_NE(inner, nullptr);
+        dict_set_allocator(inner, kxi_dnode_alloc_dict, kxi_dnode_free_dict, nullptr);
+        for (const char *k : {"b", "a"}) ASSERT_EQ(dict_alloc_insert(inner, heap_text(k), heap_text("v")), 1);
+        ASSERT_EQ(dict_alloc_insert(groups, heap_text(g), inner), 1);
+    }
+    dnode_t *first = dict_first(groups);
+    EXPECT_STREQ(static_cast<const char *>(first->dict_key), "1");
+    EXPECT_STREQ(static_cast<const char *>(dict_first(static_cast<dict_t *>(first->dict_data))->dict_key), "a");
+    dict_process(groups, nullptr, kxi_dict_free_items);
+    dict_free_nodes(groups);
+    dict_destroy(groups);
+
+    struct Inst {
+        char *name;
+        int value;
+    };
+    list_t *names = list_create(LISTCOUNT_T_MAX), *insts = list_create(LISTCOUNT_T_MAX);
+    for (const char *n : {"x", "y"}) {
+        list_append(names, lnode_create(heap_text(n)));
+        void *rec = nullptr;
+        ASSERT_EQ(KXI_BytesCalloc(&rec, sizeof(Inst), __FILE__, __LINE__), 0);
+        static_cast<Inst *>(rec)->name = heap_text(n);
+        list_append(insts, lnode_create(rec));
+    }
+    list_append(names, lnode_create(nullptr));
+    list_process(names, nullptr, kxi_lnode_free_str);
+    list_process(insts, nullptr, kxi_lnode_free_inst);
+    list_destroy_nodes(names);
+    list_destroy_nodes(insts);
+    list_destroy(names);
+    list_destroy(insts);
+}
+
 } // namespace

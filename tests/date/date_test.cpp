@@ -158,6 +158,28 @@ TEST(DateCalls, PeriodDifferences) {
     EXPECT_EQ(count, 12 * (426 / 365) + (426 % 365) / 28);
 }
 
+TEST(DateCalls, WeekdayCountsBetweenPairs) {
+    struct Case {
+        date_pair a, b;
+        int want;
+    } cases[] = {
+        {{20240105, 120000}, {20240108, 120000}, 2},  // Friday and Monday
+        {{20240108, 120000}, {20240105, 120000}, 2},  // either order
+        {{20240106, 0}, {20240106, 0}, 0},            // one Saturday
+        {{20240108, 0}, {20240108, 0}, 1},            // one Monday
+        {{20240108, 120000}, {20240109, 100000}, 1},  // Tuesday before Monday's time
+        {{20240108, 80000}, {20240108, 170000}, 1},   // one day counted once
+        {{20240101, 0}, {20240131, 0}, 23},
+    };
+    for (const auto &c : cases) {
+        int n = -1;
+        EXPECT_EQ(kxi_date_DeltaWeekday(&c.a, &c.b, &n), 0);
+        EXPECT_EQ(n, c.want) << c.a.pair_date << " " << c.b.pair_date;
+    }
+    int n = 0;
+    EXPECT_EQ(kxi_date_DeltaWeekday(nullptr, &cases[0].b, &n), 2010);
+}
+
 TEST(DateCalls, UtcConversionsFollowTheZone) {
     const char *old = std::getenv("TZ");
     std::string saved = old ? old : "";

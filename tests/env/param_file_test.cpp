@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "env/param_file.h"
+#include "mip/bandb_pam.h"
 #include "model/model.h"
 #include "korva.h"
 
@@ -170,6 +171,11 @@ TEST(ParameterFile, EnvironmentFileRoundTripHeaderCsvAndAsciiDoc) {
     // A name without a dot gets ".param.csv" appended.
     ASSERT_EQ(KXwriteEnvParameter(env, tmp.path("plain").c_str()), 0);
     EXPECT_TRUE(fs::exists(tmp.path("plain.param.csv")));
+    // A dot in a folder name is not an extension.
+    fs::create_directories(tmp.path("sub.d"));
+    ASSERT_EQ(KXwriteEnvParameter(env, tmp.path("sub.d/plain").c_str()), 0);
+    EXPECT_TRUE(fs::exists(tmp.path("sub.d/plain.param.csv")));
+    EXPECT_FALSE(fs::exists(tmp.path("sub.param.csv")));
 
     std::string doc = tmp.path("p.adoc");
     ASSERT_EQ(KXwriteParameterAsciiDoc(env, doc.c_str()), 0);
@@ -248,6 +254,14 @@ TEST_F(ModelFiles, WriteActiveLinesHeaderAndReadBack) {
     std::snprintf(want, sizeof want, "\n!%-42s = -1\n", "KX_IPARAM_OBJSENSE");
     EXPECT_NE(text.find(want), std::string::npos);
     EXPECT_EQ(text.find("KX_IPARAM_VER_NUMBER"), std::string::npos);
+
+    // The cutoff is written from the block, active, even while it is not in use.
+    model->BandBPam->cutoffobj = 123.5;
+    model->BandBPam->usecutoffobj = 0;
+    ASSERT_EQ(KXwriteModelParameter(model, file.c_str()), 0);
+    std::snprintf(want, sizeof want, "\n%-42s = 123.5\n", "KX_DPARAM_MIP_CUTOFFOBJ");
+    EXPECT_NE(slurp(file).find(want), std::string::npos);
+    model->BandBPam->cutoffobj = 1e30;
 
     KXmodel m2 = fresh();
     int rc = KXreadModelParameter(m2, file.c_str());  // the last setting's code

@@ -211,4 +211,27 @@ TEST_F(RunControl, PassedMipPointsAreCheckedBeforeTheyAreTaken) {
     model->SplexPam->mip_mode = 0;
 }
 
+TEST_F(RunControl, PassedPointsFollowAModelThatGainedColumns) {
+    /* min sum x, row sum x >= -5, integer columns in [-3, 3]. */
+    const double obj[] = {1, 1, 1, 1, 1}, lb[] = {-3, -3, -3, -3, -3}, ub[] = {3, 3, 3, 3, 3};
+    const double val[] = {1, 1, 1, 1, 1}, rhs[] = {-5};
+    const int beg[] = {0, 1, 2, 3, 4, 5}, ndx[] = {0, 0, 0, 0, 0};
+    ASSERT_EQ(kxi_test_place_lp(model, 1, 3, obj, 0.0, lb, ub, "III", beg, ndx, val, rhs, "G"), 0);
+    ASSERT_EQ(kxi_test_make_mip_record(model), 0);
+    model->SplexPam->mip_mode = 1;
+    model->SplexPam->callbackfreq = -1;
+    PassedPoint p;
+    KXsetMIPCallbackInsMIPSol(model, pass_point, &p);
+    p.x = {-1, -1, -1};
+    EXPECT_EQ(timelapsed(model, seconds_ago(0), KXLOC_MIP, 0, -1), 0);
+    EXPECT_EQ(model->mipsol->MIPstatus, 5);
+    /* Reloaded with five columns: the hook fills five entries. */
+    ASSERT_EQ(kxi_test_place_lp(model, 1, 5, obj, 0.0, lb, ub, "IIIII", beg, ndx, val, rhs, "G"), 0);
+    p.x = {-1, -1, -1, -1, -1};
+    EXPECT_EQ(timelapsed(model, seconds_ago(0), KXLOC_MIP, 0, -1), 0);
+    EXPECT_EQ(model->mipsol->mip_obj, -5);
+    EXPECT_EQ(model->mipsol->x[4], -1);
+    model->SplexPam->mip_mode = 0;
+}
+
 }  // namespace

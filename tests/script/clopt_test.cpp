@@ -20,7 +20,7 @@ struct ScanState {
     int optInd = 1;
     int optErr = 1;
     int optOpt = 0;
-    int optPos = 0;
+    int optCluster = 0;
 };
 
 struct Step {

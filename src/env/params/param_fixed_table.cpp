@@ -361,7 +361,7 @@ const KXI_FixedPar kxi_fixed_pars[KXI_NFIXED] = {
     {2551, PT_INT, PB_NLP, PK_I32, offsetof(NLPPam, use_sdp), PC_NONE, 0,
      PF_MODEL_GET | PF_MODEL_SET | PF_ENV_GET | PF_ENV_SET,
      {PA_RANGE, 0.0, 1.0, 0, 0}, {PA_RANGE, 0.0, 1.0, 0, 0}, 0.0, 1.0},
-    {2552, PT_INT, PB_NLP, PK_I32, offsetof(NLPPam, linearz_wb_consistent), PC_NONE, 0,
+    {2552, PT_INT, PB_NLP, PK_I32, offsetof(NLPPam, linearz_cv_consistent), PC_NONE, 0,
      PF_MODEL_GET | PF_MODEL_SET | PF_ENV_GET | PF_ENV_SET,
      {PA_RANGE, 0.0, 1.0, 0, 0}, {PA_RANGE, 0.0, 1.0, 0, 0}, 0.0, 1.0},
     {2553, PT_DOUBLE, PB_NLP, PK_F64, offsetof(NLPPam, cutoffobj), PC_NONE, 0,
