@@ -113,10 +113,13 @@ int KXgetLPConstraintDatai(KXmodel model, int i, char *type, double *rhs, int *n
     if (nnz) *nnz = model->n_vars > 0 ? model->row_nnz[i] : 0;
     if (entries) {
         const int b = model->row_beg[i], len = model->row_beg[i + 1] - b;
-        if (len > 0) {
-            if (col_idx) std::memcpy(col_idx, model->row_col + b, sizeof(int) * static_cast<size_t>(len));
-            if (value) std::memcpy(value, model->row_val + b, sizeof(double) * static_cast<size_t>(len));
-        }
+        const int *src_col = model->row_col + b;
+        const double *src_val = model->row_val + b;
+        /* Rows are short: plain loops beat the library copy here. */
+        if (col_idx)
+            for (int k = 0; k < len; ++k) col_idx[k] = src_col[k];
+        if (value)
+            for (int k = 0; k < len; ++k) value[k] = src_val[k];
     }
     return 0;
 }

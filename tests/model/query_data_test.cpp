@@ -5,6 +5,7 @@
 #include "model/data_query.h"
 #include "model/model_load.h"
 #include "model/model_release.h"
+#include "io/name_hash.h"
 #include "model/query_common.h"
 #include "query_alloc.h"
 #include "query_fixture.h"
@@ -319,6 +320,37 @@ TEST_F(DataQueries, SetsSemicontinuousAndInstructions)
     EXPECT_EQ(KXgetInstruct(m, &sense, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                             nullptr, nullptr, nullptr),
               2009);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataQueries, ManyNamesAreBuiltOnce)
+{
+    /* More names than the value of the memory code: the table must not
+     * mistake the name index 2001 for a failure. */
+    const int n = 3000;
+    std::vector<double> cost(n, 1.0), rhs(1, 1.0);
+    std::vector<int> starts(n + 1, 0);
+    ASSERT_EQ(KXloadLPData(m, 1, n, 1, 0.0, cost.data(), rhs.data(), "L", 0, starts.data(), nullptr, nullptr,
+                           nullptr, nullptr, nullptr),
+              0);
+    std::vector<std::string> names(n);
+    std::vector<char *> ptrs(n);
+    for (int j = 0; j < n; ++j) {
+        names[j] = "col" + std::to_string(j);
+        ptrs[j] = names[j].data();
+    }
+    ASSERT_EQ(KXloadNameData(m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ptrs.data(), nullptr), 0);
+    int idx = -1;
+    ASSERT_EQ(KXgetVariableIndex(m, "col2500", &idx), 0);
+    EXPECT_EQ(idx, 2500);
+    EXPECT_EQ(m->var_hash_ready, 1);
+    const HashTable *t = m->var_hash;
+    ASSERT_EQ(KXgetVariableIndex(m, "col2001", &idx), 0);
+    EXPECT_EQ(idx, 2001);
+    EXPECT_EQ(m->var_hash, t);
 }
 
 }  // namespace
