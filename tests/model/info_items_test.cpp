@@ -15,6 +15,7 @@
 #include "nlp/gop_pam.h"
 #include "query_alloc.h"
 #include "query_fixture.h"
+#include "env/memory.h"
 
 namespace {
 
@@ -375,6 +376,54 @@ TEST_F(InfoItems, CutCounter)
     EXPECT_EQ(n, (1 << 17) - 1);
     ASSERT_EQ(KXgetCutCount(m, 11373, &n), 0);
     EXPECT_EQ(n, 1 << 16);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InfoItems, CutItemsReadTheCutStatistics)
+{
+    load();
+    ASSERT_EQ(KXmipallocateSolution(m), 0);
+    MIPSolution *mip = m->mipsol;
+    void *p = nullptr;
+    ASSERT_EQ(KXI_BytesCalloc(&p, sizeof(MIPSolution), __FILE__, __LINE__), 0);
+    mip->cutStats = static_cast<MIPSolution *>(p);
+    mip->gomoryCuts = 4;
+    mip->cutStats->gomoryCuts = 3;
+    mip->cutStats->knapCons = 6;
+    int v = 0;
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_MIP_GOMORY_CUTS, &v), 0);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(m->mipsol, mip);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_MIP_KNAP_CONS, &v), 0);
+    EXPECT_EQ(v, 6);
+    m->model_state = 13; /* a failing cut read restores the pointer too */
+    EXPECT_EQ(KXgetInfo(m, KX_IINFO_MIP_NUM_TOTAL_CUTS, &v), 2009);
+    EXPECT_EQ(m->mipsol, mip);
+    m->model_state = 14;
+}
+
+TEST_F(InfoItems, CountsBeforeAnySolve)
+{
+    load();
+    int v = 0;
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_CONS, &v), 0);
+    EXPECT_EQ(v, 3);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_VARS, &v), 0);
+    EXPECT_EQ(v, 3);
+    int b = -1, i = -1;
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_BIN, &b), 0);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_INT, &i), 0);
+    EXPECT_EQ(b + i, 0);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_CONS_E, &v), 0);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_NONZ_OBJ, &v), 0);
+    EXPECT_EQ(v, 3);
+    char text[KX_MAX_INFO_TEXT_LENGTH];
+    ASSERT_EQ(KXgetInfo(m, KX_SINFO_MODEL_TYPE, text), 0);
+    EXPECT_STREQ(text, "LP");
 }
 
 }  // namespace
