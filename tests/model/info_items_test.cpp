@@ -427,3 +427,19 @@ TEST_F(InfoItems, CountsBeforeAnySolve)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoItems, EveryItemOnACreatedModel)
+{
+    for (int id = 900; id < 23000; ++id) {
+        if (!(int_info_ok(id) || dou_info_ok(id) || string_info_ok(id)) && id != 990 && id != 1022) continue;
+        alignas(8) char buf[KX_MAX_INFO_TEXT_LENGTH];
+        const int rc = KXgetInfo(m, id, buf);
+        EXPECT_TRUE(rc == 0 || rc == 2009) << "id " << id << " rc " << rc;
+    }
+    int t = -1;
+    EXPECT_EQ(KXgetInfo(m, KX_IINFO_MODEL_TYPE, &t), 2009);
+}
+
+}  // namespace
