@@ -1,6 +1,5 @@
-/* Queries the model module answers from the record.  The least forms used
- * by the loaders and statistics; the query module gives them their full
- * behaviour later without changing these signatures. */
+/* Queries the loaders and statistics read: dimensions, sets, variable-type
+ * counts and single columns (the exported ones are also in korva.h). */
 #ifndef KORVA_MODEL_MODEL_QUERY_H
 #define KORVA_MODEL_MODEL_QUERY_H
 
