@@ -149,6 +149,11 @@ int KXfreeRowMemory(KXmodel model)
     KXI_Free(&model->row_pos);
     model->row_nnz = nullptr;
     model->row_pos_dims[0] = model->row_pos_dims[1] = 0;
+    /* the row-wise copy served to the row queries */
+    KXI_Free(&model->row_beg);
+    KXI_Free(&model->row_col);
+    KXI_Free(&model->row_val);
+    model->row_copy_valid = 0;
     return 0;
 }
 
