@@ -286,7 +286,7 @@ int KXI_spx_malloc(glp *g)
     if (KX_CALLOC(IntMalloc, g->iwork_n, n)) return 2001;
     if (KX_CALLOC(IntMalloc, g->nnbrow, m)) return 2001;
     if (KX_CALLOC(DoubleMalloc, g->xbas, m + 1)) return 2001;
-    if (KX_CALLOC(CharMalloc, g->rhsf, 2 * m + 1)) return 2001;
+    if (KX_CALLOC(CharCalloc, g->rhsf, 2 * m + 1)) return 2001;
     g->ctype = g->rhsf + m;
     if (KX_CALLOC(IntCalloc, g->cneg, N)) return 2001;
     if (KX_CALLOC(IntCalloc, g->iscratch, N)) return 2001;

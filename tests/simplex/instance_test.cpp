@@ -277,3 +277,66 @@ TEST_F(Spx, LoggingNeverChangesTheInstance)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Spx, ObjectiveRowLayout)
+{
+    load(layout_lp());
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    set_int(KX_IPARAM_LP_XMODE, 192 | 0x4);
+    glp *g = build();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->n, 6);
+    ASSERT_EQ(g->m, 5);
+    EXPECT_TRUE(g->spxflags & SPXF_OBJROW_ADDED);
+    const int z = g->n - 1, orow = g->m - 1;
+    for (int j = 0; j < g->n + g->m; ++j) EXPECT_EQ(g->cost[j], j == z ? 1.0 : 0.0) << j;
+    // columns with a cost carry it as their last entry, in row m-1
+    const double c[5] = {2.0, 0.0, 1.0, 0.0, 3.0};
+    for (int j = 0; j < 5; ++j) {
+        const colrec &col = g->col[j];
+        if (c[j] != 0.0) {
+            ASSERT_GT(col.len, 0);
+            EXPECT_EQ(col.ind[col.len - 1], orow) << j;
+            EXPECT_EQ(std::fabs(col.val[col.len - 1]), c[j]) << j;
+            EXPECT_EQ(g->colflag[j] & COLF_OBJROW, COLF_OBJROW) << j;
+        }
+    }
+    EXPECT_EQ(g->colflag[2] & COLF_EMPTY, COLF_EMPTY); // empty column keeps its flag
+    EXPECT_EQ(g->col[0].val[g->col[0].len - 1], -2.0); // negated column
+    ASSERT_EQ(g->col[z].len, 1);
+    EXPECT_EQ(g->col[z].val[0], -1.0);
+    EXPECT_EQ(g->colflag[z] & COLF_FREE, COLF_FREE);
+    const int s = g->n + orow;
+    ASSERT_EQ(g->col[s].len, 1);
+    EXPECT_EQ(g->col[s].ind[0], orow);
+    EXPECT_EQ(g->col[s].val[0], 1.0);
+    EXPECT_EQ(g->clb[s], 0.0);
+    EXPECT_EQ(g->cub[s], g->infinity);
+    for (int j = 0; j < g->n + g->m; ++j) EXPECT_EQ(g->cbeg[j + 1] - g->cbeg[j], g->col[j].len) << j;
+    EXPECT_LE(g->cbeg[g->n + g->m], g->nzmax);
+    ASSERT_NE(g->costorig, nullptr);
+    EXPECT_EQ(g->costorig[0], -2.0);
+    EXPECT_EQ(g->costorig[4], 3.0);
+    freeglp(g);
+}
+
+TEST_F(Spx, RawLoadNegatesGreaterRows)
+{
+    load(layout_lp());
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    set_int(KX_IPARAM_LP_OPRFREE, 16468 | 0x10000);
+    glp *g = build();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->rawload, 0x10000);
+    // row 0 is a G row: its entries and right-hand side are negated, slack +1
+    EXPECT_EQ(g->col[0].val[0], 3.0); // -3 in row 0, then the column is mirrored
+    EXPECT_EQ(g->col[1].val[0], -1.0);
+    EXPECT_EQ(g->rhs[0], -1.0);
+    EXPECT_EQ(g->col[g->n].val[0], 1.0);
+    EXPECT_EQ(g->colflag[1] & COLF_FREE, 0);
+    freeglp(g);
+}
+
+} // namespace
