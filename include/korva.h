@@ -242,6 +242,7 @@ typedef struct KXmodelRec *KXmodel;
  * ====================================================================== */
 
 /* Model and solution status codes. */
+#define KX_STATUS_NA                  0
 #define KX_STATUS_OPTIMAL             1
 #define KX_STATUS_BASIC_OPTIMAL       2
 #define KX_STATUS_INFEASIBLE          3
