@@ -113,7 +113,12 @@ int KXfreePresolvMemory(KXmodel model)
 
 void kxi_model_drop_hash(struct HashTable **table, int *ready)
 {
-    if (*table) HashTable_Delete(*table); /* its buckets and entries */
+    if (*table) {
+        /* The model owns the table's names array and pool. */
+        HashTable_Delete(*table);
+        KXI_Free(&(*table)->names);
+        KXI_Free(&(*table)->pool);
+    }
     KXI_Free(table);
     *ready = 0;
 }
@@ -143,6 +148,11 @@ int KXfreeRowMemory(KXmodel model)
     KXI_Free(&model->row_pos);
     model->row_nnz = nullptr;
     model->row_pos_dims[0] = model->row_pos_dims[1] = 0;
+    /* the row-wise copy served to the row queries */
+    KXI_Free(&model->row_beg);
+    KXI_Free(&model->row_col);
+    KXI_Free(&model->row_val);
+    model->row_copy_valid = 0;
     return 0;
 }
 
