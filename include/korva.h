@@ -1547,6 +1547,25 @@ KX_API int KXgetFinalInfo(KXmodel pModel, int nQuery, void *pvResult);
  * Model files: streams, MPS
  * ====================================================================== */
 
+/* Reads an MPS file into an empty model.  File type: 0 free form, 1 fixed
+ * form, 2 free form and 3 fixed form with integer blocks defaulting to
+ * binary.  Names ending in ".gz" are read through zlib.  0, 2010, 2030 (the
+ * model holds data), 2002 (cannot open), 2003 (format error: KXgetFileError
+ * gives the line), 2001, or an indicator error (2032, 2049, 2052, 2068,
+ * 2069).  After a failure the model holds no data. */
+KX_API int KXreadMPSFile(KXmodel model, const char *path, int fileType);
+/* As KXreadMPSFile; objIndex picks the objective among the N rows (from 0);
+ * keepN nonzero keeps the other N rows as free rows. */
+KX_API int KXreadMPSFileFR(KXmodel model, const char *path, int fileType, int objIndex, int keepN);
+/* Writes the model as an MPS file: form 0 or 2 free, any other value fixed.
+ * 0, 2010, 2009 (no data), 2002, 2004 (bad row type), 2029 (a name the form
+ * cannot hold; no file is left). */
+KX_API int KXwriteMPSFile(KXmodel model, const char *path, int form);
+/* Writes the explicit dual of an LP; sense 1 or -1 (else 2007). */
+KX_API int KXwriteDualMPSFile(KXmodel model, const char *path, int fixedForm, int sense);
+/* Writes the presolved model as "<path>.mps" and "<path>.kvt". */
+KX_API int KXwriteReducedMPSFile(KXmodel model, const char *path, int form);
+
 /* (end of section) */
 
 /* ======================================================================

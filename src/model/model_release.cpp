@@ -1,9 +1,8 @@
 /* Release of a model's special structures, work memory and result records. */
 #include "model/model_release.h"
 
-#include "io/name_hash.h"
-
 #include "env/memory.h"
+#include "io/hash_table.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "env/memory.h"
-#include "io/name_hash.h"
+#include "io/hash_table.h"
 #include "model/model.h"
 #include "model/model_release.h"
 

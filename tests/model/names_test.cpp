@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "env/memory.h"
-#include "io/name_hash.h"
+#include "io/hash_table.h"
 #include "model/model.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/data_query.h"
 #include "model/model_load.h"
 #include "model/model_release.h"
-#include "io/name_hash.h"
+#include "io/hash_table.h"
 #include "model/query_common.h"
 #include "query_alloc.h"
 #include "query_fixture.h"
