@@ -1,5 +1,6 @@
 /* Least forms of the queries the loaders and statistics read. */
 #include "model/model_query.h"
+#include "model/obj_pool.h"
 
 #include <cstring>
 
@@ -54,6 +55,8 @@ int KXgetInfo(KXmodel model, int item, void *value)
         return 0;
     }
     case KXI_IINFO_NUM_ALLDIFF: *iv = model->n_alldiff; return 0;
+    case 11064:
+    case 11065: return kxi_objpool_info(model, item, iv);
     case KXI_IINFO_NUM_NLP_COUNT: *iv = model->nNLPOps; return 0;
     case KXI_IINFO_MODEL_STATUS:
         *iv = model->sol ? model->sol->model_status : model->model_state;
