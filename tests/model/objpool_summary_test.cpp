@@ -59,13 +59,13 @@ struct Summary : PoolLP {
 TEST_F(Summary, LpSummaryNeedsABasePrintLevel)
 {
     lp_items(1);
-    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 0), 0);
-    int base = 1;
+    ASSERT_EQ(KXI_sav_printlevel(m, 0), 0);
+    int base = 0;
     KXI_get_base_printlevel(m, &base);
     ASSERT_EQ(base, 0);
     EXPECT_EQ(KXI_DispSolStatsLP(m), 0);
     EXPECT_TRUE(lines.empty());
-    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 2), 0);
+    ASSERT_EQ(KXI_restore_printlevel(m), 0);
     EXPECT_EQ(KXI_DispSolStatsLP(m), 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "\nSolution is optimal.\n");
