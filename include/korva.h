@@ -82,6 +82,7 @@ typedef struct KXmodelRec *KXmodel;
 #define KXERR_STRING_OPERATION                       2058
 #define KXERR_STRING_ALREADY_LOADED                  2059
 #define KXERR_STRING_NOT_LOADED                      2060
+#define KXERR_STRING_LENGTH_LIMIT                    2061
 #define KXERR_INSTRUCT_BAD_COUNTS                    2064
 #define KXERR_INSTRUCT_TOO_SHORT                     2065
 #define KXERR_INSTRUCT_BOUND_CONFLICT                2066
@@ -1478,6 +1479,18 @@ KX_API int KXgetFormattedInfo(KXmodel pModel, const char *pszFmtFile, char *pszH
 /* ======================================================================
  * Model copies, presolved models and objective pools
  * ====================================================================== */
+
+/* Objective pool of the lexicographic solves. */
+KX_API int KXaddObjPool(KXmodel model, const double *coef, int sense, int rank, double reltol);
+KX_API int KXremObjPool(KXmodel model, int index);
+KX_API int KXfreeObjPool(KXmodel model);
+KX_API int KXsetObjPoolParam(KXmodel model, int index, int item, double value);
+KX_API int KXsetObjPoolInfo(KXmodel model, int index, int item, double value);
+KX_API int KXgetObjPoolParam(KXmodel model, int index, int item, double *value);
+KX_API int KXgetObjPoolInfo(KXmodel model, int index, int item, double *value);
+KX_API int KXsetObjPoolName(KXmodel model, int index, const char *name);
+KX_API int KXgetObjPoolNumSol(KXmodel model, int index, int *count);
+KX_API int KXloadSolutionAt(KXmodel model, int index, int k);
 
 /* (end of section) */
 

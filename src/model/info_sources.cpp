@@ -16,6 +16,7 @@
 #include "model/model_class.h"
 #include "model/model_query.h"
 #include "model/model_stats.h"
+#include "model/obj_pool.h"
 #include "model/other_query.h"
 #include "model/query_common.h"
 #include "model/query_standins.h"
@@ -505,6 +506,7 @@ int pool_item(KXmodel m, int id, void *v)
     const bool from_parent = id == 11071 || id == 11072 || (id >= 11714 && id <= 11716);
     const KXmodelRec *owner = (from_parent && m->parent) ? m->parent : m;
     if (!owner->obj_pool && !owner->mip_pool) return put_i(v, 0);
+    if (id == 11064 || id == 11065) return kxi_objpool_info(const_cast<KXmodel>(owner), id, static_cast<int *>(v));
     return 2009;
 }
 
