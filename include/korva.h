@@ -1059,6 +1059,35 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
  * Model modification
  * ====================================================================== */
 
+/* Capacities and free room.  A negative request leaves its group alone;
+ * requests below what is in use never drop data. */
+KX_API int KXsetProbAllocSizes(KXmodel pModel, int nVarsAlloc, int nConsAlloc, int nQCAlloc, int nAnnzAlloc,
+                               int nQnnzAlloc, int nNLPnnzAlloc);
+KX_API int KXsetProbNameAllocSizes(KXmodel pModel, int nVarNameBytes, int nConNameBytes);
+/* Opens at least panExtra[j] free slots in each column j of the matrix. */
+KX_API int KXaddEmptySpacesAcolumns(KXmodel pModel, const int *panExtra);
+/* Adds panExtra[j] slots to each column of the nonlinear structure. */
+KX_API int KXaddEmptySpacesNLPAcolumns(KXmodel pModel, const int *panExtra);
+
+/* Basis status codes: a value >= 0 is basic. */
+#ifndef KX_BASTYPE_BAS
+#define KX_BASTYPE_BAS   0
+#define KX_BASTYPE_ATLO  -1
+#define KX_BASTYPE_ATUP  -2
+#define KX_BASTYPE_FNUL  -3
+#define KX_BASTYPE_SBAS  -4
+#endif
+
+/* Appends nNew rows given row-wise (row i: entries paiRows[i] ..
+ * paiRows[i+1]-1 of padAcoef and paiCols); names and rhs may be NULL. */
+KX_API int KXaddConstraints(KXmodel pModel, int nNew, const char *pszConTypes, const char *const *paszNames,
+                            const int *paiRows, const double *padAcoef, const int *paiCols, const double *padB);
+/* Appends nNew columns given column-wise; missing arrays default to type
+ * 'C', no entries, cost 0, lower 0 and upper 1e30. */
+KX_API int KXaddVariables(KXmodel pModel, int nNew, const char *pszVarTypes, const char *const *paszNames,
+                          const int *paiCols, const int *panCols, const double *padAcoef, const int *paiRows,
+                          const double *padC, const double *padL, const double *padU);
+
 /* (end of section) */
 
 /* ======================================================================
