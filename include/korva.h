@@ -1088,6 +1088,17 @@ KX_API int KXaddVariables(KXmodel pModel, int nNew, const char *pszVarTypes, con
                           const int *paiCols, const int *panCols, const double *padAcoef, const int *paiRows,
                           const double *padC, const double *padL, const double *padU);
 
+/* Per-entry changes of a loaded model.  All entries are checked before any
+ * is applied: 2012 for an index out of range, 2047 for a NaN bound or a
+ * bound of a semicontinuous column, 2024 for a type letter not accepted. */
+KX_API int KXmodifyLowerBounds(KXmodel pModel, int nVars, const int *paiVars, const double *padL);
+KX_API int KXmodifyUpperBounds(KXmodel pModel, int nVars, const int *paiVars, const double *padU);
+KX_API int KXmodifyVariableType(KXmodel pModel, int nVars, const int *paiVars, const char *pachVarTypes);
+KX_API int KXmodifyRHS(KXmodel pModel, int nCons, const int *paiCons, const double *padB);
+KX_API int KXmodifyConstraintType(KXmodel pModel, int nCons, const int *paiCons, const char *pachConTypes);
+KX_API int KXmodifyObjective(KXmodel pModel, int nVars, const int *paiVars, const double *padC);
+KX_API int KXmodifyObjConstant(KXmodel pModel, double dObjConst);
+
 /* (end of section) */
 
 /* ======================================================================

@@ -73,3 +73,30 @@ template <class T> inline int kxi_resize(T **p, uint64_t n_keep, uint64_t n_new)
 #endif
 
 #endif
+
+#ifdef __cplusplus
+#include "env/env.h"
+#include "optimize/external_ops.h"
+
+/* Bound copy of a branch-and-bound search that uses the model as its node
+ * model (the model's linkedBounds, not owned): model column j maps to
+ * map[j], and columns below n_cols receive the raw new bounds. */
+struct KXI_LinkedBounds {
+    int n_cols;
+    int *map;
+    double *lower;
+    double *upper;
+};
+
+/* Patch form of forwarding: the operation's code (a refusal also drops the
+ * outside copy); without the operation the copy is dropped and 0 results.
+ * call(ops) invokes the operation and returns its code. */
+template <class F> int kxi_mod_forward_patch(KXmodel m, bool has_slot(const external_solver_ops *), F call)
+{
+    if (!m->ext_task) return 0;
+    external_solver_ops *ops = kxi_mod_outside(m);
+    if (ops && has_slot(ops)) return kxi_mod_forwarded(m, call(ops));
+    kxi_mod_drop_outside(m);
+    return 0;
+}
+#endif
