@@ -1099,6 +1099,13 @@ KX_API int KXmodifyConstraintType(KXmodel pModel, int nCons, const int *paiCons,
 KX_API int KXmodifyObjective(KXmodel pModel, int nVars, const int *paiVars, const double *padC);
 KX_API int KXmodifyObjConstant(KXmodel pModel, double dObjConst);
 
+/* Sets the coefficients of column iVar in the listed rows, inserting the
+ * missing entries (padVal NULL: zeros); a row listed twice gives 2032. */
+KX_API int KXmodifyAj(KXmodel pModel, int iVar, int nRows, const int *paiRows, const double *padVal);
+/* Deletes the entries of column iVar in the listed rows; absent rows are
+ * ignored. */
+KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
+
 /* (end of section) */
 
 /* ======================================================================

@@ -107,6 +107,19 @@ int kxi_mod_work_ints(KXmodel m)
     return 0;
 }
 
+int kxi_mod_work_ints_at_least(KXmodel m, int need)
+{
+    const int base = 3 * std::max(m->n_vars, 0);
+    need = std::max(need, base);
+    if (m->workInts && m->workIntsCap >= need) return 0;
+    KXI_Free(&m->workInts);
+    m->workIntsCap = 0;
+    if (need == 0) return 0;
+    if (IntCalloc(&m->workInts, static_cast<uint64_t>(need), __FILE__, __LINE__)) return KXERR_OUT_OF_MEMORY;
+    m->workIntsCap = need;
+    return 0;
+}
+
 int kxi_mod_resize(void **p, size_t elem, uint64_t n_keep, uint64_t n_new)
 {
     if (n_new == 0) {

@@ -25,6 +25,9 @@ enum { KXI_POST_DROP_MIP = 1, KXI_POST_MIP_UNKNOWN = 2 };
  * Always 0. */
 int KXIapplyPostModifyCommonTasks(KXmodel model, int flags);
 
+/* One-entry form of KXmodifyAj. */
+int KXmodifyAij(KXmodel model, int i, int j, double v);
+
 /* 1 when no compound run uses the model as its working model. */
 int kxi_mod_idle(KXmodel model);
 /* Marks the statistics stale on an idle model. */
@@ -57,6 +60,9 @@ void kxi_mod_free_presolve(KXmodel model);
 /* Scratch of 3 x n_vars ints kept in the model; the first two thirds are
  * zero between calls.  0 or 2001. */
 int kxi_mod_work_ints(KXmodel model);
+/* The same scratch with at least need ints, all zero beyond the first
+ * 3 x n_vars; callers clear what they used.  0 or 2001. */
+int kxi_mod_work_ints_at_least(KXmodel model, int need);
 
 /* Replaces *p by a zero-filled block of n_new elements holding the first
  * n_keep elements of the old one; the old block stays untouched on failure.
@@ -97,6 +103,27 @@ template <class F> int kxi_mod_forward_patch(KXmodel m, bool has_slot(const exte
     external_solver_ops *ops = kxi_mod_outside(m);
     if (ops && has_slot(ops)) return kxi_mod_forwarded(m, call(ops));
     kxi_mod_drop_outside(m);
+    return 0;
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" void KXfreeSolverMemory(KXmodel model);
+
+/* Rebuild form of forwarding: with the operation, its code (a refusal also
+ * drops the outside copy) and the model's own solver memory released with
+ * the copy kept aside; without it, the copy is dropped, the solver memory
+ * released and 0 results. */
+template <class F> int kxi_mod_forward_rebuild(KXmodel m, bool has_slot(const external_solver_ops *), F call)
+{
+    external_solver_ops *ops = kxi_mod_outside(m);
+    if (m->ext_task && ops && has_slot(ops)) {
+        const int rc = call(ops);
+        kxi_mod_free_solver_memory(m, 1);
+        return kxi_mod_forwarded(m, rc);
+    }
+    kxi_mod_drop_outside(m);
+    KXfreeSolverMemory(m);
     return 0;
 }
 #endif
