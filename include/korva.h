@@ -1106,6 +1106,12 @@ KX_API int KXmodifyAj(KXmodel pModel, int iVar, int nRows, const int *paiRows, c
  * ignored. */
 KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
 
+/* Deletes the listed rows (2012 out of range, 2032 listed twice, both
+ * before any change); later rows close up. */
+KX_API int KXdeleteConstraints(KXmodel pModel, int nCons, const int *paiCons);
+/* Removes the listed columns from the nonlinear objective list. */
+KX_API int KXdeleteNLPobj(KXmodel pModel, int nVars, const int *paiVars);
+
 /* (end of section) */
 
 /* ======================================================================

@@ -69,27 +69,6 @@ int size_rows(KXmodel m, int t, bool fresh)
     return rc;
 }
 
-void release_quadratic(KXmodel m)
-{
-    KXI_Free(&m->qc_row_map);
-    m->qc_row_map_cap = 0;
-    KXI_Free(&m->qc_row_len);
-    KXI_Free(&m->qc_row_ndx);
-    KXI_Free(&m->qc_row_beg);
-    KXI_Free(&m->qc_row_aux);
-    KXI_Free(&m->qc_rows);
-    KXI_Free(&m->qc_cols1);
-    KXI_Free(&m->qc_cols2);
-    KXI_Free(&m->qc_coef);
-    KXI_Free(&m->qc_work);
-    KXI_Free(&m->qc_shift);
-    m->qc_nnz = m->qcNnzCapacity = m->qc_cursor = 0;
-    m->n_qc_rows = 0;
-    lmat_destroy(&m->nlp_mat1);
-    lmat_destroy(&m->nlp_mat2);
-    lmat_destroy(&m->nlp_mat3);
-}
-
 int size_blocks(KXmodel m, int t, u64 keep)
 {
     int rc = kxi_resize(&m->qc_row_len, keep, t);
@@ -220,8 +199,7 @@ int KXsetProbAllocSizes(KXmodel m, int nVarsAlloc, int nConsAlloc, int nQCAlloc,
         } else {
             const int t = std::max(nQCAlloc, m->n_qc_rows);
             if (t == 0) {
-                release_quadratic(m);
-                m->qcBlockCapacity = 0;
+                kxi_mod_release_quadratic(m);
             } else {
                 const int rc = size_blocks(m, t, static_cast<u64>(m->n_qc_rows));
                 if (rc == 0 || t < m->qcBlockCapacity) m->qcBlockCapacity = t;

@@ -25,6 +25,9 @@ enum { KXI_POST_DROP_MIP = 1, KXI_POST_MIP_UNKNOWN = 2 };
  * Always 0. */
 int KXIapplyPostModifyCommonTasks(KXmodel model, int flags);
 
+/* Releases every quadratic array and the nonlinear solvers' copies. */
+void kxi_mod_release_quadratic(KXmodel model);
+
 /* One-entry form of KXmodifyAj. */
 int KXmodifyAij(KXmodel model, int i, int j, double v);
 

@@ -37,7 +37,7 @@ struct Row {
     const char *name;
     std::function<int(KXmodel)> call;
     int model_status, basic_status, primal_status, method;
-    char mip;            /* D deleted, U unknown (12), K kept (1) */
+    char mip;            /* D deleted, U unknown (12), K kept (1), F feasible (5) */
     bool bexp_released;
     bool presolve_released;
     const char *outside; /* operation called, or "" for none */
@@ -63,6 +63,9 @@ const Row kTable[] = {
     {"vartype", [](KXmodel m) { return KXmodifyVariableType(m, 1, c0, "I"); }, 1, 14, 1, 2, 'D', false, true, "", 0, false, false},
     {"addrows", [](KXmodel m) { return KXaddConstraints(m, 1, "L", nullptr, abeg, aval, acol, v5); }, 14, 14, 12, 0, 'D', true, true, "addc", 0, true, true},
     {"addcols", [](KXmodel m) { return KXaddVariables(m, 1, "C", nullptr, abeg, nullptr, aval, r3, nullptr, nullptr, nullptr); }, 12, 14, 12, 2, 'D', true, true, "addv", 0, true, false},
+    {"modifyAj", [](KXmodel m) { return KXmodifyAj(m, 0, 1, r3, v5); }, 14, 14, 12, 0, 'U', true, true, "aj", 1, true, true},
+    {"deleteAj", [](KXmodel m) { return KXdeleteAj(m, 0, 1, c0); }, 14, 14, 12, 0, 'U', true, true, "daj", 0, true, true},
+    {"delrows", [](KXmodel m) { return KXdeleteConstraints(m, 1, r3); }, 1, 14, 12, 0, 'F', true, true, "delc", 0, true, true},
 };
 
 TEST_F(Loaded, InvalidationTable)
@@ -79,6 +82,7 @@ TEST_F(Loaded, InvalidationTable)
         EXPECT_EQ(m->sol->method, row.method);
         switch (row.mip) {
         case 'D': EXPECT_EQ(m->mipsol, nullptr); break;
+        case 'F': ASSERT_NE(m->mipsol, nullptr); EXPECT_EQ(m->mipsol->MIPstatus, 5); break;
         case 'U': ASSERT_NE(m->mipsol, nullptr); EXPECT_EQ(m->mipsol->MIPstatus, 12); break;
         default: ASSERT_NE(m->mipsol, nullptr); EXPECT_EQ(m->mipsol->MIPstatus, 1);
         }
