@@ -1111,6 +1111,9 @@ KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
 KX_API int KXdeleteConstraints(KXmodel pModel, int nCons, const int *paiCons);
 /* Removes the listed columns from the nonlinear objective list. */
 KX_API int KXdeleteNLPobj(KXmodel pModel, int nVars, const int *paiVars);
+/* Deletes the listed columns; indices out of range and repeats are
+ * skipped.  Later columns close up and the matrix is packed. */
+KX_API int KXdeleteVariables(KXmodel pModel, int nVars, const int *paiVars);
 
 /* (end of section) */
 

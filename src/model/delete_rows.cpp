@@ -210,10 +210,17 @@ int KXdeleteConstraints(KXmodel m, int n, const int *rows)
     int *map = nullptr;
     if (IntCalloc(&map, static_cast<uint64_t>(m->n_cons), __FILE__, __LINE__)) return KXERR_OUT_OF_MEMORY;
     char *names = nullptr;
-    if (m->con_name_pos && m->con_names &&
-        CharCalloc(&names, static_cast<uint64_t>(m->con_name_cap) + 1, __FILE__, __LINE__)) {
-        KXI_Free(&map);
-        return KXERR_OUT_OF_MEMORY;
+    if (m->con_name_pos && m->con_names) {
+        /* rows may share one name's bytes: the packed pool can be larger */
+        int64_t bytes = 0;
+        for (int i = 0; i < m->n_cons; ++i)
+            bytes += static_cast<int64_t>(std::strlen(m->con_names + m->con_name_pos[i])) + 1;
+        bytes = std::max<int64_t>(bytes, m->con_name_cap);
+        if (bytes >= INT32_MAX || CharCalloc(&names, static_cast<uint64_t>(bytes) + 1, __FILE__, __LINE__)) {
+            KXI_Free(&map);
+            return KXERR_OUT_OF_MEMORY;
+        }
+        m->con_name_cap = static_cast<int>(bytes);
     }
     const int rc = delete_rows(m, n, rows, map, &names);
     KXI_Free(&names);

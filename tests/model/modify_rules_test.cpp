@@ -66,6 +66,7 @@ const Row kTable[] = {
     {"modifyAj", [](KXmodel m) { return KXmodifyAj(m, 0, 1, r3, v5); }, 14, 14, 12, 0, 'U', true, true, "aj", 1, true, true},
     {"deleteAj", [](KXmodel m) { return KXdeleteAj(m, 0, 1, c0); }, 14, 14, 12, 0, 'U', true, true, "daj", 0, true, true},
     {"delrows", [](KXmodel m) { return KXdeleteConstraints(m, 1, r3); }, 1, 14, 12, 0, 'F', true, true, "delc", 0, true, true},
+    {"delcols", [](KXmodel m) { return KXdeleteVariables(m, 1, c0); }, 12, 14, 12, 0, 'D', true, true, "delv", 0, true, false},
 };
 
 TEST_F(Loaded, InvalidationTable)
