@@ -2,6 +2,7 @@
 #include "model/model_release.h"
 
 #include "env/memory.h"
+#include "io/hash_table.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
 
@@ -112,6 +113,12 @@ int KXfreePresolvMemory(KXmodel model)
 
 void kxi_model_drop_hash(struct HashTable **table, int *ready)
 {
+    if (*table) {
+        /* The model owns the table's names array and pool. */
+        HashTable_Delete(*table);
+        KXI_Free(&(*table)->names);
+        KXI_Free(&(*table)->pool);
+    }
     KXI_Free(table);
     *ready = 0;
 }
@@ -141,6 +148,11 @@ int KXfreeRowMemory(KXmodel model)
     KXI_Free(&model->row_pos);
     model->row_nnz = nullptr;
     model->row_pos_dims[0] = model->row_pos_dims[1] = 0;
+    /* the row-wise copy served to the row queries */
+    KXI_Free(&model->row_beg);
+    KXI_Free(&model->row_col);
+    KXI_Free(&model->row_val);
+    model->row_copy_valid = 0;
     return 0;
 }
 
