@@ -65,6 +65,7 @@ typedef struct KXmodelRec *KXmodel;
 #define KXERR_GOP_FUNC_NOT_SUPPORTED                 2038
 #define KXERR_GOP_BRANCH_LIMIT                       2039
 #define KXERR_INVALID_DECOMPOSITION_TYPE             2040
+#define KXERR_INVALID_VARIABLE_TYPE                  2041
 #define KXERR_INVALID_BASIS_VALUE                    2042
 #define KXERR_INVALID_COLUMN_BASIS_STATUS            2043
 #define KXERR_INVALID_BASIS                          2044
@@ -1046,6 +1047,27 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 /* ======================================================================
  * Structural loaders, bases, start points and solution loading
  * ====================================================================== */
+
+/* Column types ('C', 'B', 'I', 'S'), sets and semicontinuous columns. */
+KX_API int KXloadVarType(KXmodel pModel, const char *pszVarTypes);
+KX_API int KXloadSETSData(KXmodel pModel, int nSETS, const char *pszSETStype, const int *paiCARDnum,
+                          const int *paiSETSbegcol, const int *paiSETScols);
+KX_API int KXloadSemiContData(KXmodel pModel, int nSC, const int *paiVars, const double *padL,
+                              const double *padU);
+/* Quadratic terms; row -1 is the objective. */
+KX_API int KXloadQCData(KXmodel pModel, int QCnonzeros, const int *QCrowndx, const int *QCcolndx1,
+                        const int *QCcolndx2, const double *QCcoef);
+/* Cones ('Q', 'R', 'E', 'P') and positive-semidefinite blocks. */
+KX_API int KXloadConeData(KXmodel pModel, int nCone, const char *pszConeTypes, const double *padConeAlpha,
+                          const int *paiConebegcone, const int *paiConecols);
+KX_API int KXloadPOSDData(KXmodel pModel, int nPOSD, const int *paiPOSDdim, const int *paiPOSDbeg,
+                          const int *paiPOSDrowndx, const int *paiPOSDcolndx, const int *paiPOSDvarndx);
+/* All-different and indicator constraints. */
+KX_API int KXloadALLDIFFData(KXmodel pModel, int nAlldiff, const int *panAlldiffDim, const int *paiAlldiffL,
+                             const int *paiAlldiffU, const int *paiAlldiffBeg, const int *paiAlldiffVar);
+KX_API int KXloadIndData(KXmodel pModel, int nIndic, const int *paiIndicRows, const int *paiIndicCols,
+                         const int *paiIndicVals);
+KX_API int KXdeleteIndConstraints(KXmodel pModel, int nDel, const int *paiRows);
 
 /* (end of section) */
 

@@ -552,6 +552,9 @@ struct KXmodelRec {
     char *file_err_text;                  /* text of that line, owned, NULL none */
     char text_slots[KXS_TEXT_SLOTS][KXS_TEXT_SLOT_SIZE];
     KXmodel parModel;                     /* reference model of parameter-file logs (not owned), or NULL */
+
+    /* Structural loaders: fields of their own. */
+    int *qc_col_terms;                    /* n_vars: term ends on each column */
 };
 
 #ifdef __cplusplus
