@@ -243,6 +243,7 @@ typedef struct KXmodelRec *KXmodel;
  * ====================================================================== */
 
 /* Model and solution status codes. */
+#define KX_STATUS_NA                  0
 #define KX_STATUS_OPTIMAL             1
 #define KX_STATUS_BASIC_OPTIMAL       2
 #define KX_STATUS_INFEASIBLE          3
@@ -1098,6 +1099,11 @@ KX_API int KXdeleteIndConstraints(KXmodel pModel, int nDel, const int *paiRows);
 /* ======================================================================
  * Simplex instance
  * ====================================================================== */
+
+/* Sets (on) or clears (off) the bits of mask in an integer model parameter.
+ * Returns the code of the parameter read or write; nothing changes on error. */
+KX_API int KXupdate_bitmask_on(KXmodel model, int param, int mask);
+KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
 
 /* (end of section) */
 

@@ -9,7 +9,9 @@
 
 #include "env/memory.h"
 
-#if defined(KORVA_DEBUG_ASSERTS)
+/* Debug builds stop at an inconsistent matrix; builds with the test hooks
+ * keep running so the tests can check the error return. */
+#if defined(KORVA_DEBUG_ASSERTS) || (!defined(NDEBUG) && !defined(KORVA_TEST_HOOKS))
 #include <cassert>
 #define LMAT_FATAL_CHECK() assert(!"lmat: inconsistent matrix")
 #else
@@ -291,7 +293,7 @@ void lmat_dump_raw(const lmat *m, const char *label)
     std::printf("nvec: %d\n", m->nvec);
     std::printf("maxnvec: %d\n", m->maxnvec);
     std::printf("maxnnz: %d\n", m->maxnnz);
-    std::printf("adjlist:");
+    std::printf("adjlist:\n");
     if (m->adjlist) {
         std::printf("%6d ", m->adjlist[0]);
         for (int k = 1; k <= m->nvec; ++k) {
@@ -300,7 +302,7 @@ void lmat_dump_raw(const lmat *m, const char *label)
         }
     }
     std::printf("\n");
-    std::printf("[subs,vals]:");
+    std::printf("[subs,vals]:\n");
     if (m->maxnnz > 0 && m->subs) {
         for (int k = 0; k < m->maxnnz; ++k) {
             std::printf("%6d %14g", m->subs[k], m->vals ? m->vals[k] : 0.0);

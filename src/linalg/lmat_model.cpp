@@ -210,9 +210,15 @@ lmat *lmat_get_arow_model_nlp(KXmodelRec *model, int with_vals)
     }
     for (int j = 0; ok && j < n; ++j) {
         int k = 0;
-        ok = KXgetNLPVariableDataj(model, j, &k, rows, colvals) == 0;
+        ok = KXgetNLPVariableDataj(model, j, &k, rows, colvals) == 0 && k >= 0 && k <= cmax;
         for (int t = 0; ok && t < k; ++t) {
             const int i = rows[t];
+            /* a column that answers differently from the counting pass must
+             * not write past its row's room */
+            if (i < 0 || i >= m || a->adjlist[i] + counter[i] >= a->adjlist[i + 1]) {
+                ok = false;
+                break;
+            }
             const int pos = a->adjlist[i] + counter[i]++;
             a->subs[pos] = j;
             if (a->vals) a->vals[pos] = colvals[t];

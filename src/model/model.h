@@ -345,6 +345,7 @@ typedef struct ModelStats {
     int *cols_by_nnz;          /* 2n: order, then col_nnz_rank */
     int *row_nnz_rank;         /* = rows_by_nnz + m (not owned) */
     int *col_nnz_rank;         /* = cols_by_nnz + n (not owned) */
+    int rank_dims[2];          /* m, n the two order arrays were made for */
 } ModelStats;
 
 enum {
@@ -552,6 +553,10 @@ struct KXmodelRec {
     char *file_err_text;                  /* text of that line, owned, NULL none */
     char text_slots[KXS_TEXT_SLOTS][KXS_TEXT_SLOT_SIZE];
     KXmodel parModel;                     /* reference model of parameter-file logs (not owned), or NULL */
+    /* counters of the instruction-list parser and of the linearisation,
+     * logged with the base statistics */
+    struct { int adjvars, celcons, intervars, intercons; } wb;
+    struct { int vars_added, cons_added, ints_added; } lnz;
 
     /* Structural loaders: fields of their own. */
     int *qc_col_terms;                    /* n_vars: term ends on each column */

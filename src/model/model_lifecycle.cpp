@@ -146,6 +146,18 @@ int KXclearModel(KXmodel *pm)
     KXdeleteCONEData(m);
     KXdeleteSETSData(m);
     KXdeleteSCData(m);
+    /* The two calls above keep arrays that hang on a count of 0; nothing of
+     * the record may outlive it. */
+    KXI_Free(&m->set_type);
+    KXI_Free(&m->set_card);
+    KXI_Free(&m->set_beg);
+    KXI_Free(&m->set_cols);
+    KXI_Free(&m->set_len);
+    KXI_Free(&m->set_aux);
+    KXI_Free(&m->set_state);
+    KXI_Free(&m->sc_cols);
+    KXI_Free(&m->sc_pos);
+    KXI_Free(&m->sc_lower);
     KXdeleteJacobian(m);
     KXdeletePOSDData(m);
     KXdeleteALLDIFFData(m);
@@ -195,6 +207,7 @@ int KXclearModel(KXmodel *pm)
     m->min_coef = KXI_INF;
     m->max_coef = -KXI_INF;
     m->min_coef_var = m->min_coef_con = m->max_coef_var = m->max_coef_con = -1;
+    m->solvedType = -1;
     return 0;
 }
 
@@ -329,6 +342,7 @@ int kxi_model_reset(KXmodel m)
     m->parent = keep.parent;
     m->master = keep.master;
     m->gop_model = keep.gop_model;
+    m->parModel = keep.parModel;
     m->cbQueryMode = keep.cbQueryMode;
     m->busy = keep.busy;
     m->create_cpu = keep.create_cpu;

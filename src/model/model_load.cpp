@@ -34,8 +34,8 @@ int check_lp(KXmodel m, int nCons, int nVars, int dObjSense, const double *padC,
     if (paiAcols[0] < 0) return KXERR_INVALID_COLUMN_STARTS;
     int64_t total = 0;
     for (int j = 0; j < nVars; ++j) {
-        const int slot = paiAcols[j + 1] - paiAcols[j];
         if (paiAcols[j + 1] < paiAcols[j]) return KXERR_INVALID_COLUMN_STARTS;
+        const int slot = paiAcols[j + 1] - paiAcols[j];
         const int len = panAcols ? panAcols[j] : slot;
         if (panAcols && (len < 0 || len > slot)) return KXERR_INVALID_COLUMN_LENGTHS;
         total += len;
@@ -51,6 +51,17 @@ int check_lp(KXmodel m, int nCons, int nVars, int dObjSense, const double *padC,
 
 int alloc_lp(KXmodel m, int nCons, int ncap, int extent)
 {
+    /* A model loaded without rows and columns may be loaded again: its
+     * one-entry arrays make way for the new ones. */
+    KXI_Free(&m->obj_coef);
+    KXI_Free(&m->rhs);
+    KXI_Free(&m->con_type);
+    KXI_Free(&m->col_beg);
+    KXI_Free(&m->col_len);
+    KXI_Free(&m->row_ndx);
+    KXI_Free(&m->coef);
+    KXI_Free(&m->lower);
+    KXI_Free(&m->upper);
     const uint64_t rows = static_cast<uint64_t>(nCons) + 1;
     const uint64_t cols = static_cast<uint64_t>(ncap);
     const uint64_t ents = static_cast<uint64_t>(extent) + 1;

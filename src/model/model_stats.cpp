@@ -182,6 +182,21 @@ int KXI_LoadBaseStats(KXmodel m)
     int rc = KXgetInfo(m, KXI_IINFO_NUM_NONZ, &s->n_nonzeros);
     if (rc != 0) return rc;
     const int level = base_level(m);
+    if (level > 0 && m->log_relay) {
+        if (m->wb.adjvars > 0) {
+            KXlogmod(m, 1, "\n");
+            KXlogmod(m, 1, "\nIntermediate stats i-list parser:");
+            KXlogmod(m, 1, "\nwb.adjvars           :%8d (%d)", m->wb.adjvars, n);
+            KXlogmod(m, 1, "\nwb.celcons           :%8d (%d)", m->wb.celcons, mm);
+            KXlogmod(m, 1, "\nwb.intervars         :%8d", m->wb.intervars);
+            KXlogmod(m, 1, "\nwb.intercons         :%8d", m->wb.intercons);
+        }
+        if (m->lnz.cons_added > 0 || m->lnz.vars_added != 0) {
+            KXlogmod(m, 1, "\nlnz.vars_added       :%8d", m->lnz.vars_added);
+            KXlogmod(m, 1, "\nlnz.cons_added       :%8d", m->lnz.cons_added);
+            KXlogmod(m, 1, "\nlnz.ints_added       :%8d", m->lnz.ints_added);
+        }
+    }
 
     matrix_range(m, &s->a_max, &s->a_min);
     double dummy_a, dummy_b;
@@ -392,22 +407,36 @@ int KXI_LoadNnzData(KXmodel m, double *total, double *row_time, double *col_time
         return KXERR_ILLEGAL_NULL_POINTER;
     ModelStats *s = m->stats;
     const int n = m->n_vars, mm = m->n_cons;
-    if ((mm > 0 && !s->rows_by_nnz) || (n > 0 && !s->cols_by_nnz)) {
+    /* The row counts of the base statistics must describe this model. */
+    if (mm > 0 && (m->row_nnz == nullptr || m->row_pos_dims[0] != n || m->row_pos_dims[1] != mm))
+        return KXERR_ILLEGAL_NULL_POINTER;
+    /* Made again when missing or made for other dimensions: rows or columns
+     * added since the last ranking must not run past the arrays. */
+    if ((mm > 0 && !s->rows_by_nnz) || (n > 0 && !s->cols_by_nnz) || s->rank_dims[0] != mm ||
+        s->rank_dims[1] != n) {
         KXI_Free(&s->rows_by_nnz);
         KXI_Free(&s->cols_by_nnz);
+        s->rank_dims[0] = s->rank_dims[1] = 0;
         if ((mm > 0 && IntCalloc(&s->rows_by_nnz, 2 * static_cast<uint64_t>(mm), __FILE__, __LINE__)) ||
             (n > 0 && IntCalloc(&s->cols_by_nnz, 2 * static_cast<uint64_t>(n), __FILE__, __LINE__))) {
             KXI_Free(&s->rows_by_nnz);
             s->row_nnz_rank = s->col_nnz_rank = nullptr;
             return KXERR_OUT_OF_MEMORY;
         }
+        s->rank_dims[0] = mm;
+        s->rank_dims[1] = n;
     }
     s->row_nnz_rank = s->rows_by_nnz ? s->rows_by_nnz + mm : nullptr;
     s->col_nnz_rank = s->cols_by_nnz ? s->cols_by_nnz + n : nullptr;
+    /* The counting range covers every count, also when the densest counts
+     * are older than the columns (lengths changed since the base run). */
+    int rmax = s->densest_row + 1, cmax = s->densest_col + 1;
+    for (int i = 0; i < mm; ++i) rmax = std::max(rmax, m->row_nnz[i] + 1);
+    for (int j = 0; j < n; ++j) cmax = std::max(cmax, m->col_len[j] + 1);
     const double t0 = kxi_model_tic();
-    int rc = mm > 0 ? XSP_getRank_II(m->row_nnz, mm, s->rows_by_nnz, s->row_nnz_rank, s->densest_row + 1) : 0;
+    int rc = mm > 0 ? XSP_getRank_II(m->row_nnz, mm, s->rows_by_nnz, s->row_nnz_rank, rmax) : 0;
     *row_time = kxi_model_tic() - t0;
-    if (rc == 0 && n > 0) rc = XSP_getRank_II(m->col_len, n, s->cols_by_nnz, s->col_nnz_rank, s->densest_col + 1);
+    if (rc == 0 && n > 0) rc = XSP_getRank_II(m->col_len, n, s->cols_by_nnz, s->col_nnz_rank, cmax);
     *total = kxi_model_tic() - t0;
     *col_time = *total - *row_time;
     return rc;

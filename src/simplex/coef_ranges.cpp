@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/list.h"
 #include "model/model.h"
+#include "simplex/glp.h"
 
 namespace {
 
@@ -45,6 +47,55 @@ void coemax2(int n, int /*m*/, const int *beg, const double *vals, const double 
     *amax = hi;
     *amin = lo;
     vector_range(n, c, kInf, kEmpty, cmax, cmin);
+}
+
+void coemax(int n, int /*m*/, const colrec *col, const double *c, double *amax, double *amin,
+            double *cmax, double *cmin)
+{
+    double hi = 0.0, lo = kInf;
+    for (int j = 0; col && j < n; ++j) {
+        for (int p = 0; p < col[j].len; ++p) {
+            const double v = col[j].val[p];
+            const double a = std::fabs(v);
+            if (a > hi) hi = a;
+            if (v != 0.0 && a < lo) lo = a;
+        }
+    }
+    *amax = hi;
+    *amin = lo;
+    vector_range(n, c, kInf, kEmpty, cmax, cmin);
+}
+
+void coemax1(int n, int /*m*/, const int *beg, const int *len, const double *vals, const double *c,
+             double *amax, double *amin, double *cmax, double *cmin)
+{
+    double hi = 0.0, lo = kInf;
+    for (int j = 0; beg && len && vals && j < n; ++j) {
+        for (int p = beg[j]; p < beg[j] + len[j]; ++p) {
+            const double a = std::fabs(vals[p]);
+            if (a > hi) hi = a;
+            if (vals[p] != 0.0 && a < lo) lo = a;
+        }
+    }
+    *amax = hi;
+    *amin = lo;
+    vector_range(n, c, kInf, kEmpty, cmax, cmin);
+}
+
+int kxi_numint(glp *)
+{
+    /* The branch-and-bound state is the only source of the count; outside a
+     * MIP solve there is none. */
+    return 0;
+}
+
+void kxi_lnode_disp(list_t *, lnode_t *node, void *ctx)
+{
+    glp *g = static_cast<glp *>(ctx);
+    const double *entry = static_cast<const double *>(node->lnode_data);
+    const long idx = static_cast<long>(entry - g->dj);
+    KXlogmod(g->model, g->prtfg, "%d,", static_cast<int>(idx));
+    if (idx > 0 && idx % 20 == 0) KXlogmod(g->model, g->prtfg, "\n");
 }
 
 void coemaxv(int n, int m, const double *b, const double *l, const double *u, double inf,

@@ -10,6 +10,17 @@ namespace {
 
 void collect(KXmodel, const char *line, void *data) { static_cast<std::vector<std::string> *>(data)->push_back(line); }
 
+TEST(ModelApi, StatusCodesAreNamedInOrder)
+{
+    const int codes[] = {KX_STATUS_NA,           KX_STATUS_OPTIMAL,        KX_STATUS_BASIC_OPTIMAL,
+                         KX_STATUS_INFEASIBLE,   KX_STATUS_UNBOUNDED,      KX_STATUS_FEASIBLE,
+                         KX_STATUS_INFORUNB,     KX_STATUS_NEAR_OPTIMAL,   KX_STATUS_LOCAL_OPTIMAL,
+                         KX_STATUS_LOCAL_INFEASIBLE, KX_STATUS_CUTOFF,     KX_STATUS_NUMERICAL_ERROR,
+                         KX_STATUS_UNKNOWN,      KX_STATUS_UNLOADED,       KX_STATUS_LOADED,
+                         KX_STATUS_BOUNDED};
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(codes[k], k);
+}
+
 TEST(ModelApi, LoadNameAndDeleteThroughTheLibrary)
 {
     int err = -1;

@@ -187,4 +187,41 @@ TEST(Lmat, CapacityChangesRefuseCuttingEntriesInUse)
     EXPECT_EQ(starts(m.get()), (std::vector<int>{0, 2, 3}));
 }
 
+TEST(Lmat, DumpsDrawSquarePictures)
+{
+    auto sparse = from_vectors({{{1, 2.0}}, {}});
+    LmatPtr packed(lmat_make(2, 2, LMAT_PACKED));
+    packed->vals[0] = 1.0; /* (0,0) */
+    packed->vals[1] = 2.0; /* (0,1) */
+    packed->vals[2] = 3.0; /* (1,1) */
+    LmatPtr dense(lmat_make(2, 2, LMAT_DENSE));
+    for (int k = 0; k < 4; ++k) dense->vals[k] = k + 1.0;
+    struct Case {
+        const lmat *m;
+        const char *want;
+    } cases[] = {
+        {sparse.get(), "s\n      0.0000000       2.0000000 \n      2.0000000       0.0000000 \n"},
+        {packed.get(), "p\n      1.0000000       0.0000000 \n      2.0000000       3.0000000 \n"},
+        {dense.get(), "d\n      1.0000000       3.0000000 \n      2.0000000       4.0000000 \n"},
+    };
+    const char *titles[] = {"s", "p", "d"};
+    for (int k = 0; k < 3; ++k) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(lmat_dump(cases[k].m, titles[k]), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[k].want) << titles[k];
+    }
+    /* out of memory: nothing printed */
+    testing::internal::CaptureStdout();
+    kxi_test_fail_alloc_from(2);
+    EXPECT_EQ(lmat_dump(sparse.get(), "s"), 2001);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    testing::internal::CaptureStdout();
+    lmat_dump_raw(sparse.get(), "here");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nwhere: here\nnvec: 2\nmaxnvec: 2\nmaxnnz: 1\nadjlist:\n     0      1      1 \n[subs,vals]:\n"
+              "     1              2\n");
+}
+
 }  // namespace

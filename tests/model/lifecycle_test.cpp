@@ -162,6 +162,7 @@ TEST_F(EnvFixture, ClearAndResetKeepWhatEachPromises)
     EXPECT_EQ(m->max_coef, -1e30);
     EXPECT_EQ(m->min_coef_var, -1);
     EXPECT_EQ(m->obj_print_mul, 1.0);
+    EXPECT_EQ(m->solvedType, -1);
     EXPECT_EQ(KXdeleteModel(&m), 0);
 }
 

@@ -113,7 +113,21 @@ TEST_F(LoadFixture, GapsLengthsEmptyModelAndBounds)
     EXPECT_EQ(m->lower[1], 2.0);
     EXPECT_EQ(m->upper[0], 1e30);
 
+    /* starts with a leading gap and no lengths: the slots hold 4 entries */
+    Lp gap;
+    gap.starts = {2, 4, 6};
+    gap.n_annz = 4;
+    gap.coef = {9, 9, 1, 2, 3, 4};
+    gap.rows = {7, 7, 0, 1, 0, 1};
     int err = 0;
+    KXmodel g = KXcreateModel(env, &err);
+    ASSERT_EQ(gap.load(g), 0);
+    EXPECT_EQ(g->col_len[0], 2);
+    EXPECT_EQ(g->n_nonz, 4);
+    EXPECT_EQ(g->lower[1], 0.0); /* no lower bounds given */
+    EXPECT_EQ(g->upper[1], 1e30);
+    KXdeleteModel(&g);
+
     KXmodel e = KXcreateModel(env, &err);
     const int start0[] = {0};
     ASSERT_EQ(KXloadLPData(e, 0, 0, 1, 0, nullptr, nullptr, nullptr, 0, start0, nullptr, nullptr, nullptr,
@@ -121,6 +135,12 @@ TEST_F(LoadFixture, GapsLengthsEmptyModelAndBounds)
               0);
     EXPECT_EQ(e->model_state, 14);
     EXPECT_EQ(e->n_vars_cap, 1);
+    /* an empty model holds no rows or columns: a second load is accepted
+     * and replaces its one-entry arrays */
+    Lp again;
+    ASSERT_EQ(again.load(e), 0);
+    EXPECT_EQ(e->n_vars, 2);
+    EXPECT_EQ(e->obj_coef[1], 2.0);
     KXdeleteModel(&e);
 }
 

@@ -114,11 +114,17 @@ TEST(ResultRecords, InjectedFailuresDeleteTheRecord)
     /* a growing re-size that fails deletes the record too */
     BareModel b(3, 4);
     ASSERT_EQ(KXallocateSolution(&b.m), 0);
+    ASSERT_EQ(KXmipallocateSolution(&b.m), 0);
+    ASSERT_EQ(KXgopallocateSolution(&b.m), 0);
     b.m.n_vars = b.m.n_vars_cap = 20;
     kxi_test_fail_alloc_from(1);
     EXPECT_EQ(KXreallocateSolution(&b.m), 2001);
+    EXPECT_EQ(KXmipreallocateSolution(&b.m), 2001);
+    EXPECT_EQ(KXgopreallocateSolution(&b.m), 2001);
     kxi_test_fail_alloc_from(0);
     EXPECT_EQ(b.m.sol, nullptr);
+    EXPECT_EQ(b.m.mipsol, nullptr);
+    EXPECT_EQ(b.m.gopsol, nullptr);
 }
 
 TEST(AnalysisRecords, SizesDefaultsAndRelease)

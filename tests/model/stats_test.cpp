@@ -8,7 +8,9 @@
 
 #include "data/afiro_fixture.h"
 #include "model/model.h"
+#include "env/memory.h"
 #include "model/model_stats.h"
+#include "model/model_test_support.h"
 #include "simplex/coef_ranges.h"
 #include "simplex/splex_pam.h"
 
@@ -75,11 +77,29 @@ TEST_F(StatsFixture, SizeAndRangeLines)
     EXPECT_TRUE(logged("\nRHS Vector   (b):   1.0000e-08  100000.00000    1.0000e+13 (badly scaled)"));
     EXPECT_EQ(m->stats->c_max, 1e-100);
     EXPECT_EQ(m->stats->c_min, 1e-100);
-    for (auto &l : lines)
-        if (l.rfind("\nObj. Vector", 0) == 0) EXPECT_EQ(l.substr(l.size() - 13), "     1.00000 ") << l; /* ratio 1, no marker */
+    for (auto &l : lines) {
+        if (l.rfind("\nObj. Vector", 0) == 0) {
+            EXPECT_EQ(l.substr(l.size() - 13), "     1.00000 ") << l; /* ratio 1, no marker */
+        }
+    }
     EXPECT_TRUE(logged("\nBadScale Pre-Measure: 2"));
     std::swap(m, d);
     KXdeleteModel(&d);
+}
+
+TEST_F(StatsFixture, ParserAndLinearisationCounters)
+{
+    ASSERT_EQ(load(2, {{0}, {1}, {0, 1}}), 0);
+    EXPECT_FALSE(logged("\nIntermediate stats i-list parser:"));
+    m->wb.adjvars = 4;
+    m->wb.celcons = 1;
+    m->lnz.cons_added = 2;
+    lines.clear();
+    ASSERT_EQ(KXI_LoadBaseStats(m), 0);
+    EXPECT_TRUE(logged("\nIntermediate stats i-list parser:"));
+    EXPECT_TRUE(logged("\nwb.adjvars           :       4 (3)"));
+    EXPECT_TRUE(logged("\nwb.celcons           :       1 (2)"));
+    EXPECT_TRUE(logged("\nlnz.cons_added       :       2"));
 }
 
 TEST_F(StatsFixture, EmptyModelAndSilentModel)
@@ -135,6 +155,31 @@ TEST_F(StatsFixture, KindRoutinesAndFullRefresh)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::vector<int>(r, r + 8), (std::vector<int>{2, 3, 0, 1, 2, 3, 0, 1}));
     EXPECT_EQ(m->stats->row_nnz_rank, r + 4);
+}
+
+TEST_F(StatsFixture, RankingFollowsGrownDimensions)
+{
+    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_XMODE, 8), 0);
+    ASSERT_EQ(load(2, {{0}, {0, 1}}), 0);
+    ASSERT_NE(m->stats->rows_by_nnz, nullptr);
+    /* rows and columns added behind the statistics' back, a longer column
+     * among them: the ranking must neither run past its arrays nor past the
+     * counting range of the last base run */
+    const double obj[] = {1, 1, 1, 1, 1}, lo[] = {0, 0, 0, 0, 0}, up[] = {1, 1, 1, 1, 1};
+    const int beg[] = {0, 1, 3, 8, 9, 10}, ndx[] = {0, 0, 1, 0, 1, 2, 3, 4, 5, 2};
+    const double val[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, rhs[] = {1, 1, 1, 1, 1, 1};
+    ASSERT_EQ(kxi_test_place_lp(m, 6, 5, obj, 0.0, lo, up, nullptr, beg, ndx, val, rhs, "LLLLLL"), 0);
+    ASSERT_EQ(IntCalloc(&m->col_len, 5, __FILE__, __LINE__), 0);
+    for (int j = 0; j < 5; ++j) m->col_len[j] = beg[j + 1] - beg[j];
+    double total = 0, rt = 0, ct = 0;
+    EXPECT_EQ(KXI_LoadNnzData(m, &total, &rt, &ct), 2010); /* row counts of the old layout */
+    ASSERT_EQ(KXI_LoadBaseStats(m), 0);
+    m->stats->densest_col = 1; /* stale densest count */
+    ASSERT_EQ(KXI_LoadNnzData(m, &total, &rt, &ct), 0);
+    const int *c = m->stats->cols_by_nnz;
+    EXPECT_EQ(std::vector<int>(c, c + 5), (std::vector<int>{0, 3, 4, 1, 2}));
+    EXPECT_EQ(m->stats->col_nnz_rank[2], 4);
+    EXPECT_EQ(m->stats->rows_by_nnz[5], 0); /* row 0 has the most entries */
 }
 
 TEST_F(StatsFixture, PrintLevels)

@@ -1,0 +1,673 @@
+/* Sparse LU solves: FTRAN (B x = a) and BTRAN (B' y = c) with listed and
+ * dense kernels, heap-driven triangular solves and the kept update column. */
+#include <math.h>
+#include <string.h>
+
+#include "lu/slu.h"
+
+namespace {
+
+const double kTiny = 1e-100;
+
+inline double keep(double w) { return w == 0.0 ? kTiny : w; }
+
+bool ft_mode(const slu_inv *f) { return f->update_type != 0; }
+
+/* ---------- FTRAN elementary kernels ---------- */
+
+void ftranl_dd(slu_inv *f, double *x) {
+    for (int t = 0; t < f->mark; ++t) {
+        double v = x[f->ll_piv[t]];
+        if (v == 0.0) continue;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) x[f->ll_idx[q]] -= f->ll_val[q] * v;
+    }
+    if (!ft_mode(f)) return;
+    for (int t = f->mark; t < f->top; ++t) {
+        double g = 0.0;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
+        x[f->ll_piv[t]] -= g;
+    }
+}
+
+void ftranu_dd(slu_inv *f, double *out, double *x) {
+    for (int p = f->n - 1; p >= 0; --p) {
+        int r = f->pos_row[p];
+        double u = f->diag[r] * x[r];
+        int j = f->pos_col[p];
+        out[j] = u;
+        x[r] = 0.0;
+        if (u == 0.0) continue;
+        for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) x[f->uu_idx[q]] -= f->uu_val[q] * u;
+    }
+}
+
+void ftrane_dd(slu_inv *f, double *x) {
+    for (int t = f->mark; t < f->top; ++t) {
+        double v = x[f->ll_piv[t]];
+        if (v == 0.0) continue;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) x[f->ll_idx[q]] -= f->ll_val[q] * v;
+    }
+}
+
+/* Applies one L column or eta column to a listed vector. */
+inline int apply_col_listed(slu_inv *f, int t, double v, double *x, int *list, int count) {
+    for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
+        int i = f->ll_idx[q];
+        double old = x[i];
+        if (old == 0.0) list[count++] = i;
+        x[i] = keep(old - f->ll_val[q] * v);
+    }
+    return count;
+}
+
+inline int apply_row_eta_listed(slu_inv *f, int t, double *x, int *list, int count) {
+    double g = 0.0;
+    for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
+    int r = f->ll_piv[t];
+    if (x[r] == 0.0) list[count++] = r;
+    x[r] = keep(x[r] - g);
+    return count;
+}
+
+/* Dense finish of the U solve from position `from` down to 0. */
+int ftranu_dense_from(slu_inv *f, int from, double *out, int *out_list, int count, double *x, double eps) {
+    for (int p = from; p >= 0; --p) {
+        int r = f->pos_row[p];
+        double u = f->diag[r] * x[r];
+        x[r] = 0.0;
+        if (fabs(u) <= eps) continue;
+        int j = f->pos_col[p];
+        if (out_list) out_list[count++] = j;
+        out[j] = u;
+        for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) x[f->uu_idx[q]] -= f->uu_val[q] * u;
+    }
+    return count;
+}
+
+int sftrane_ss(slu_inv *f, double *x, int *list, int count, double eps) {
+    for (int t = f->mark; t < f->top; ++t) {
+        double v = x[f->ll_piv[t]];
+        if (!(fabs(v) > eps)) continue;
+        count = apply_col_listed(f, t, v, x, list, count);
+    }
+    return count;
+}
+
+/* ---------- BTRAN elementary kernels ---------- */
+
+void btrane_dd(slu_inv *f, double *x) {
+    for (int t = f->top - 1; t >= f->mark; --t) {
+        double g = 0.0;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
+        x[f->ll_piv[t]] -= g;
+    }
+}
+
+void btranu_dd(slu_inv *f, double *out, double *x) {
+    for (int p = 0; p < f->n; ++p) {
+        int j = f->pos_col[p];
+        double g = x[j];
+        x[j] = 0.0;
+        if (g == 0.0) continue;
+        int r = f->pos_row[p];
+        g *= f->diag[r];
+        out[r] = g;
+        for (int q = f->ut_beg[r]; q < f->ut_beg[r] + f->ut_len[r]; ++q) x[f->ut_idx[q]] -= f->ut_val[q] * g;
+    }
+}
+
+void btranf_dd(slu_inv *f, double *y) {
+    for (int t = f->top - 1; t >= f->mark; --t) {
+        double v = y[f->ll_piv[t]];
+        if (v == 0.0) continue;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) y[f->ll_idx[q]] -= f->ll_val[q] * v;
+    }
+}
+
+void btranl_dd(slu_inv *f, double *y) {
+    for (int k = f->n - 1; k >= 0; --k) {
+        int i = f->pos_row0[k];
+        double v = y[i];
+        if (v == 0.0) continue;
+        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) y[f->lt_idx[q]] -= f->lt_val[q] * v;
+    }
+}
+
+int sbtrane_ss(slu_inv *f, double *x, int *list, int count, double eps) {
+    for (int t = f->top - 1; t >= f->mark; --t) {
+        double g = 0.0;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
+        int r = f->ll_piv[t];
+        if (x[r] != 0.0) {
+            x[r] = keep(x[r] - g);
+        } else if (fabs(g) > eps) {
+            x[r] = -g;
+            list[count++] = r;
+        }
+    }
+    return count;
+}
+
+/* U' by a min-heap over pivot positions; out_list null for a dense result. */
+int sbtranu(slu_inv *f, double *out, int *out_list, double *x, int *heap, int count, double eps) {
+    int h = 0;
+    for (int k = 0; k < count; ++k) slu_push_minh(heap, &h, f->col_pos[heap[k]]);
+    int c = 0;
+    while (h > 0) {
+        int p = slu_pop_minh(heap, &h);
+        int j = f->pos_col[p];
+        double g = x[j];
+        x[j] = 0.0;
+        if (!(fabs(g) > eps)) continue;
+        int r = f->pos_row[p];
+        if (out_list) out_list[c++] = r;
+        g *= f->diag[r];
+        out[r] = g;
+        for (int q = f->ut_beg[r]; q < f->ut_beg[r] + f->ut_len[r]; ++q) {
+            int k = f->ut_idx[q];
+            double a = f->ut_val[q];
+            if (x[k] != 0.0) {
+                x[k] = keep(x[k] - a * g);
+            } else if (fabs(g * a) > eps) {
+                x[k] = -g * a;
+                slu_push_minh(heap, &h, f->col_pos[k]);
+            }
+        }
+    }
+    return c;
+}
+
+int sbtranf_ss(slu_inv *f, double *y, int *list, int count, double eps) {
+    for (int t = f->top - 1; t >= f->mark; --t) {
+        double v = y[f->ll_piv[t]];
+        if (v == 0.0) continue;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
+            int i = f->ll_idx[q];
+            double l = f->ll_val[q];
+            if (y[i] != 0.0) {
+                y[i] = keep(y[i] - l * v);
+            } else if (fabs(l * v) > eps) {
+                y[i] = -l * v;
+                list[count++] = i;
+            }
+        }
+    }
+    return count;
+}
+
+int sbtranl_ss(slu_inv *f, double *y, int *list, int count, double eps) {
+    const int n = f->n;
+    int h = 0;
+    for (int k = 0; k < count; ++k) slu_push_maxh(list, &h, f->row_pos0[list[k]]);
+    int res = n;
+    while (h > 0) {
+        int k = slu_pop_maxh(list, &h);
+        int i = f->pos_row0[k];
+        double v = y[i];
+        if (!(fabs(v) > eps)) {
+            y[i] = 0.0;
+            continue;
+        }
+        list[--res] = i;
+        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) {
+            int p = f->lt_idx[q];
+            double l = f->lt_val[q];
+            if (y[p] != 0.0) {
+                y[p] = keep(y[p] - l * v);
+            } else if (fabs(v * l) > eps) {
+                y[p] = -v * l;
+                slu_push_maxh(list, &h, f->row_pos0[p]);
+            }
+        }
+    }
+    int c = n - res;
+    memmove(list, list + res, sizeof(int) * static_cast<size_t>(c));
+    return c;
+}
+
+/* ---------- composites ---------- */
+
+int sftran_ss_save(slu_inv *f, double *out, int *out_list, double *x, int *list, int count, double eps,
+                   double *save_vals, sparsv *save_vec, int *save_list) {
+    count = slu_sftranl_ss(f, x, list, count, eps);
+    int h = slu_save_abar(f, x, list, count, save_vals, save_vec, eps, save_list);
+    int c = slu_sftranu_ss(f, out, out_list, x, list, h, eps);
+    if (!ft_mode(f)) c = sftrane_ss(f, out, out_list, c, eps);
+    return c;
+}
+
+void sftran_sd_save(slu_inv *f, double *out, double *x, int *list, int count, double *save_vals, double eps,
+                    sparsv *save_vec, int *save_list) {
+    count = slu_sftranl_ss(f, x, list, count, eps);
+    int h = slu_save_abar(f, x, list, count, save_vals, save_vec, eps, save_list);
+    if (h >= 1) ftranu_dense_from(f, f->n - 1, out, nullptr, 0, x, eps);
+    if (!ft_mode(f)) ftrane_dd(f, out);
+}
+
+int sbtran_ss(slu_inv *f, double *out, int *out_list, double *x, int *list, int count, double eps) {
+    if (!ft_mode(f)) count = sbtrane_ss(f, x, list, count, eps);
+    int c = sbtranu(f, out, out_list, x, list, count, eps);
+    if (ft_mode(f)) c = sbtranf_ss(f, out, out_list, c, eps);
+    return sbtranl_ss(f, out, out_list, c, eps);
+}
+
+void sbtran_sd(slu_inv *f, double *out, double *x, int *list, int count, double eps) {
+    if (!ft_mode(f)) count = sbtrane_ss(f, x, list, count, eps);
+    sbtranu(f, out, nullptr, x, list, count, eps);
+    if (ft_mode(f)) btranf_dd(f, out);
+    btranl_dd(f, out);
+}
+
+/* ---------- driver helpers ---------- */
+
+void scatter(const sparsv *in, double *v) {
+    for (int k = 0; k < in->nnz; ++k) v[in->ind[k]] = in->val[k];
+}
+
+void gather(sparsv *out, double *v) {
+    for (int k = 0; k < out->nnz; ++k) {
+        int i = out->ind[k];
+        out->val[k] = v[i];
+        v[i] = 0.0;
+    }
+}
+
+void clear_by_list(sparsv *v) {
+    for (int k = 0; k < v->nnz; ++k) v->val[v->ind[k]] = 0.0;
+}
+
+/* Clears what a scattered BTRAN result left in w_ftran, if the caller has
+ * not done so already. */
+void clear_scattered(slu *e) {
+    sparsv *w = e->w_ftran;
+    if (w->nnz > 0) {
+        for (int k = 0; k < w->nnz; ++k) w->val[w->ind[k]] = 0.0;
+        w->nnz = 0;
+    }
+}
+
+bool usable(slu *e) { return e != nullptr && e->inv != nullptr && e->inv->stat == CLU_OK && e->inv->n > 0; }
+
+void tic(slu *e, int k) {
+    if (e->profiling > 0) slu_tic(e, k);
+}
+void toc(slu *e, int k) {
+    if (e->profiling > 0) slu_toc(e, k);
+}
+
+/* Sparse input with a Forrest-Tomlin or eta-mode sparse result. */
+int ftran_ss_core(slu *e, sparsv *in, sparsv *out, int save) {
+    slu_inv *f = e->inv;
+    tic(e, 1);
+    scatter(in, e->w_btran->val);
+    toc(e, 1);
+    if (ft_mode(f)) {
+        if (save) {
+            clear_by_list(e->w_own);
+            e->w_own->nnz = 0;
+            out->nnz = sftran_ss_save(f, e->w_ftran->val, out->ind, e->w_btran->val, in->ind, in->nnz, f->eps_nonz,
+                                      e->w_own->val, e->w_own, e->w_own->ind);
+        } else {
+            out->nnz = sftran_ss_save(f, e->w_ftran->val, out->ind, e->w_btran->val, in->ind, in->nnz, f->eps_nonz,
+                                      nullptr, nullptr, nullptr);
+        }
+        if (out->nnz < 1) return 2015;
+        tic(e, 1);
+        gather(out, e->w_ftran->val);
+        toc(e, 1);
+        return 0;
+    }
+    out->nnz = sftran_ss_save(f, e->w_ftran->val, out->ind, e->w_btran->val, in->ind, in->nnz, f->eps_nonz, nullptr,
+                              nullptr, nullptr);
+    if (out->nnz < 1) return 2015;
+    tic(e, 1);
+    if (save && !e->use_pivcol) {
+        sparsv *u = e->w_upd;
+        if (u->nnz > 0) clear_by_list(u);
+        for (int k = 0; k < out->nnz; ++k) {
+            int i = out->ind[k];
+            double v = e->w_ftran->val[i];
+            u->val[i] = v;
+            u->ind[k] = i;
+            out->val[k] = v;
+            e->w_ftran->val[i] = 0.0;
+        }
+        u->nnz = out->nnz;
+    } else {
+        gather(out, e->w_ftran->val);
+    }
+    toc(e, 1);
+    return 0;
+}
+
+}  // namespace
+
+int slu_sftranl_ss(slu_inv *f, double *x, int *list, int count, double eps) {
+    for (int t = 0; t < f->mark; ++t) {
+        double v = x[f->ll_piv[t]];
+        if (!(fabs(v) > eps)) continue;
+        count = apply_col_listed(f, t, v, x, list, count);
+    }
+    if (ft_mode(f))
+        for (int t = f->mark; t < f->top; ++t) count = apply_row_eta_listed(f, t, x, list, count);
+    return count;
+}
+
+int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals, sparsv *save_vec, double eps,
+                  int *save_list) {
+    int h = 0;
+    int ns = 0;
+    for (int k = 0; k < count; ++k) {
+        int i = list[k];
+        if (fabs(x[i]) > eps) {
+            slu_push_maxh(list, &h, f->row_pos[i]);
+            if (save_vals) {
+                save_list[ns++] = i;
+                save_vals[i] = x[i];
+            }
+        } else {
+            x[i] = 0.0;
+        }
+    }
+    if (save_vec) save_vec->nnz = h;
+    return h;
+}
+
+int slu_sftranu_ss(slu_inv *f, double *out, int *out_list, double *x, int *heap, int hsize, double eps) {
+    int count = 0;
+    const double tol = f->spvtol_ftran;
+    while (hsize > 0) {
+        int p = slu_pop_maxh(heap, &hsize);
+        int r = f->pos_row[p];
+        double u = f->diag[r] * x[r];
+        x[r] = 0.0;
+        if (!(fabs(u) > eps)) continue;
+        int j = f->pos_col[p];
+        out_list[count++] = j;
+        out[j] = u;
+        for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) {
+            int i = f->uu_idx[q];
+            double a = f->uu_val[q];
+            if (x[i] != 0.0) {
+                x[i] = keep(x[i] - a * u);
+            } else if (fabs(u * a) > eps) {
+                x[i] = -u * a;
+                slu_push_maxh(heap, &hsize, f->row_pos[i]);
+            }
+        }
+        if (hsize > p * tol) return ftranu_dense_from(f, heap[0], out, out_list, count, x, eps);
+    }
+    return count;
+}
+
+void slu_ftran_dd(slu_inv *f, double *out, double *in) {
+    ftranl_dd(f, in);
+    ftranu_dd(f, out, in);
+    if (!ft_mode(f)) ftrane_dd(f, out);
+}
+
+void slu_btran_dd(slu_inv *f, double *out, double *in) {
+    if (ft_mode(f)) {
+        btranu_dd(f, out, in);
+        btranf_dd(f, out);
+    } else {
+        btrane_dd(f, in);
+        btranu_dd(f, out, in);
+    }
+    btranl_dd(f, out);
+}
+
+int slu_do_ftran_ss(slu *e, sparsv *in, sparsv *out, int save) {
+    if (!usable(e)) {
+        if (out) out->nnz = 0;
+        return 2015;
+    }
+    tic(e, 2);
+    clear_scattered(e);
+    int rc = 0;
+    if (in->nnz < 0) {
+        slu_ftran_dd(e->inv, out->val, in->val);
+        out->nnz = -1;
+    } else if (in->nnz == 0) {
+        out->nnz = 0;
+    } else {
+        rc = ftran_ss_core(e, in, out, save);
+    }
+    toc(e, 2);
+    return rc;
+}
+
+int slu_do_ftran_sd(slu *e, sparsv *in, sparsv *out, int save) {
+    if (!usable(e)) {
+        if (out) out->nnz = 0;
+        return 2015;
+    }
+    tic(e, 2);
+    clear_scattered(e);
+    slu_inv *f = e->inv;
+    const int n = f->n;
+    if (in->nnz < 0) {
+        slu_ftran_dd(f, out->val, in->val);
+        out->nnz = -1;
+    } else if (in->nnz == 0) {
+        out->nnz = 0;
+    } else {
+        tic(e, 1);
+        scatter(in, e->w_btran->val);
+        for (int i = 0; i < n; ++i) out->val[i] = 0.0;
+        toc(e, 1);
+        if (ft_mode(f) && save) {
+            clear_by_list(e->w_own);
+            e->w_own->nnz = 0;
+            sftran_sd_save(f, out->val, e->w_btran->val, in->ind, in->nnz, e->w_own->val, f->eps_nonz, e->w_own,
+                           e->w_own->ind);
+        } else {
+            sftran_sd_save(f, out->val, e->w_btran->val, in->ind, in->nnz, nullptr, f->eps_nonz, nullptr, nullptr);
+        }
+        out->nnz = -1;
+        if (!ft_mode(f) && save && !e->use_pivcol) {
+            sparsv *u = e->w_upd;
+            if (u->nnz > 0) clear_by_list(u);
+            memcpy(u->val, out->val, sizeof(double) * static_cast<size_t>(n));
+            u->nnz = -1;
+        }
+    }
+    toc(e, 2);
+    return 0;
+}
+
+int slu_do_ftran_ssss(slu *e, sparsv *in1, sparsv *out1, sparsv *in2, sparsv *out2, int save) {
+    if (!usable(e)) {
+        if (out1) out1->nnz = 0;
+        if (out2) out2->nnz = 0;
+        return 2015;
+    }
+    if (in1->nnz == 0) out1->nnz = 0;
+    if (in2->nnz == 0) out2->nnz = 0;
+    if (in1->nnz == 0 && in2->nnz == 0) return 0;
+    if (in2->nnz == 0) return slu_do_ftran_ss(e, in1, out1, save);
+    if (in1->nnz == 0) return slu_do_ftran_ss(e, in2, out2, 0);
+    slu_inv *f = e->inv;
+    if (in1->nnz < 0 && in2->nnz < 0) {
+        tic(e, 2);
+        clear_scattered(e);
+        slu_ftran_dd(f, out1->val, in1->val);
+        slu_ftran_dd(f, out2->val, in2->val);
+        out1->nnz = out2->nnz = -1;
+        toc(e, 2);
+        return 0;
+    }
+    if (in1->nnz < 0) {
+        tic(e, 2);
+        clear_scattered(e);
+        slu_ftran_dd(f, out1->val, in1->val);
+        out1->nnz = -1;
+        toc(e, 2);
+        return slu_do_ftran_ss(e, in2, out2, 0);
+    }
+    if (in2->nnz < 0) {
+        tic(e, 2);
+        clear_scattered(e);
+        slu_ftran_dd(f, out2->val, in2->val);
+        out2->nnz = -1;
+        toc(e, 2);
+        return slu_do_ftran_ss(e, in1, out1, save);
+    }
+    tic(e, 2);
+    clear_scattered(e);
+    const double eps = f->eps_nonz;
+    tic(e, 1);
+    scatter(in1, e->w_btran->val);
+    scatter(in2, e->w_ftran2->val);
+    toc(e, 1);
+    /* One pass over the L file for both vectors. */
+    int c1 = in1->nnz, c2 = in2->nnz;
+    double *x1 = e->w_btran->val, *x2 = e->w_ftran2->val;
+    for (int t = 0; t < f->mark; ++t) {
+        double v1 = x1[f->ll_piv[t]], v2 = x2[f->ll_piv[t]];
+        if (fabs(v1) > eps) c1 = apply_col_listed(f, t, v1, x1, in1->ind, c1);
+        if (fabs(v2) > eps) c2 = apply_col_listed(f, t, v2, x2, in2->ind, c2);
+    }
+    if (ft_mode(f)) {
+        for (int t = f->mark; t < f->top; ++t) {
+            double g1 = 0.0, g2 = 0.0;
+            for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
+                g1 += f->ll_val[q] * x1[f->ll_idx[q]];
+                g2 += f->ll_val[q] * x2[f->ll_idx[q]];
+            }
+            int r = f->ll_piv[t];
+            if (x1[r] == 0.0) in1->ind[c1++] = r;
+            x1[r] = keep(x1[r] - g1);
+            if (x2[r] == 0.0) in2->ind[c2++] = r;
+            x2[r] = keep(x2[r] - g2);
+        }
+    }
+    const bool keep1 = ft_mode(f) && save;
+    if (keep1) {
+        clear_by_list(e->w_own);
+        e->w_own->nnz = 0;
+    }
+    int h1 = slu_save_abar(f, x1, in1->ind, c1, keep1 ? e->w_own->val : nullptr, keep1 ? e->w_own : nullptr, eps,
+                           keep1 ? e->w_own->ind : nullptr);
+    int h2 = slu_save_abar(f, x2, in2->ind, c2, nullptr, nullptr, eps, nullptr);
+    out1->nnz = slu_sftranu_ss(f, e->w_ftran->val, out1->ind, x1, in1->ind, h1, eps);
+    out2->nnz = slu_sftranu_ss(f, e->w_ftran3->val, out2->ind, x2, in2->ind, h2, eps);
+    if (!ft_mode(f)) {
+        out1->nnz = sftrane_ss(f, e->w_ftran->val, out1->ind, out1->nnz, eps);
+        out2->nnz = sftrane_ss(f, e->w_ftran3->val, out2->ind, out2->nnz, eps);
+    }
+    int rc = 0;
+    if (out1->nnz < 1) {
+        /* nothing to deliver; the second result stays unread: clear it */
+        for (int k = 0; k < out2->nnz; ++k) e->w_ftran3->val[out2->ind[k]] = 0.0;
+        rc = 2015;
+    } else {
+        if (!ft_mode(f) && save && !e->use_pivcol) {
+            sparsv *u = e->w_upd;
+            if (u->nnz > 0) clear_by_list(u);
+            for (int k = 0; k < out1->nnz; ++k) {
+                int i = out1->ind[k];
+                double v = e->w_ftran->val[i];
+                u->val[i] = v;
+                u->ind[k] = i;
+                out1->val[k] = v;
+                e->w_ftran->val[i] = 0.0;
+            }
+            u->nnz = out1->nnz;
+        } else {
+            gather(out1, e->w_ftran->val);
+        }
+        if (out2->nnz < 1)
+            rc = 2015;
+        else
+            gather(out2, e->w_ftran3->val);
+    }
+    toc(e, 2);
+    return rc;
+}
+
+int slu_do_btran_ss(slu *e, sparsv *in, sparsv *out) {
+    if (!usable(e)) {
+        if (out) out->nnz = 0;
+        return 2015;
+    }
+    tic(e, 3);
+    clear_scattered(e);
+    slu_inv *f = e->inv;
+    const int n = f->n;
+    int rc = 0;
+    if (in->nnz < 0) {
+        for (int i = 0; i < n; ++i) out->val[i] = 0.0;
+        if (sparsv_scattered(out)) {
+            memcpy(e->w_btran->val, in->val, sizeof(double) * static_cast<size_t>(n));
+            slu_btran_dd(f, out->val, e->w_btran->val);
+        } else {
+            slu_btran_dd(f, out->val, in->val);
+        }
+        out->nnz = -1;
+    } else if (in->nnz == 0) {
+        out->nnz = 0;
+    } else if (sparsv_scattered(out)) {
+        tic(e, 1);
+        memcpy(e->w_btran->ind, in->ind, sizeof(int) * static_cast<size_t>(in->nnz));
+        scatter(in, e->w_btran->val);
+        toc(e, 1);
+        out->nnz = sbtran_ss(f, e->w_ftran->val, out->ind, e->w_btran->val, e->w_btran->ind, in->nnz, f->eps_nonz);
+        out->aux = e->w_ftran->val;
+        /* remember the list so the next solve can clear what is left */
+        memcpy(e->w_ftran->ind, out->ind, sizeof(int) * static_cast<size_t>(out->nnz));
+        e->w_ftran->nnz = out->nnz;
+    } else {
+        tic(e, 1);
+        scatter(in, e->w_btran->val);
+        toc(e, 1);
+        out->nnz = sbtran_ss(f, e->w_ftran->val, out->ind, e->w_btran->val, in->ind, in->nnz, f->eps_nonz);
+        if (out->nnz < 1) {
+            rc = 2015;
+        } else {
+            tic(e, 1);
+            gather(out, e->w_ftran->val);
+            toc(e, 1);
+        }
+    }
+    toc(e, 3);
+    return rc;
+}
+
+int slu_do_btran_sd(slu *e, sparsv *in, sparsv *out) {
+    if (!usable(e)) {
+        if (out) out->nnz = 0;
+        return 2015;
+    }
+    tic(e, 3);
+    clear_scattered(e);
+    slu_inv *f = e->inv;
+    const int n = f->n;
+    if (in->nnz < 0) {
+        for (int i = 0; i < n; ++i) out->val[i] = 0.0;
+        if (sparsv_scattered(out)) {
+            memcpy(e->w_btran->val, in->val, sizeof(double) * static_cast<size_t>(n));
+            slu_btran_dd(f, out->val, e->w_btran->val);
+        } else {
+            slu_btran_dd(f, out->val, in->val);
+        }
+        out->nnz = -1;
+    } else if (in->nnz == 0) {
+        out->nnz = 0;
+    } else {
+        int *list = in->ind;
+        tic(e, 1);
+        if (sparsv_scattered(out)) {
+            memcpy(e->w_btran->ind, in->ind, sizeof(int) * static_cast<size_t>(in->nnz));
+            list = e->w_btran->ind;
+        }
+        scatter(in, e->w_btran->val);
+        for (int i = 0; i < n; ++i) out->val[i] = 0.0;
+        toc(e, 1);
+        sbtran_sd(f, out->val, e->w_btran->val, list, in->nnz, f->eps_nonz);
+        if (sparsv_scattered(out)) out->aux = out->val;
+        out->nnz = -1;
+    }
+    toc(e, 3);
+    return 0;
+}

@@ -1,0 +1,27 @@
+/* Neighbouring routines the simplex instance calls that live in modules
+ * not built yet (see docs/stand-ins.md). */
+#ifndef KORVA_SIMPLEX_SPX_STANDINS_H
+#define KORVA_SIMPLEX_SPX_STANDINS_H
+
+#include "simplex/glp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Histogram log of the nonzero counts of columns and rows. */
+int kxi_glp_whist(KXmodel model, const int *colvals, int ncol, const char *coltitle,
+                  const int *rowvals, int nrow, const char *rowtitle);
+/* Hides the objective row of an instance; absent: 2009. */
+int kxi_remove_objrow(glp *glp, int flag);
+/* Rebuilds the dual's lists of nonbasic columns after an exchange; absent
+ * until the dual simplex exists: 2009. */
+int reset_nnb(glp *glp);
+/* The global optimiser's switch that keeps condition-based tolerances off. */
+int kxi_gop_noeps2cond(KXmodel model);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
