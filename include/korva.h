@@ -1070,6 +1070,20 @@ KX_API int KXloadIndData(KXmodel pModel, int nIndic, const int *paiIndicRows, co
                          const int *paiIndicVals);
 KX_API int KXdeleteIndConstraints(KXmodel pModel, int nDel, const int *paiRows);
 
+/* Basis status codes of columns and rows. */
+#define KX_BASTYPE_BAS    0   /* basic (0 or more) */
+#define KX_BASTYPE_ATLO  -1   /* nonbasic at the lower bound */
+#define KX_BASTYPE_ATUP  -2   /* nonbasic at the upper bound */
+#define KX_BASTYPE_FNUL  -3   /* nonbasic free column at zero */
+#define KX_BASTYPE_SBAS  -4   /* nonbasic between its bounds */
+
+/* Bases: loaded into the solution record; files in binary form (format 1,
+ * read and written) and as MPS basis, text table or basis matrix (2, 3, 4,
+ * written); a negative format takes the basis of the simplex instance. */
+KX_API int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *panRowStatus);
+KX_API int KXreadBasis(KXmodel pModel, const char *pszFname, int nFormat);
+KX_API int KXwriteBasis(KXmodel pModel, const char *pszFname, int nFormat);
+
 /* (end of section) */
 
 /* ======================================================================

@@ -1,6 +1,7 @@
 /* Least forms of neighbouring services the structural loaders call that
  * are not built yet.  Each answers 2029 where the real service would be
  * needed. */
+#include "model/load_basis.h"
 #include "model/load_quadratic.h"
 
 /* Linearisation of products with integer columns: not built yet.  Without
@@ -13,3 +14,9 @@ extern "C" int KXlinearizedQCData(KXmodel model, int n, const int *rows, const i
     if (model->var_type != nullptr) return KXERR_NOT_SUPPORTED;
     return KXloadQCData2(model, n, rows, cols1, cols2, coef);
 }
+
+/* Writers of the MPS basis file, the text table and the basis-matrix file
+ * belong to the file module: not built yet. */
+extern "C" int KXIwriteBasMPSFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
+extern "C" int KXIwriteBasTxtFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
+extern "C" int KXIwriteBasMtxFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
