@@ -1084,6 +1084,18 @@ KX_API int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *panRo
 KX_API int KXreadBasis(KXmodel pModel, const char *pszFname, int nFormat);
 KX_API int KXwriteBasis(KXmodel pModel, const char *pszFname, int nFormat);
 
+/* Start points: full and partial, primal and MIP; the getters answer 2009
+ * when nothing is stored. */
+KX_API int KXloadVarStartPoint(KXmodel pModel, const double *padPrimal);
+KX_API int KXgetVarStartPoint(KXmodel pModel, double *padPrimal);
+KX_API int KXloadMIPVarStartPoint(KXmodel pModel, const double *padPrimal);
+KX_API int KXgetMIPVarStartPoint(KXmodel pModel, double *padPrimal);
+KX_API int KXloadVarStartPointPartial(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
+KX_API int KXloadMIPVarStartPointPartial(KXmodel pModel, int nCols, const int *paiCols, const int *paiPrimal);
+KX_API int KXgetVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, double *padPrimal);
+KX_API int KXgetMIPVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, int *paiPrimal);
+KX_API int KXloadPrimalStartPoint(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
+
 /* (end of section) */
 
 /* ======================================================================
