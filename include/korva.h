@@ -1096,6 +1096,20 @@ KX_API int KXgetVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, 
 KX_API int KXgetMIPVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, int *paiPrimal);
 KX_API int KXloadPrimalStartPoint(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
 
+/* Results placed by the host into the solution records. */
+KX_API int KXloadModelStatus(KXmodel pModel, const int *pnStatus, const int *pnErr);
+KX_API int KXloadPrimalSolution(KXmodel pModel, const int *pnStatus, const double *pdPobj, const double *padX,
+                                const double *padSlack, const double *pdPinfeas);
+KX_API int KXloadDualSolution(KXmodel pModel, const int *pnStatus, const double *pdDobj, const double *padY,
+                              const double *padDj, const double *pdDinfeas);
+KX_API int KXloadSolutionInfo(KXmodel pModel, const int *pnMethod, const int *pnElapsed, const int *pnSpxIter,
+                              const int *pnBarIter, const int *pnNlpIter, const int *pnPrimStatus,
+                              const int *pnDualStatus, const int *pnBasStatus, const double *pdPobj,
+                              const double *pdDobj, const double *pdPinfeas, const double *pdDinfeas);
+KX_API int KXloadMultiStartSolution(KXmodel pModel, int k);
+KX_API int KXloadGASolution(KXmodel pModel, int k);
+KX_API int KXsetTaskFile(KXmodel pModel, const char *pszFname);
+
 /* (end of section) */
 
 /* ======================================================================
