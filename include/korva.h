@@ -1110,6 +1110,12 @@ KX_API int KXloadMultiStartSolution(KXmodel pModel, int k);
 KX_API int KXloadGASolution(KXmodel pModel, int k);
 KX_API int KXsetTaskFile(KXmodel pModel, const char *pszFname);
 
+/* Branching priorities (0 or more per column) and IIS priorities. */
+KX_API int KXloadVarPriorities(KXmodel pModel, const int *panVarPriority);
+KX_API int KXloadIISPriorities(KXmodel pModel, const int *panRowPriority, const int *panColPriority);
+/* Range values of the rows; 2009 when the model has none. */
+KX_API int KXgetRangeData(KXmodel pModel, double *padR);
+
 /* (end of section) */
 
 /* ======================================================================
