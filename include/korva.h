@@ -1116,6 +1116,12 @@ KX_API int KXloadIISPriorities(KXmodel pModel, const int *panRowPriority, const 
 /* Range values of the rows; 2009 when the model has none. */
 KX_API int KXgetRangeData(KXmodel pModel, double *padR);
 
+/* Block structures: a block per row and column, or consecutive stages. */
+KX_API int KXloadBlockStructure(KXmodel pModel, int nBlocks, const int *paiRowBlock, const int *paiColBlock,
+                                int nLinkType);
+KX_API int KXloadTemporalBlockStructure(KXmodel pModel, int nStages, const int *paiRowStageBeg,
+                                        const int *paiColStageBeg, int nLinkType);
+
 /* (end of section) */
 
 /* ======================================================================
