@@ -65,6 +65,7 @@ typedef struct KXmodelRec *KXmodel;
 #define KXERR_GOP_FUNC_NOT_SUPPORTED                 2038
 #define KXERR_GOP_BRANCH_LIMIT                       2039
 #define KXERR_INVALID_DECOMPOSITION_TYPE             2040
+#define KXERR_INVALID_VARIABLE_TYPE                  2041
 #define KXERR_INVALID_BASIS_VALUE                    2042
 #define KXERR_INVALID_COLUMN_BASIS_STATUS            2043
 #define KXERR_INVALID_BASIS                          2044
@@ -1048,6 +1049,79 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 /* ======================================================================
  * Structural loaders, bases, start points and solution loading
  * ====================================================================== */
+
+/* Column types ('C', 'B', 'I', 'S'), sets and semicontinuous columns. */
+KX_API int KXloadVarType(KXmodel pModel, const char *pszVarTypes);
+KX_API int KXloadSETSData(KXmodel pModel, int nSETS, const char *pszSETStype, const int *paiCARDnum,
+                          const int *paiSETSbegcol, const int *paiSETScols);
+KX_API int KXloadSemiContData(KXmodel pModel, int nSC, const int *paiVars, const double *padL,
+                              const double *padU);
+/* Quadratic terms; row -1 is the objective. */
+KX_API int KXloadQCData(KXmodel pModel, int QCnonzeros, const int *QCrowndx, const int *QCcolndx1,
+                        const int *QCcolndx2, const double *QCcoef);
+/* Cones ('Q', 'R', 'E', 'P') and positive-semidefinite blocks. */
+KX_API int KXloadConeData(KXmodel pModel, int nCone, const char *pszConeTypes, const double *padConeAlpha,
+                          const int *paiConebegcone, const int *paiConecols);
+KX_API int KXloadPOSDData(KXmodel pModel, int nPOSD, const int *paiPOSDdim, const int *paiPOSDbeg,
+                          const int *paiPOSDrowndx, const int *paiPOSDcolndx, const int *paiPOSDvarndx);
+/* All-different and indicator constraints. */
+KX_API int KXloadALLDIFFData(KXmodel pModel, int nAlldiff, const int *panAlldiffDim, const int *paiAlldiffL,
+                             const int *paiAlldiffU, const int *paiAlldiffBeg, const int *paiAlldiffVar);
+KX_API int KXloadIndData(KXmodel pModel, int nIndic, const int *paiIndicRows, const int *paiIndicCols,
+                         const int *paiIndicVals);
+KX_API int KXdeleteIndConstraints(KXmodel pModel, int nDel, const int *paiRows);
+
+/* Basis status codes of columns and rows. */
+#define KX_BASTYPE_BAS    0   /* basic (0 or more) */
+#define KX_BASTYPE_ATLO  -1   /* nonbasic at the lower bound */
+#define KX_BASTYPE_ATUP  -2   /* nonbasic at the upper bound */
+#define KX_BASTYPE_FNUL  -3   /* nonbasic free column at zero */
+#define KX_BASTYPE_SBAS  -4   /* nonbasic between its bounds */
+
+/* Bases: loaded into the solution record; files in binary form (format 1,
+ * read and written) and as MPS basis, text table or basis matrix (2, 3, 4,
+ * written); a negative format takes the basis of the simplex instance. */
+KX_API int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *panRowStatus);
+KX_API int KXreadBasis(KXmodel pModel, const char *pszFname, int nFormat);
+KX_API int KXwriteBasis(KXmodel pModel, const char *pszFname, int nFormat);
+
+/* Start points: full and partial, primal and MIP; the getters answer 2009
+ * when nothing is stored. */
+KX_API int KXloadVarStartPoint(KXmodel pModel, const double *padPrimal);
+KX_API int KXgetVarStartPoint(KXmodel pModel, double *padPrimal);
+KX_API int KXloadMIPVarStartPoint(KXmodel pModel, const double *padPrimal);
+KX_API int KXgetMIPVarStartPoint(KXmodel pModel, double *padPrimal);
+KX_API int KXloadVarStartPointPartial(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
+KX_API int KXloadMIPVarStartPointPartial(KXmodel pModel, int nCols, const int *paiCols, const int *paiPrimal);
+KX_API int KXgetVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, double *padPrimal);
+KX_API int KXgetMIPVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, int *paiPrimal);
+KX_API int KXloadPrimalStartPoint(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
+
+/* Results placed by the host into the solution records. */
+KX_API int KXloadModelStatus(KXmodel pModel, const int *pnStatus, const int *pnErr);
+KX_API int KXloadPrimalSolution(KXmodel pModel, const int *pnStatus, const double *pdPobj, const double *padX,
+                                const double *padSlack, const double *pdPinfeas);
+KX_API int KXloadDualSolution(KXmodel pModel, const int *pnStatus, const double *pdDobj, const double *padY,
+                              const double *padDj, const double *pdDinfeas);
+KX_API int KXloadSolutionInfo(KXmodel pModel, const int *pnMethod, const int *pnElapsed, const int *pnSpxIter,
+                              const int *pnBarIter, const int *pnNlpIter, const int *pnPrimStatus,
+                              const int *pnDualStatus, const int *pnBasStatus, const double *pdPobj,
+                              const double *pdDobj, const double *pdPinfeas, const double *pdDinfeas);
+KX_API int KXloadMultiStartSolution(KXmodel pModel, int k);
+KX_API int KXloadGASolution(KXmodel pModel, int k);
+KX_API int KXsetTaskFile(KXmodel pModel, const char *pszFname);
+
+/* Branching priorities (0 or more per column) and IIS priorities. */
+KX_API int KXloadVarPriorities(KXmodel pModel, const int *panVarPriority);
+KX_API int KXloadIISPriorities(KXmodel pModel, const int *panRowPriority, const int *panColPriority);
+/* Range values of the rows; 2009 when the model has none. */
+KX_API int KXgetRangeData(KXmodel pModel, double *padR);
+
+/* Block structures: a block per row and column, or consecutive stages. */
+KX_API int KXloadBlockStructure(KXmodel pModel, int nBlocks, const int *paiRowBlock, const int *paiColBlock,
+                                int nLinkType);
+KX_API int KXloadTemporalBlockStructure(KXmodel pModel, int nStages, const int *paiRowStageBeg,
+                                        const int *paiColStageBeg, int nLinkType);
 
 /* (end of section) */
 

@@ -9,8 +9,6 @@
 extern "C" {
 #endif
 
-int KXloadQCData(KXmodel model, int count, const int *rows, const int *cols1, const int *cols2, const double *vals);
-int KXloadIndData(KXmodel model, int count, const int *rows, const int *cols, const int *vals);
 int KXgetDualModel(KXmodel model, KXmodel dual);
 int KXwriteKORVAFile(KXmodel model, const char *path);
 KXmodel KXcreatePrepModel(KXmodel model, int *error);

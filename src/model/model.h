@@ -565,6 +565,9 @@ struct KXmodelRec {
 
     /* Query state kept between calls. */
     int row_copy_dims[3];                 /* n, m, entries the row-wise copy was built for */
+
+    /* Structural loaders: fields of their own. */
+    int *qc_col_terms;                    /* n_vars: term ends on each column */
 };
 
 #ifdef __cplusplus

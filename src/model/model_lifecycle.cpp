@@ -73,6 +73,7 @@ void free_linear_data(KXmodel m)
     KXI_Free(&m->qc_work);
     KXI_Free(&m->qc_shift);
     KXI_Free(&m->qc_row_map);
+    KXI_Free(&m->qc_col_terms);
     m->n_qc_rows = 0;
     m->qc_nnz = 0;
 }
