@@ -407,9 +407,9 @@ int dsimplex(glp *g)
                 set_xstat(g, XSTAT_SWITCH, __LINE__);
                 break;
             }
-            g->wfact = WFACT_NO;
             g->fiter = 0;
             if (g_hook) g_hook(g, g_hook_data);
+            g->wfact = WFACT_NO;
             recompute(g, reason);
             if (g->prtfg) dprinfo2(g);
             if (g->nphasechg > 100) {

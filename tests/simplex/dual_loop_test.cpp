@@ -240,3 +240,51 @@ TEST_F(DualRun, RunsAreReproducible)
     EXPECT_EQ(a.nfact, b.nfact);
     EXPECT_EQ(a.dobj, b.dobj);
 }
+
+namespace {
+
+struct StateCheck {
+    int calls = 0;
+    double worst_x = 0.0;
+    int bad_rows = 0;
+    int dirty = 0;
+};
+
+/* At a refactorisation: the incremental basic values against a fresh
+ * solve, the row copy and the scratch arrays. */
+void check_state(glp *g, void *data)
+{
+    StateCheck *s = static_cast<StateCheck *>(data);
+    ++s->calls;
+    const int w = g->wfact;
+    if (g->niter > 0 && g->dnormok && w != WFACT_PHASECHG && w != WFACT_NUMERR && w != WFACT_BUPERR) {
+        std::vector<double> kept(g->xbas, g->xbas + g->m);
+        compute_rhs(g);
+        for (int i = 0; i < g->m; ++i) {
+            const double e = std::fabs(kept[i] - g->xbas[i]) / (1.0 + std::fabs(g->xbas[i]));
+            if (e > s->worst_x) s->worst_x = e;
+        }
+    }
+    s->bad_rows += check_row(g);
+    for (int j = 0; j < g->n + g->m; ++j)
+        if (g->dscratch[j] != 0.0 || g->iscratch[j] != 0) ++s->dirty;
+}
+
+} // namespace
+
+TEST_F(DualRun, IncrementalStateStaysExact)
+{
+    StateCheck s;
+    kxi_dual_set_refact_hook(check_state, &s);
+    for (const char *name : {"afiro", "sc105", "adlittle", "share2b"}) {
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz", &d));
+        const RunResult r = run_model(env, d, [](glp *g) { g->refacfrq = 20; });
+        EXPECT_EQ(r.xstat, XSTAT_OPT) << name;
+    }
+    kxi_dual_set_refact_hook(nullptr, nullptr);
+    EXPECT_GT(s.calls, 8);
+    EXPECT_LT(s.worst_x, 1e-9);
+    EXPECT_EQ(s.bad_rows, 0);
+    EXPECT_EQ(s.dirty, 0);
+}
