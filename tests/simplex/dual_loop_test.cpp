@@ -288,3 +288,25 @@ TEST_F(DualRun, IncrementalStateStaysExact)
     EXPECT_EQ(s.bad_rows, 0);
     EXPECT_EQ(s.dirty, 0);
 }
+
+TEST_F(DualRun, IterationLimitAndExitRestores)
+{
+    build_afiro();
+    g->ilim = 0;
+    g->niter0 = 1; /* iterations of earlier solves count against the limit */
+    const double ceps = g->ceps, pvteps0 = g->pvteps0;
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_ITERLIM);
+    EXPECT_EQ(g->niter, 0.0);
+    EXPECT_EQ(g->ceps, ceps);
+    EXPECT_EQ(g->pvteps, pvteps0);
+    EXPECT_EQ(g->nrejcol, 0);
+    for (int j = 0; j < g->n + g->m; ++j) {
+        EXPECT_EQ(g->clb[j], g->clb0[j]);
+        EXPECT_EQ(g->cub[j], g->cub0[j]);
+    }
+    g->ilim = -1; /* no limit: the warm run goes on to the optimum */
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
+}
