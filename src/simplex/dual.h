@@ -75,6 +75,9 @@ kxi_brk queue_get_min(kxi_brk *heap, int *len);
  * lower one).  Sets pivj (-1 none), mrat (the dual step) and the list of
  * variables to flip in nflip entries of the flip queue.  0, or 2001. */
 int kxi_dual_ratio(glp *glp, double delta);
+/* Harris two-pass ratio test on alpharow (no bound flips), entries taken
+ * in the sign form: 0 pivj chosen, 2 no candidate, 1 no eligible one. */
+int kxi_dual_harris(glp *glp, double delta);
 /* Flips recorded by the last ratio test. */
 const int32_t *kxi_dual_flips(const glp *glp);
 

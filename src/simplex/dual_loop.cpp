@@ -8,6 +8,8 @@
 
 #include "env/memory.h"
 #include "env/run_control.h"
+#include "model/model.h"
+#include "simplex/splex_pam.h"
 #include "lu/basis_recovery.h"
 #include "simplex/bases.h"
 #include "simplex/condest.h"
@@ -237,7 +239,18 @@ int getrow(glp *g, int *)
     KXI_lu_btran(g, in, rho);
     in->nnz = 0;
     kxi_dual_pivot_row(g);
-    if (kxi_dual_ratio(g, delta) != 0) return 2;
+    const SplexPam *pam = g->model ? g->model->SplexPam : nullptr;
+    if (pam && pam->lp_dratio == 0) {
+        if (kxi_dual_harris(g, delta) == 1) {
+            if (g->fiter > 0) {
+                set_wfact(g, WFACT_NUMERR, __LINE__);
+                return 0;
+            }
+            return 1;
+        }
+    } else if (kxi_dual_ratio(g, delta) != 0) {
+        return 2;
+    }
     const int q = g->pivj;
     if (q < 0) {
         g->pivj = -1;
@@ -394,9 +407,9 @@ int dsimplex(glp *g)
                 set_xstat(g, XSTAT_SWITCH, __LINE__);
                 break;
             }
-            g->wfact = WFACT_NO;
             g->fiter = 0;
             if (g_hook) g_hook(g, g_hook_data);
+            g->wfact = WFACT_NO;
             recompute(g, reason);
             if (g->prtfg) dprinfo2(g);
             if (g->nphasechg > 100) {

@@ -136,3 +136,72 @@ int kxi_dual_ratio(glp *g, double delta)
 }
 
 } // extern "C"
+
+extern "C" {
+
+int kxi_dual_harris(glp *g, double delta)
+{
+    const sparsv &row = g->alpharow;
+    const double sgn = delta > 0.0 ? 1.0 : -1.0;
+    const double piv = g->pvteps;
+    const double tol = g->ceps;
+    g->pivj = -1;
+    g->nflip = 0;
+    g->lvdir = delta > 0.0 ? 1 : 0;
+    /* Entries and reduced costs in the sign form: a step t >= 0 changes
+     * the reduced cost d_j of a candidate to d_j - t a_j with a_j > 0. */
+    auto oriented = [&](int k, double *a, double *d) {
+        const int j = row.ind[k];
+        const int s = g->cbas[j];
+        if (s >= 0 || s == CBAS_FIXED || g->clb[j] == g->cub[j]) return false;
+        double x = sgn * row.val[k];
+        double y = g->dj[j];
+        if (s == CBAS_UPPER) {
+            x = -x;
+            y = -y;
+        } else if (s == CBAS_FREE) {
+            x = std::fabs(x); /* a free variable can move either way */
+            y = -std::fabs(y);
+        }
+        if (x <= piv) return false;
+        *a = x;
+        *d = y;
+        return true;
+    };
+    double theta = HUGE_VAL;
+    int n1 = 0;
+    for (int k = 0; k < row.nnz; ++k) {
+        double a, d;
+        if (!oriented(k, &a, &d)) continue;
+        ++n1;
+        const double v = (d + tol) / a;
+        if (v < theta) theta = v;
+    }
+    g->nrat = n1;
+    if (n1 == 0) return 2;
+    int best = -1;
+    double besta = 0.0, bestd = 0.0;
+    for (int k = 0; k < row.nnz; ++k) {
+        double a, d;
+        if (!oriented(k, &a, &d)) continue;
+        if (d <= a * theta && a > besta) {
+            best = k;
+            besta = a;
+            bestd = d;
+        }
+    }
+    if (best < 0) return 1;
+    const int j = row.ind[best];
+    g->pivj = j;
+    g->rowpivcoe = row.val[best];
+    double t = bestd / besta;
+    g->zerostep = 0;
+    if (!(t > 0.0)) {
+        t = 0.0;
+        g->zerostep = 1;
+    }
+    g->mrat = t;
+    return 0;
+}
+
+} // extern "C"
