@@ -1,0 +1,54 @@
+/* Primal simplex method on a simplex instance: start basis, reduced costs
+ * and basic values, pricing, the two-pass ratio test, the value and basis
+ * update and the main loop with its phase-1 (infeasibility costs) and
+ * phase-2 passes. */
+#ifndef KORVA_SIMPLEX_PRIMAL_H
+#define KORVA_SIMPLEX_PRIMAL_H
+
+#include "simplex/glp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- values, duals and reduced costs (primal_iter.cpp) ---- */
+/* Value of nonbasic variable j at its status. */
+double kxi_primal_nbval(const glp *glp, int j);
+/* Basic values xbas = B^-1 (b - N x_N). */
+int pdrhs(glp *glp);
+/* Counts the basic positions outside their bounds by more than reps into
+ * npinf, pinfsum and pinfmax; returns npinf. */
+int pcalcstat_pinf(glp *glp);
+/* Duals ydual = B^-T c_B and reduced costs dj of every variable for the
+ * phase costs: with npinf > 0 the cost of a basic variable is -1 below its
+ * lower bound, +1 above its upper bound and 0 otherwise. */
+int pcalcrdc(glp *glp);
+/* Entering column by the largest infeasible reduced cost; pivj -1 when
+ * none is left.  Sets pivdir (+1 increase, -1 decrease) and rdc. */
+void pgetp0j(glp *glp);
+/* FTRAN of the entering column into pivcol (flag 1 for the update). */
+int pgetcol(glp *glp);
+/* Two-pass ratio test over pivcol: pivi the leaving position, -1 for a bound
+ * flip of the entering variable, -2 unbounded in phase 2, -3 no blocking
+ * row in phase 1; mrat the step. */
+int pchuzr2(glp *glp);
+/* Moves the basic values by the step and exchanges the basis (or flips the
+ * entering variable); 0, 1 refactorisation wanted, 2 out of memory,
+ * 3 numerical difficulty. */
+int ppivot(glp *glp);
+
+/* ---- main loop (primal_loop.cpp) ---- */
+/* Start of a run: status of the nonbasics, bound flips of boxed columns
+ * against their costs, the factorisation request.  0 or an error code. */
+int plpini(glp *glp, int *statuses);
+/* Runs the primal simplex; 0 with the verdict in xstat, 2 out of memory,
+ * 3 numerical difficulty, 9 interrupted. */
+int psimplex(glp *glp);
+/* Row duals into ydual and the slack reduced costs equal to them. */
+int precover(glp *glp);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KORVA_SIMPLEX_PRIMAL_H */

@@ -1,0 +1,341 @@
+/* One primal iteration: basic values, duals and reduced costs for the phase
+ * costs, pricing, the entering column, the two-pass ratio test with its
+ * tolerance band, and the update of values and basis. */
+#include <cmath>
+
+#include "lu/basis_recovery.h"
+#include "simplex/lu_calls.h"
+#include "simplex/primal.h"
+
+namespace {
+
+/* Packs the dense m-vector d into v (zeroing d); returns the count. */
+int pack(double *d, int m, sparsv *v)
+{
+    v->nnz = 0;
+    v->flags = 0;
+    for (int i = 0; i < m; ++i) {
+        if (d[i] != 0.0) {
+            v->ind[v->nnz] = i;
+            v->val[v->nnz++] = d[i];
+            d[i] = 0.0;
+        }
+    }
+    return v->nnz;
+}
+
+/* Scatters a solve result into the dense m-vector d (assumed zero). */
+void scatter(const sparsv *v, int m, double *d)
+{
+    if (v->nnz < 0) {
+        for (int i = 0; i < m; ++i) d[i] = v->val[i];
+    } else {
+        for (int k = 0; k < v->nnz; ++k) d[v->ind[k]] = v->val[k];
+    }
+}
+
+/* Phase cost of the basic variable at position i. */
+double phase_cost(const glp *g, int i)
+{
+    const int v = g->rbas[i];
+    if (g->npinf == 0) return g->cost[v];
+    const double x = g->xbas[i];
+    if (x < g->clb[v] - g->reps) return -1.0;
+    if (x > g->cub[v] + g->reps) return 1.0;
+    return 0.0;
+}
+
+double pivot_floor(const glp *g) { return g->pvteps > 0.0 ? g->pvteps : 1e-9; }
+
+} // namespace
+
+extern "C" {
+
+double kxi_primal_nbval(const glp *g, int j)
+{
+    switch (g->cbas[j]) {
+    case CBAS_UPPER: return g->cub[j];
+    case CBAS_FREE: return 0.0;
+    default: return g->clb[j];
+    }
+}
+
+int pdrhs(glp *g)
+{
+    const int m = g->m, N = g->n + g->m;
+    double *d = g->dwork;
+    for (int i = 0; i < m; ++i) d[i] = g->rhs[i];
+    for (int j = 0; j < N; ++j) {
+        if (g->cbas[j] >= 0) continue;
+        const double x = kxi_primal_nbval(g, j);
+        if (x == 0.0) continue;
+        const colrec &c = g->col[j];
+        for (int e = 0; e < c.len; ++e) d[c.ind[e]] -= c.val[e] * x;
+    }
+    for (int i = 0; i < m; ++i) g->xbas[i] = 0.0;
+    sparsv *in = &g->bvec, *out = &g->rwork2;
+    out->flags = 0;
+    if (pack(d, m, in) > 0) {
+        const int r = KXI_lu_ftran(g, in, out, 0);
+        in->nnz = 0;
+        if (r != 0) return r;
+        scatter(out, m, g->xbas);
+    }
+    in->nnz = 0;
+    return 0;
+}
+
+int pcalcstat_pinf(glp *g)
+{
+    int cnt = 0;
+    double sum = 0.0, mx = 0.0;
+    for (int i = 0; i < g->m; ++i) {
+        const int v = g->rbas[i];
+        const double x = g->xbas[i];
+        double viol = 0.0;
+        if (x < g->clb[v] - g->reps) viol = g->clb[v] - x;
+        else if (x > g->cub[v] + g->reps) viol = x - g->cub[v];
+        else continue;
+        ++cnt;
+        sum += viol;
+        if (viol > mx) mx = viol;
+    }
+    g->npinf = cnt;
+    g->pinfsum = sum;
+    g->pinfmax = mx;
+    return cnt;
+}
+
+int pcalcrdc(glp *g)
+{
+    const int m = g->m, N = g->n + g->m;
+    double *y = g->ydual;
+    double *d = g->dwork;
+    for (int i = 0; i < m; ++i) d[i] = phase_cost(g, i);
+    for (int i = 0; i < m; ++i) y[i] = 0.0;
+    sparsv *in = &g->bvec, *out = &g->yvec;
+    out->flags = 0;
+    if (pack(d, m, in) > 0) {
+        const int r = KXI_lu_btran(g, in, out);
+        in->nnz = 0;
+        if (r != 0) return r;
+        scatter(out, m, y);
+    }
+    in->nnz = 0;
+    int nd = 0;
+    double dsum = 0.0, dmax = 0.0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        if (s >= 0) {
+            g->dj[j] = 0.0;
+            continue;
+        }
+        double v = g->npinf == 0 ? g->cost[j] : 0.0;
+        const colrec &c = g->col[j];
+        for (int e = 0; e < c.len; ++e) v -= y[c.ind[e]] * c.val[e];
+        g->dj[j] = v;
+        if (s == CBAS_FIXED) continue;
+        double inf = 0.0;
+        if (s == CBAS_LOWER && v < -g->ceps) inf = -v;
+        else if (s == CBAS_UPPER && v > g->ceps) inf = v;
+        else if (s == CBAS_FREE && std::fabs(v) > g->ceps) inf = std::fabs(v);
+        if (inf > 0.0) {
+            ++nd;
+            dsum += inf;
+            if (inf > dmax) dmax = inf;
+        }
+    }
+    g->ndinf = nd;
+    g->dinfsum = dsum;
+    g->dinfmax = dmax;
+    return 0;
+}
+
+void pgetp0j(glp *g)
+{
+    const int N = g->n + g->m;
+    int best = -1, dir = 0;
+    double bestv = 0.0;
+    const bool random_pick = g->zerostep > 50 && g->rg;
+    int seen = 0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        if (s >= 0 || s == CBAS_FIXED) continue;
+        if (g->colflag && (g->colflag[j] & (COLF_REJECTED | COLF_EXCLUDED))) continue;
+        const double d = g->dj[j];
+        int dj_dir = 0;
+        if ((s == CBAS_LOWER || s == CBAS_FREE) && d < -g->ceps) dj_dir = 1;
+        else if ((s == CBAS_UPPER || s == CBAS_FREE) && d > g->ceps) dj_dir = -1;
+        if (!dj_dir) continue;
+        if (random_pick) {
+            /* degenerate stall: a uniform pick among the candidates */
+            ++seen;
+            if (KXgetInt32RV(g->rg, 0, seen - 1) == 0) {
+                best = j;
+                dir = dj_dir;
+            }
+            continue;
+        }
+        if (std::fabs(d) > bestv) {
+            bestv = std::fabs(d);
+            best = j;
+            dir = dj_dir;
+        }
+    }
+    g->pivj = best;
+    g->pivdir = dir;
+    g->rdc = best >= 0 ? g->dj[best] : 0.0;
+    g->scanfull = 1;
+}
+
+int pgetcol(glp *g)
+{
+    const int q = g->pivj;
+    const colrec &c = g->col[q];
+    sparsv *in = &g->bvec;
+    in->flags = 0;
+    in->nnz = c.len;
+    for (int e = 0; e < c.len; ++e) {
+        in->ind[e] = c.ind[e];
+        in->val[e] = c.val[e];
+    }
+    sparsv *col = &g->pivcol;
+    col->flags = 0;
+    const int r = KXI_lu_ftran(g, in, col, 1);
+    in->nnz = 0;
+    return r;
+}
+
+int pchuzr2(glp *g)
+{
+    const int m = g->m, q = g->pivj;
+    const double dir = g->pivdir, tol = g->reps, inf = g->infinity, floor = pivot_floor(g);
+    const sparsv *col = &g->pivcol;
+    const bool dense = col->nnz < 0;
+    const int len = dense ? m : col->nnz;
+    const bool phase1 = g->npinf > 0;
+    /* bound on the step of each row: exact and relaxed by the tolerance */
+    auto bounds = [&](int i, double a, double *exact, double *relaxed, int *lvdir) -> bool {
+        if (std::fabs(a) <= floor) return false;
+        const int v = g->rbas[i];
+        const double rate = -dir * a, x = g->xbas[i], lb = g->clb[v], ub = g->cub[v];
+        if (phase1 && x < lb - tol) {
+            if (rate <= 0.0) return false;
+            *exact = (lb - x) / rate;
+            *relaxed = (lb + tol - x) / rate;
+            *lvdir = -1;
+            return true;
+        }
+        if (phase1 && x > ub + tol) {
+            if (rate >= 0.0) return false;
+            *exact = (x - ub) / -rate;
+            *relaxed = (x - ub + tol) / -rate;
+            *lvdir = 1;
+            return true;
+        }
+        if (rate < 0.0 && lb > -inf) {
+            *exact = (x - lb) / -rate;
+            *relaxed = (x - lb + tol) / -rate;
+            *lvdir = -1;
+            return true;
+        }
+        if (rate > 0.0 && ub < inf) {
+            *exact = (ub - x) / rate;
+            *relaxed = (ub + tol - x) / rate;
+            *lvdir = 1;
+            return true;
+        }
+        return false;
+    };
+    double tmax = inf;
+    for (int k = 0; k < len; ++k) {
+        const int i = dense ? k : col->ind[k];
+        double ex, rel;
+        int lv;
+        if (bounds(i, col->val[k], &ex, &rel, &lv) && rel < tmax) tmax = rel;
+    }
+    const double range = g->cub[q] - g->clb[q];
+    g->pivi = -1;
+    g->nrat = 0;
+    if (g->clb[q] > -inf && g->cub[q] < inf && range <= tmax) {
+        g->mrat = range;
+        g->pivi = -1;
+        return -1;
+    }
+    if (tmax >= inf) {
+        g->mrat = inf;
+        if (phase1) return -3;
+        g->pivj_xray = q;
+        g->pivi_xray = -1;
+        return -2;
+    }
+    int best = -1, bestlv = 0;
+    double besta = 0.0, bestt = 0.0;
+    for (int k = 0; k < len; ++k) {
+        const int i = dense ? k : col->ind[k];
+        double ex, rel;
+        int lv;
+        if (!bounds(i, col->val[k], &ex, &rel, &lv) || ex > tmax) continue;
+        ++g->nrat;
+        const double a = std::fabs(col->val[k]);
+        if (a > besta) {
+            besta = a;
+            best = i;
+            bestt = ex;
+            bestlv = lv;
+        }
+    }
+    g->pivi = best;
+    g->lvdir = bestlv;
+    g->mrat = bestt > 0.0 ? bestt : 0.0;
+    return best;
+}
+
+int ppivot(glp *g)
+{
+    const int m = g->m, q = g->pivj;
+    const double t = g->mrat, dir = g->pivdir;
+    const sparsv *col = &g->pivcol;
+    const bool dense = col->nnz < 0;
+    const int len = dense ? m : col->nnz;
+    const double xq = kxi_primal_nbval(g, q) + dir * t;
+    if (t != 0.0) {
+        for (int k = 0; k < len; ++k) {
+            const int i = dense ? k : col->ind[k];
+            g->xbas[i] -= dir * t * col->val[k];
+        }
+        g->zerostep = 0;
+    } else {
+        ++g->ndegit;
+        ++g->zerostep;
+    }
+    g->niter += 1;
+    if (g->pivi < 0) {
+        /* the entering variable swings to its other bound */
+        g->cbas[q] = g->cbas[q] == CBAS_UPPER ? CBAS_LOWER : CBAS_UPPER;
+        ++g->nswap;
+        g->pivj = -1;
+        return 0;
+    }
+    const int r = g->pivi, p = g->rbas[r];
+    double a = 0.0;
+    for (int k = 0; k < len; ++k)
+        if ((dense ? k : col->ind[k]) == r) a = col->val[k];
+    g->pivcoe = a;
+    if (g->clb[p] == g->cub[p]) g->cbas[p] = CBAS_FIXED;
+    else g->cbas[p] = g->lvdir > 0 ? CBAS_UPPER : CBAS_LOWER;
+    g->xbas[r] = xq;
+    g->rbas[r] = q;
+    g->cbas[q] = r;
+    g->vleave = p;
+    g->enterstat = q;
+    g->fiter += 1;
+    g->slackbas = 0;
+    const int u = KXI_spx_bupdate(g);
+    if (u == 2) return 2;
+    if (u == 3) return 3;
+    if (u == 1 || u == 4) return 1;
+    return 0;
+}
+
+} // extern "C"

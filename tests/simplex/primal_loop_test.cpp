@@ -1,0 +1,170 @@
+/* The primal simplex on hand-made LPs and on netlib models through the
+ * simplex instance. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "simplex/lu_calls.h"
+#include "simplex/primal.h"
+#include "spx_fixture.h"
+
+namespace {
+
+bool rel_close(double a, double b, double tol) { return std::fabs(a - b) <= tol * (1.0 + std::fabs(b)); }
+
+/* Two-variable LP: columns x, y. */
+LpData lp2(int sense, std::vector<double> c, std::string types, std::vector<double> b, std::vector<double> a_x,
+           std::vector<double> a_y)
+{
+    LpData d;
+    d.m = static_cast<int>(b.size());
+    d.n = 2;
+    d.sense = sense;
+    d.c = c;
+    d.b = b;
+    d.types = types;
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0};
+    for (int i = 0; i < d.m; ++i)
+        if (a_x[i] != 0.0) {
+            d.rows.push_back(i);
+            d.val.push_back(a_x[i]);
+        }
+    d.beg.push_back(static_cast<int>(d.rows.size()));
+    for (int i = 0; i < d.m; ++i)
+        if (a_y[i] != 0.0) {
+            d.rows.push_back(i);
+            d.val.push_back(a_y[i]);
+        }
+    d.beg.push_back(static_cast<int>(d.rows.size()));
+    return d;
+}
+
+struct PrimalRun : SpxFixture {
+    glp *g = nullptr;
+    void TearDown() override
+    {
+        freeglp(g);
+        SpxFixture::TearDown();
+    }
+    void make(const LpData &d)
+    {
+        load(d);
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr) << err;
+    }
+    void read(const std::string &name)
+    {
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+        ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0) << path;
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr) << err;
+    }
+};
+
+} // namespace
+
+TEST_F(PrimalRun, SmallMaxProblemOptimalWithDuals)
+{
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_NEAR(g->pobj, 11.0, 1e-9);
+    EXPECT_TRUE(logged(":*optimal value = "));
+    /* basic values solve B x_B = b - N x_N and the duals agree with c_B */
+    const int n = g->n, m = g->m;
+    for (int i = 0; i < m; ++i) EXPECT_DOUBLE_EQ(g->dj[n + i], g->ydual[i]);
+    for (int j = 0; j < n; ++j) {
+        if (g->cbas[j] >= 0) {
+            EXPECT_NEAR(g->dj[j], 0.0, 1e-12);
+        } else if (g->cbas[j] == CBAS_LOWER) {
+            EXPECT_GE(g->dj[j], -g->ceps);
+        } else if (g->cbas[j] == CBAS_UPPER) {
+            EXPECT_LE(g->dj[j], g->ceps);
+        }
+    }
+    /* complementary slackness: a row with slack has a zero dual */
+    for (int i = 0; i < m; ++i) {
+        const int s = g->cbas[n + i];
+        if (s >= 0 && std::fabs(g->xbas[s]) > 1e-9) {
+            EXPECT_NEAR(g->ydual[i], 0.0, 1e-9);
+        }
+    }
+}
+
+TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
+{
+    struct Case {
+        LpData d;
+        int xstat;
+    } cases[] = {
+        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), XSTAT_INF},
+        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), XSTAT_UNB},
+        /* feasible with costs far beyond the phase-one weights */
+        {lp2(1, {1e9, 2e9}, "GG", {1, 2}, {1, 1}, {1, 3}), XSTAT_OPT},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.xstat);
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        freeglp(g);
+        g = nullptr;
+        make(c.d);
+        ASSERT_EQ(psimplex(g), 0);
+        EXPECT_EQ(g->xstat, c.xstat);
+        if (c.xstat == XSTAT_UNB) {
+            EXPECT_GE(g->pivj_xray, 0);
+        }
+    }
+}
+
+TEST_F(PrimalRun, IterationLimitZeroStopsBeforeAnyPivot)
+{
+    read("afiro");
+    g->ilim = 0;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_ITERLIM);
+    EXPECT_EQ(g->niter, 0.0);
+}
+
+struct NetlibCase {
+    const char *name;
+    double opt;
+};
+
+class PrimalNetlib : public PrimalRun, public ::testing::WithParamInterface<NetlibCase> {};
+
+TEST_P(PrimalNetlib, ReachesKnownOptimumRepeatably)
+{
+    const NetlibCase c = GetParam();
+    read(c.name);
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->pobj, c.opt, 1e-7)) << g->pobj;
+    const double it = g->niter;
+    const int nf = g->nfact;
+    freeglp(g);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->niter, it);
+    EXPECT_EQ(g->nfact, nf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PrimalNetlib,
+                         ::testing::Values(NetlibCase{"afiro", -4.6475314286E+02}, NetlibCase{"sc50a", -6.4575077059E+01},
+                                           NetlibCase{"sc50b", -7.0000000000E+01},
+                                           NetlibCase{"sc105", -5.2202061212E+01},
+                                           NetlibCase{"adlittle", 2.2549496316E+05},
+                                           NetlibCase{"blend", -3.0812149846E+01},
+                                           NetlibCase{"share2b", -4.1573224074E+02}),
+                         [](const auto &info) { return std::string(info.param.name); });
