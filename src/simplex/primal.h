@@ -37,10 +37,16 @@ int pchuzr2(glp *glp);
  * 3 numerical difficulty. */
 int ppivot(glp *glp);
 
-/* ---- main loop (primal_loop.cpp) ---- */
-/* Start of a run: status of the nonbasics, bound flips of boxed columns
- * against their costs, the factorisation request.  0 or an error code. */
+/* ---- start (primal_init.cpp) ---- */
+/* Start of a run: run state, pricing thresholds, the given basis (cbas
+ * form) or the crash basis, the factorisation request.  0, or 1 on
+ * failure. */
 int plpini(glp *glp, int *statuses);
+/* Crash basis from the all-slack basis: bound flips, singletons into
+ * equality rows, triangular crash.  0, or 2 out of memory. */
+int pcrashbas(glp *glp);
+
+/* ---- main loop (primal_loop.cpp) ---- */
 /* Runs the primal simplex; 0 with the verdict in xstat, 2 out of memory,
  * 3 numerical difficulty, 9 interrupted. */
 int psimplex(glp *glp);

@@ -58,45 +58,6 @@ int hand_over(glp *g, int line)
 
 extern "C" {
 
-int plpini(glp *g, int *statuses)
-{
-    if (!g) return 2001;
-    const int m = g->m, n = g->n;
-    if (!g->ydual && DoubleCalloc(&g->ydual, static_cast<uint64_t>(m) + 1, __FILE__, __LINE__) != 0) return 2001;
-    g->pord = 0;
-    g->trcchar = 'P';
-    g->fiter = 0;
-    g->zerostep = 0;
-    g->npcand = 10;
-    g->ncandid = 10;
-    bool given = false;
-    if (statuses) {
-        const int k2 = kxi_copy_inibas(g, statuses, 2);
-        if (k2 == m) {
-            given = true;
-        } else if (g->prtfg) {
-            KXlogmod(g->model, g->prtfg, "\nWARNING: psetbas purging invalid initial basis, k2=%d, m=%d, #ncalls=%d", k2,
-                     m, -1);
-            KXlogmod(g->model, g->prtfg, "\nWARNING: and reverting back to identity matrix");
-        }
-    }
-    if (!given) {
-        KXI_spx_set_biden(g, g->cbas, g->rbas);
-        g->slackbas = 1;
-        /* bound flips: a boxed column whose cost falls towards its upper
-         * bound starts there */
-        for (int j = 0; j < n; ++j) {
-            if (g->cbas[j] != CBAS_LOWER) continue;
-            if (g->cub[j] < g->infinity && g->clb[j] > -g->infinity && g->cost[j] < 0.0) g->cbas[j] = CBAS_UPPER;
-        }
-    } else {
-        g->slackbas = 0;
-    }
-    g->xstat = XSTAT_CONT;
-    set_wfact(g, WFACT_INIT, __LINE__);
-    return 0;
-}
-
 int precover(glp *g)
 {
     const int m = g->m, n = g->n;
@@ -113,11 +74,8 @@ int psimplex(glp *g)
 {
     const int lp = ++g_cntlp;
     int code = plpini(g, nullptr);
-    if (code != 0) return code == 2001 ? 2 : code;
-    if (g->prtfg) {
-        kxi_init_msg(g);
-        pprinfo2h(g);
-    }
+    if (code != 0) return 2;
+    if (g->prtfg) pprinfo2h(g);
     int refact_tries = 0;
     while (g->xstat == XSTAT_CONT && code == 0) {
         if (g->wfact != WFACT_NO) {
