@@ -53,6 +53,19 @@ int psimplex(glp *glp);
 /* Row duals into ydual and the slack reduced costs equal to them. */
 int precover(glp *glp);
 
+/* ---- solution values (primal_solvals.cpp) ---- */
+/* Every variable's value into x (n+m) and the count of basic variables
+ * outside their bounds; withpert adds the right-hand side perturbation. */
+int kxi_calc_primal(glp *glp, double *x, int withpert, int *nviol);
+/* c with zero slack entries and the sign of every negated column flipped. */
+void kxi_calc_objv(glp *glp, const double *c, double *out);
+/* Counts the nonbasic non-fixed non-empty columns with |dj| <= tol (scaled
+ * by oscal and, while infeasible, bigM), appending them to djnul when it
+ * exists; every rejected column is unrejected. */
+void kxi_calc_djnul(glp *glp, const int *status, const double *dj, int *count, double tol);
+/* Derivative of the fractionality objective at x for target f. */
+double kxi_calc_dfdx(glp *glp, double f, double x);
+
 #ifdef __cplusplus
 }
 #endif

@@ -168,3 +168,53 @@ INSTANTIATE_TEST_SUITE_P(Models, PrimalNetlib,
                                            NetlibCase{"blend", -3.0812149846E+01},
                                            NetlibCase{"share2b", -4.1573224074E+02}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
+{
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    std::vector<double> x(g->n + g->m);
+    int nviol = -1;
+    ASSERT_EQ(kxi_calc_primal(g, x.data(), 0, &nviol), 0);
+    EXPECT_EQ(nviol, 0);
+    for (int j = 0; j < g->n; ++j) EXPECT_NEAR(x[j], g->xsol[j], 1e-9);
+    /* a basic variable above its finite upper bound is a violation; with no
+     * lower bound it is not */
+    int p = 0;
+    while (p < g->m && g->xbas[p] < 0.5) ++p;
+    ASSERT_LT(p, g->m);
+    const int v = g->rbas[p];
+    const double keep_lo = g->clb[v], keep_up = g->cub[v];
+    g->clb[v] = 0.0;
+    g->cub[v] = g->xbas[p] - 2.0 * g->reps;
+    kxi_calc_primal(g, x.data(), 0, &nviol);
+    EXPECT_EQ(nviol, 1);
+    g->clb[v] = -g->infinity;
+    kxi_calc_primal(g, x.data(), 0, &nviol);
+    EXPECT_EQ(nviol, 0);
+    g->clb[v] = keep_lo;
+    g->cub[v] = keep_up;
+    /* zero reduced-cost columns: scaled by bigM while infeasible, never
+     * basic or fixed, and every rejection cleared */
+    std::vector<double> dj(g->n + g->m, 5e-7);
+    g->colflag[0] |= COLF_REJECTED;
+    g->nrejcol = 1;
+    int cnt = -1;
+    g->npinf = 0;
+    kxi_calc_djnul(g, g->cbas, dj.data(), &cnt, 1e-9);
+    EXPECT_EQ(cnt, 0);
+    EXPECT_EQ(g->nrejcol, 0);
+    EXPECT_FALSE(g->colflag[0] & COLF_REJECTED);
+    g->npinf = 3;
+    g->bigM = 1e6;
+    int nonbasic = 0;
+    for (int j = 0; j < g->n + g->m; ++j)
+        if (g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED && g->col[j].len > 0) ++nonbasic;
+    kxi_calc_djnul(g, g->cbas, dj.data(), &cnt, 1e-9);
+    EXPECT_EQ(cnt, nonbasic);
+    EXPECT_NEAR(kxi_calc_dfdx(g, 0.25, 0.5), 0.5 / 0.5625, 1e-15);
+    EXPECT_DOUBLE_EQ(kxi_calc_dfdx(g, 0.5, 0.25), -2.0);
+    EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 0.0, 0.5)));
+    EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 1.0, 0.5)));
+}
