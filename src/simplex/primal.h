@@ -53,6 +53,27 @@ int psimplex(glp *glp);
 /* Row duals into ydual and the slack reduced costs equal to them. */
 int precover(glp *glp);
 
+/* ---- ratio tests (primal_ratio.cpp) ---- */
+/* Harris two-pass tests over pivcol (theta >= 0 moves basic i to
+ * xbas[i] - theta alpha_i): ratio1 while infeasible, ratio2 once feasible.
+ * The index of the chosen entry within pivcol, or -2 without a limiting
+ * entry (mrat = infinity). */
+int ratio1(glp *glp, int m, const sparsv *pivcol, const double *xbas, const char *rhsf, double delta, double pivtol,
+           double infinity, int *iscratch, double *dscratch, double *mrat, int rndratio);
+int ratio2(glp *glp, int m, const sparsv *pivcol, const double *xbas, const char *rhsf, double delta, double pivtol,
+           double infinity, int *iscratch, double *dscratch, double *mrat, int rndratio);
+/* Tie-break of the largest magnitude by the smallest variable index; mrat is
+ * the ratio of the chosen entry. */
+int kxi_get_pmrat_ixmin(glp *glp, int npcand, int randix, double bound, const sparsv *pivcol, int *iscratch,
+                        double *dscratch, double *mrat, double *best);
+/* Entry of largest magnitude the test would accept with pivot tolerance x;
+ * -1 when none. */
+int ratio1maxcoe(glp *glp, double x);
+int ratio2maxcoe(glp *glp, double x);
+/* Bound state of every basis position into rhsf ('B', 'A', 'X', 'L', 'U',
+ * 'N', 'F'). */
+void kxi_primal_set_rhsf(glp *glp);
+
 /* ---- solution values (primal_solvals.cpp) ---- */
 /* Every variable's value into x (n+m) and the count of basic variables
  * outside their bounds; withpert adds the right-hand side perturbation. */

@@ -209,86 +209,46 @@ int pgetcol(glp *g)
 int pchuzr2(glp *g)
 {
     const int m = g->m, q = g->pivj;
-    const double dir = g->pivdir, tol = g->reps, inf = g->infinity, floor = pivot_floor(g);
-    const sparsv *col = &g->pivcol;
-    const bool dense = col->nnz < 0;
-    const int len = dense ? m : col->nnz;
+    const double dir = g->pivdir, inf = g->infinity;
+    sparsv *col = &g->pivcol;
+    const int len = col->nnz < 0 ? m : col->nnz;
     const bool phase1 = g->npinf > 0;
-    /* bound on the step of each row: exact and relaxed by the tolerance */
-    auto bounds = [&](int i, double a, double *exact, double *relaxed, int *lvdir) -> bool {
-        if (std::fabs(a) <= floor) return false;
-        const int v = g->rbas[i];
-        const double rate = -dir * a, x = g->xbas[i], lb = g->clb[v], ub = g->cub[v];
-        if (phase1 && x < lb - tol) {
-            if (rate <= 0.0) return false;
-            *exact = (lb - x) / rate;
-            *relaxed = (lb + tol - x) / rate;
-            *lvdir = -1;
-            return true;
-        }
-        if (phase1 && x > ub + tol) {
-            if (rate >= 0.0) return false;
-            *exact = (x - ub) / -rate;
-            *relaxed = (x - ub + tol) / -rate;
-            *lvdir = 1;
-            return true;
-        }
-        if (rate < 0.0 && lb > -inf) {
-            *exact = (x - lb) / -rate;
-            *relaxed = (x - lb + tol) / -rate;
-            *lvdir = -1;
-            return true;
-        }
-        if (rate > 0.0 && ub < inf) {
-            *exact = (ub - x) / rate;
-            *relaxed = (ub + tol - x) / rate;
-            *lvdir = 1;
-            return true;
-        }
-        return false;
-    };
-    double tmax = inf;
-    for (int k = 0; k < len; ++k) {
-        const int i = dense ? k : col->ind[k];
-        double ex, rel;
-        int lv;
-        if (bounds(i, col->val[k], &ex, &rel, &lv) && rel < tmax) tmax = rel;
+    /* the column signed for the direction of the entering variable */
+    if (dir < 0)
+        for (int k = 0; k < len; ++k) col->val[k] = -col->val[k];
+    kxi_primal_set_rhsf(g);
+    double mrat = inf;
+    const int k = phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
+                                  g->iscratch, g->dscratch, &mrat, g->rndratio)
+                         : ratio2(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
+                                  g->iscratch, g->dscratch, &mrat, g->rndratio);
+    int lvdir = 0, pos = -1;
+    if (k >= 0) {
+        pos = col->nnz < 0 ? k : col->ind[k];
+        const double a = col->val[k];
+        const char s = g->rhsf[pos];
+        if (a > 0.0) lvdir = s == 'A' ? 1 : -1;
+        else lvdir = s == 'B' ? -1 : 1;
     }
+    if (dir < 0)
+        for (int e = 0; e < len; ++e) col->val[e] = -col->val[e];
     const double range = g->cub[q] - g->clb[q];
     g->pivi = -1;
-    g->nrat = 0;
-    if (g->clb[q] > -inf && g->cub[q] < inf && range <= tmax) {
+    if (g->clb[q] > -inf && g->cub[q] < inf && (k < 0 || range <= mrat)) {
         g->mrat = range;
-        g->pivi = -1;
         return -1;
     }
-    if (tmax >= inf) {
+    if (k < 0) {
         g->mrat = inf;
         if (phase1) return -3;
         g->pivj_xray = q;
         g->pivi_xray = -1;
         return -2;
     }
-    int best = -1, bestlv = 0;
-    double besta = 0.0, bestt = 0.0;
-    for (int k = 0; k < len; ++k) {
-        const int i = dense ? k : col->ind[k];
-        double ex, rel;
-        int lv;
-        if (!bounds(i, col->val[k], &ex, &rel, &lv) || ex > tmax) continue;
-        ++g->nrat;
-        const double a = std::fabs(col->val[k]);
-        if (a > besta) {
-            besta = a;
-            best = i;
-            bestt = ex;
-            bestlv = lv;
-        }
-    }
-    g->pivi = best;
-    g->lvdir = bestlv;
-    g->mrat = bestt > 0.0 ? bestt : 0.0;
-    return best;
+    g->pivi = pos;
+    g->lvdir = lvdir;
+    g->mrat = mrat > 0.0 ? mrat : 0.0;
+    return pos;
 }
 
 int ppivot(glp *g)
