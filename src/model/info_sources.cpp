@@ -19,6 +19,7 @@
 #include "model/other_query.h"
 #include "model/query_common.h"
 #include "model/query_standins.h"
+#include "simplex/glp.h"
 #include "simplex/splex_pam.h"
 
 namespace {
@@ -603,14 +604,14 @@ int model_item(KXmodel m, int id, void *v)
     case 11223:
     case 11057:
     case 11058: return kxi_instruction_item(m, id, static_cast<int *>(v));
-    /* Simplex-in-progress items: the instance's state is read by the
-     * simplex module; without an instance the neutral values stand. */
-    case 21001: return absent_i(v, 0);
-    case 21002:
-    case 21003:
-    case 21004:
-    case 21005:
-    case 21006: return absent_d(v, 0.0);
+    /* Simplex-in-progress items, read from the instance kept by the last
+     * simplex run.  The instance counts its iterations in one counter. */
+    case 21001: return m->glp ? put_i(v, static_cast<int>(m->glp->niter)) : absent_i(v, 0);
+    case 21002: return m->glp ? put_d(v, m->glp->niter) : absent_d(v, 0.0);
+    case 21003: return m->glp ? put_d(v, m->glp->pobj) : absent_d(v, 0.0);
+    case 21004: return m->glp ? put_d(v, m->glp->dobj) : absent_d(v, 0.0);
+    case 21005: return m->glp ? put_d(v, m->glp->pinfsum) : absent_d(v, 0.0);
+    case 21006: return m->glp ? put_d(v, m->glp->dinfsum) : absent_d(v, 0.0);
     case 13344:
         if (!m->stoc) return 2009;
         KXgetStocInfo(m, 13344, -1, v);
