@@ -12,8 +12,6 @@ extern "C" {
 #endif
 
 /* ---- values, duals and reduced costs (primal_iter.cpp) ---- */
-/* Value of nonbasic variable j at its status. */
-double kxi_primal_nbval(const glp *glp, int j);
 /* Basic values xbas = B^-1 (b - N x_N). */
 int pdrhs(glp *glp);
 /* Counts the basic positions outside their bounds by more than reps into

@@ -5,6 +5,7 @@
 
 #include "lu/basis_recovery.h"
 #include "simplex/lu_calls.h"
+#include "simplex/dual.h"
 #include "simplex/primal.h"
 
 namespace {
@@ -51,38 +52,14 @@ double pivot_floor(const glp *g) { return g->pvteps > 0.0 ? g->pvteps : 1e-9; }
 
 extern "C" {
 
-double kxi_primal_nbval(const glp *g, int j)
-{
-    switch (g->cbas[j]) {
-    case CBAS_UPPER: return g->cub[j];
-    case CBAS_FREE: return 0.0;
-    default: return g->clb[j];
-    }
-}
-
 int pdrhs(glp *g)
 {
-    const int m = g->m, N = g->n + g->m;
-    double *d = g->dwork;
-    for (int i = 0; i < m; ++i) d[i] = g->rhs[i];
-    for (int j = 0; j < N; ++j) {
-        if (g->cbas[j] >= 0) continue;
-        const double x = kxi_primal_nbval(g, j);
-        if (x == 0.0) continue;
-        const colrec &c = g->col[j];
-        for (int e = 0; e < c.len; ++e) d[c.ind[e]] -= c.val[e] * x;
-    }
-    for (int i = 0; i < m; ++i) g->xbas[i] = 0.0;
-    sparsv *in = &g->bvec, *out = &g->rwork2;
-    out->flags = 0;
-    if (pack(d, m, in) > 0) {
-        const int r = KXI_lu_ftran(g, in, out, 0);
-        in->nnz = 0;
-        if (r != 0) return r;
-        scatter(out, m, g->xbas);
-    }
-    in->nnz = 0;
-    return 0;
+    /* the dual's recomputation with the true right-hand side */
+    const int saved = g->dphase;
+    g->dphase = 0;
+    const int r = compute_rhs(g);
+    g->dphase = saved;
+    return r;
 }
 
 int pcalcstat_pinf(glp *g)
@@ -258,7 +235,7 @@ int ppivot(glp *g)
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
-    const double xq = kxi_primal_nbval(g, q) + dir * t;
+    const double xq = kxi_nonbasic_value(g, q) + dir * t;
     if (t != 0.0) {
         for (int k = 0; k < len; ++k) {
             const int i = dense ? k : col->ind[k];

@@ -11,6 +11,7 @@
 #include "simplex/bases.h"
 #include "simplex/iter_log.h"
 #include "simplex/lu_calls.h"
+#include "simplex/dual.h"
 #include "simplex/primal.h"
 #include "simplex/reject_lists.h"
 #include "simplex/spx_trace.h"
@@ -37,7 +38,7 @@ double objective(glp *g)
     double sum = 0.0;
     for (int j = 0; j < g->n; ++j) {
         const int s = g->cbas[j];
-        const double x = s >= 0 ? g->xbas[s] : kxi_primal_nbval(g, j);
+        const double x = s >= 0 ? g->xbas[s] : kxi_nonbasic_value(g, j);
         g->xsol[j] = x;
         sum += g->cost[j] * x;
     }
