@@ -218,3 +218,21 @@ TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
     EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 0.0, 0.5)));
     EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 1.0, 0.5)));
 }
+
+namespace {
+int stop_now(KXmodel, int, void *) { return 1; }
+} // namespace
+
+TEST_F(PrimalRun, TimeLimitAndInterrupt)
+{
+    read("afiro");
+    g->tlim = 0.0;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_TIMELIM);
+    freeglp(g);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(KXsetCallback(model, stop_now, nullptr), 0);
+    EXPECT_EQ(psimplex(g), 9);
+}
