@@ -22,10 +22,12 @@ int pcalcstat_pinf(glp *glp);
  * lower bound, +1 above its upper bound and 0 otherwise. */
 int pcalcrdc(glp *glp);
 /* Entering column by the largest infeasible reduced cost; pivj -1 when
- * none is left.  Sets pivdir (+1 increase, -1 decrease) and rdc. */
+ * none is left.  Sets rdc. */
 void pgetp0j(glp *glp);
-/* FTRAN of the entering column into pivcol (flag 1 for the update). */
-int pgetcol(glp *glp);
+/* Entering column alpha = B^-1 a_j into pivcol (negated when the variable
+ * decreases: pivdir 1), with the accuracy check of the first column after
+ * a factorisation.  0 ready, -1 rejected, else the solve's error. */
+int pgetcol(glp *glp, int j);
 /* Two-pass ratio test over pivcol: pivi the leaving position, -1 for a bound
  * flip of the entering variable, -2 unbounded in phase 2, -3 no blocking
  * row in phase 1; mrat the step. */

@@ -7,6 +7,7 @@
 #include "simplex/lu_calls.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
+#include "simplex/vec_norms.h"
 
 namespace {
 
@@ -159,16 +160,16 @@ void pgetp0j(glp *g)
             dir = dj_dir;
         }
     }
+    (void)dir;
     g->pivj = best;
-    g->pivdir = dir;
     g->rdc = best >= 0 ? g->dj[best] : 0.0;
     g->scanfull = 1;
 }
 
-int pgetcol(glp *g)
+int pgetcol(glp *g, int j)
 {
-    const int q = g->pivj;
-    const colrec &c = g->col[q];
+    const int m = g->m;
+    const colrec &c = g->col[j];
     sparsv *in = &g->bvec;
     in->flags = 0;
     in->nnz = c.len;
@@ -180,19 +181,106 @@ int pgetcol(glp *g)
     col->flags = 0;
     const int r = KXI_lu_ftran(g, in, col, 1);
     in->nnz = 0;
-    return r;
+    if (r != 0) return r;
+    const bool dense = col->nnz < 0;
+    const int len = dense ? m : col->nnz;
+    if (g->fiter == 0) {
+        /* accuracy of the first column after a factorisation */
+        double *res = g->rlist.val;
+        for (int k = 0; k < len; ++k) {
+            const double a = col->val[k];
+            if (std::fabs(a) <= g->pvteps) continue;
+            const colrec &b = g->col[g->rbas[dense ? k : col->ind[k]]];
+            for (int e = 0; e < b.len; ++e) res[b.ind[e]] += a * b.val[e];
+        }
+        for (int e = 0; e < c.len; ++e) res[c.ind[e]] -= c.val[e];
+        double maxerr = 0.0;
+        for (int i = 0; i < m; ++i) {
+            const double v = std::fabs(res[i]);
+            res[i] = 0.0;
+            if (v > g->pvteps && v > maxerr) maxerr = v;
+        }
+        const double cc = std::pow(g->cond2est_B, 1.5);
+        double t1, t2;
+        if (cc < 1e7) {
+            t1 = 1.0000000000000002e-6;
+            t2 = 1e-5;
+        } else if (cc < 1e8) {
+            t1 = 1e-5;
+            t2 = 1e-4;
+        } else if (cc < 1e9) {
+            t1 = 1e-4;
+            t2 = 1e-3;
+        } else {
+            t1 = 1e-3;
+            t2 = 1e-2;
+        }
+        const char pc = kxi_trc_char(g);
+        auto lower_frq = [&](int above) {
+            if (g->refacfrq > above && g->refacfrq - 9 > g->refacmin) {
+                g->refacfrq -= 10;
+                if (g->prtfg)
+                    KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new refactfrq:%d (change:%d), fiter=%d, file=%s(%d)",
+                             pc, g->nfact, g->niter, g->refacfrq, -10, g->fiter, "primal_iter", __LINE__);
+            }
+        };
+        if (maxerr > t2) {
+            double v = 0.0;
+            if (KXI_lu_get_dpar(g, 1103, &v) == 0 && v <= 0.85 && v + 0.05 >= g->mkweps) {
+                KXI_lu_set_dpar(g, 1103, v + 0.05);
+                if (g->prtfg)
+                    KXlogmod(g->model, g->prtfg,
+                             "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)", pc,
+                             g->nfact, g->niter, v + 0.05, g->fiter, g->rcond, g->cond2est_B, "primal_iter", __LINE__);
+            }
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: rejecting pivj=%-5d due to instable basis, maxerr=%e, rcond: %g, "
+                     "mkweps=%g, unstab=%4.2f",
+                     pc, g->nfact, g->niter, j, maxerr, g->rcond, g->mkweps,
+                     g->nlufact ? static_cast<double>(g->nlufact - g->nfact) / g->nlufact : 0.0);
+            lower_frq(100);
+            return -1;
+        }
+        if (maxerr > t1) lower_frq(150);
+    }
+    const int s = g->cbas[j];
+    if (s == CBAS_UPPER) g->pivdir = 1;
+    else if (s == CBAS_LOWER) g->pivdir = 0;
+    else if (s == CBAS_FREE && g->rdc > 0.0) g->pivdir = 1;
+    else if (s == CBAS_FREE && g->rdc < 0.0) g->pivdir = 0;
+    if (dense) {
+        int cnt = 0;
+        for (int i = 0; i < m; ++i)
+            if (std::fabs(col->val[i]) > g->aij_zerotol) ++cnt;
+        g->pivcl = cnt;
+    } else {
+        g->pivcl = col->nnz;
+    }
+    if (g->pivdir == 1)
+        for (int k = 0; k < len; ++k) col->val[k] = -col->val[k];
+    g->pivcn = -1.0;
+    if (g->lptool256) {
+        g->pivcn = kxi_spvec_norm2(col, m);
+        const bool big = g->pivcn > 1e14, small = g->pivcn < 1e-14;
+        if (big || small) {
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     big ? "\n%c%6d %8.0f : WARNING: basis near-singular, pivcn=%g, pivj=%d, pivi=%d, fiter=%d"
+                         : "\n%c%6d %8.0f : WARNING: pivcol dependent, pivcn=%g, pivj=%d, pivi=%d, fiter=%d",
+                     kxi_trc_char(g), g->nfact, g->niter, g->pivcn, g->pivj, g->pivi, g->fiter);
+            return g->lptool768 ? -1 : 0;
+        }
+    }
+    return 0;
 }
 
 int pchuzr2(glp *g)
 {
     const int m = g->m, q = g->pivj;
-    const double dir = g->pivdir, inf = g->infinity;
+    const double inf = g->infinity;
     sparsv *col = &g->pivcol;
     const int len = col->nnz < 0 ? m : col->nnz;
     const bool phase1 = g->npinf > 0;
-    /* the column signed for the direction of the entering variable */
-    if (dir < 0)
-        for (int k = 0; k < len; ++k) col->val[k] = -col->val[k];
+    /* pivcol is signed for the direction of the entering variable */
     kxi_primal_set_rhsf(g);
     double mrat = inf;
     const int k = phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
@@ -207,8 +295,7 @@ int pchuzr2(glp *g)
         if (a > 0.0) lvdir = s == 'A' ? 1 : -1;
         else lvdir = s == 'B' ? -1 : 1;
     }
-    if (dir < 0)
-        for (int e = 0; e < len; ++e) col->val[e] = -col->val[e];
+    (void)len;
     const double range = g->cub[q] - g->clb[q];
     g->pivi = -1;
     if (g->clb[q] > -inf && g->cub[q] < inf && (k < 0 || range <= mrat)) {
@@ -231,7 +318,7 @@ int pchuzr2(glp *g)
 int ppivot(glp *g)
 {
     const int m = g->m, q = g->pivj;
-    const double t = g->mrat, dir = g->pivdir;
+    const double t = g->mrat, dir = g->pivdir == 1 ? -1.0 : 1.0;
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
@@ -239,7 +326,7 @@ int ppivot(glp *g)
     if (t != 0.0) {
         for (int k = 0; k < len; ++k) {
             const int i = dense ? k : col->ind[k];
-            g->xbas[i] -= dir * t * col->val[k];
+            g->xbas[i] -= t * col->val[k];
         }
         g->zerostep = 0;
     } else {

@@ -112,6 +112,11 @@ int psimplex(glp *g)
         }
         if (g->prtfg && g->fiter == 0) pprinfo2(g);
         pgetp0j(g);
+        if (g->pivj < 0 && g->nrejcol > 0) {
+            /* only rejected columns are left: refactorise, which clears them */
+            set_wfact(g, WFACT_NUMERR, __LINE__);
+            continue;
+        }
         if (g->pivj < 0) {
             if (g->fiter > 0) {
                 set_wfact(g, g->npinf > 0 ? WFACT_CHKFSB : WFACT_CHKOPT, __LINE__);
@@ -133,7 +138,12 @@ int psimplex(glp *g)
             code = 9;
             break;
         }
-        if (pgetcol(g) != 0) {
+        const int gc = pgetcol(g, g->pivj);
+        if (gc == -1) {
+            kxi_reject_col(g, g->pivj, kSite, __LINE__);
+            continue;
+        }
+        if (gc != 0) {
             code = hand_over(g, __LINE__);
             break;
         }

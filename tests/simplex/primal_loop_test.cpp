@@ -236,3 +236,48 @@ TEST_F(PrimalRun, TimeLimitAndInterrupt)
     ASSERT_EQ(KXsetCallback(model, stop_now, nullptr), 0);
     EXPECT_EQ(psimplex(g), 9);
 }
+
+TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
+{
+    /* the first column after a factorisation is checked against the matrix:
+     * a wrong basis header makes the residual large */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    /* factorises the slack basis with every slack scaled by s, then puts
+     * the true slacks back: alpha = a_j / s leaves a residual near s - 1 */
+    auto fact_scaled = [&](double s) {
+        for (int i = 0; i < g->m; ++i) g->col[g->n + i].val[0] *= s;
+        const int r = KXI_lu_fact(g);
+        for (int i = 0; i < g->m; ++i) g->col[g->n + i].val[0] /= s;
+        return r;
+    };
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    g->cond2est_B = 1e4;
+    struct Case {
+        double scale; /* error put into the column's solve */
+        int frq_in, frq_out, result;
+    } cases[] = {
+        {1.0 + 5e-6, 200, 190, 0},
+        {1.0 + 2e-5, 200, 190, -1},
+        {1.0 + 5e-6, 120, 120, 0},
+        {1.0 + 2e-5, 120, 110, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frq_in);
+        g->refacfrq = c.frq_in;
+        g->refacmin = 10;
+        ASSERT_EQ(fact_scaled(c.scale), 0);
+        g->rdc = -1.0;
+        EXPECT_EQ(pgetcol(g, 0), c.result);
+        EXPECT_EQ(g->refacfrq, c.frq_out);
+    }
+    g->refacfrq = 104;
+    g->refacmin = 95;
+    ASSERT_EQ(fact_scaled(1.0 + 2e-5), 0);
+    EXPECT_EQ(pgetcol(g, 0), -1);
+    EXPECT_EQ(g->refacfrq, 104);
+    for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rlist.val[i], 0.0);
+}
