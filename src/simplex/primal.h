@@ -74,6 +74,20 @@ int ratio2maxcoe(glp *glp, double x);
  * 'N', 'F'). */
 void kxi_primal_set_rhsf(glp *glp);
 
+/* ---- termination (primal_term.cpp) ---- */
+/* Objective and infeasibility measures of the current iterate; with flag
+ * also ynorm, cbnorm, znorm, upobj and tobj. */
+void pcalcstat(glp *glp, double objconst, const double *cost, double *pobj, double *pinfnorm, double *pinfsum,
+               double *dinfsum, double *pinfmax, double *dinfmax, int flag);
+/* 0 go on (a refactorisation may be requested), 1 XSTAT_OPT or XSTAT_INF
+ * set, 2 XSTAT_SWITCH set. */
+int pcheckterm(glp *glp);
+/* Dual infeasible variables at the counting tolerance. */
+int kxi_num_dinfs(glp *glp);
+/* Bounds that differ from their saved values. */
+int kxi_num_shifts(glp *glp);
+int kxi_dbgchk_inf(glp *glp, int lp);
+
 /* ---- solution values (primal_solvals.cpp) ---- */
 /* Every variable's value into x (n+m) and the count of basic variables
  * outside their bounds; withpert adds the right-hand side perturbation. */

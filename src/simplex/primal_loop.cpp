@@ -118,11 +118,10 @@ int psimplex(glp *g)
             continue;
         }
         if (g->pivj < 0) {
-            if (g->fiter > 0) {
-                set_wfact(g, g->npinf > 0 ? WFACT_CHKFSB : WFACT_CHKOPT, __LINE__);
-                continue;
-            }
-            set_xstat(g, g->npinf > 0 ? XSTAT_INF : XSTAT_OPT, __LINE__);
+            g->ndinf = 0;
+            if (pcheckterm(g) != 0) break;
+            if (g->wfact != WFACT_NO) continue;
+            code = hand_over(g, __LINE__);
             break;
         }
         if (g->ilim >= 0 && g->niter >= g->ilim) {

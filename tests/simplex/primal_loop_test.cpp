@@ -281,3 +281,45 @@ TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
     EXPECT_EQ(g->refacfrq, 104);
     for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rlist.val[i], 0.0);
 }
+
+TEST_F(PrimalRun, TerminationTable)
+{
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(KXI_spx_bupdate(g), 0); /* fresh factorisation, no updates */
+    g->wfact = WFACT_NO;
+    struct Case {
+        int ndinf, nsuper, perturb, npinf, xstat_in;
+        int result, xstat, wfact;
+    } cases[] = {
+        {0, 1, 0, 0, XSTAT_CONT, 0, XSTAT_CONT, WFACT_NO},
+        {0, 0, 1, 0, XSTAT_CONT, 0, XSTAT_CONT, WFACT_ENDPERT},
+        {0, 0, 0, 2, XSTAT_CONT, 1, XSTAT_INF, WFACT_NO},
+        {0, 0, 0, 2, XSTAT_INF, 1, XSTAT_INF, WFACT_NO},
+        {0, 0, 0, 0, XSTAT_CONT, 1, XSTAT_OPT, WFACT_NO},
+        {3, 0, 0, 0, XSTAT_CONT, 0, XSTAT_CONT, WFACT_NO},
+    };
+    for (const auto &c : cases) {
+        g->ndinf = c.ndinf;
+        g->nsuper = c.nsuper;
+        g->perturb = c.perturb;
+        g->npinf = c.npinf;
+        g->xstat = c.xstat_in;
+        g->wfact = WFACT_NO;
+        EXPECT_EQ(pcheckterm(g), c.result);
+        EXPECT_EQ(g->xstat, c.xstat);
+        EXPECT_EQ(g->wfact, c.wfact);
+    }
+    g->nsuper = 0;
+    /* dual sums are reported per bigM while infeasible */
+    for (int j = 0; j < g->n; ++j) g->dj[j] = g->cbas[j] == CBAS_LOWER ? -4.0 : 0.0;
+    double pobj, pnorm, psum, dsum, pmax, dmax;
+    g->npinf = 0;
+    pcalcstat(g, 0.0, g->cost, &pobj, &pnorm, &psum, &dsum, &pmax, &dmax, 0);
+    const double d0 = dmax;
+    EXPECT_GT(d0, 0.0);
+    g->npinf = 1;
+    g->bigM = 1e6;
+    pcalcstat(g, 0.0, g->cost, &pobj, &pnorm, &psum, &dsum, &pmax, &dmax, 0);
+    EXPECT_DOUBLE_EQ(dmax, d0 / 1e6);
+}
