@@ -89,6 +89,11 @@ int psimplex(glp *g)
                 code = 2;
                 break;
             }
+            if (r == 1 || r == 4) {
+                /* the factorisation keeps failing: numerical difficulty */
+                code = 3;
+                break;
+            }
             if (r != 0) {
                 code = hand_over(g, __LINE__);
                 break;

@@ -90,6 +90,29 @@ TEST_F(PrimalRun, SmallMaxProblemOptimalWithDuals)
             EXPECT_LE(g->dj[j], g->ceps);
         }
     }
+    /* the duals equal a fresh BTRAN of the basic costs */
+    {
+        std::vector<double> y(m, 0.0);
+        sparsv &in = g->bvec, &out = g->yvec;
+        in.nnz = 0;
+        in.flags = 0;
+        out.flags = 0;
+        for (int i = 0; i < m; ++i) {
+            const double c = g->cost[g->rbas[i]];
+            if (c != 0.0) {
+                in.ind[in.nnz] = i;
+                in.val[in.nnz++] = c;
+            }
+        }
+        ASSERT_EQ(KXI_lu_btran(g, &in, &out), 0);
+        in.nnz = 0;
+        if (out.nnz < 0) {
+            for (int i = 0; i < m; ++i) y[i] = out.val[i];
+        } else {
+            for (int k = 0; k < out.nnz; ++k) y[out.ind[k]] = out.val[k];
+        }
+        for (int i = 0; i < m; ++i) EXPECT_NEAR(g->ydual[i], y[i], 1e-9);
+    }
     /* complementary slackness: a row with slack has a zero dual */
     for (int i = 0; i < m; ++i) {
         const int s = g->cbas[n + i];
