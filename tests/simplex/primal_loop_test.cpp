@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -345,4 +346,46 @@ TEST_F(PrimalRun, TerminationTable)
     g->bigM = 1e6;
     pcalcstat(g, 0.0, g->cost, &pobj, &pnorm, &psum, &dsum, &pmax, &dmax, 0);
     EXPECT_DOUBLE_EQ(dmax, d0 / 1e6);
+}
+
+TEST_F(PrimalRun, BasicValuesStayConsistentOnRandomBoxedLps)
+{
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 6; ++trial) {
+        LpData d;
+        d.m = 6;
+        d.n = 9;
+        d.sense = trial % 2 ? -1 : 1;
+        d.types = trial % 3 ? "LLLGGE" : "LLLLLL";
+        d.beg = {0};
+        for (int j = 0; j < d.n; ++j) {
+            d.c.push_back(u(rng) * 5.0);
+            d.lo.push_back(0.0);
+            d.up.push_back(1.0 + 4.0 * (u(rng) + 1.0));
+            for (int i = 0; i < d.m; ++i) {
+                const double a = u(rng);
+                if (std::fabs(a) < 0.3) continue;
+                d.rows.push_back(i);
+                d.val.push_back(a);
+            }
+            d.beg.push_back(static_cast<int>(d.rows.size()));
+        }
+        for (int i = 0; i < d.m; ++i) d.b.push_back(d.types[i] == 'G' ? -1.0 : 1.0 + (u(rng) + 1.0));
+        for (int stop : {1, 3, 6, -1}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " stop " << stop);
+            KXdeleteModel(&model);
+            int err = 0;
+            model = KXcreateModel(env, &err);
+            freeglp(g);
+            g = nullptr;
+            make(d);
+            g->ilim = stop;
+            ASSERT_EQ(psimplex(g), 0);
+            std::vector<double> x(g->xbas, g->xbas + g->m);
+            ASSERT_EQ(KXI_lu_fact(g), 0);
+            ASSERT_EQ(pdrhs(g), 0);
+            for (int i = 0; i < g->m; ++i) EXPECT_NEAR(x[i], g->xbas[i], 1e-9 * (1.0 + std::fabs(g->xbas[i])));
+        }
+    }
 }
