@@ -190,7 +190,16 @@ INSTANTIATE_TEST_SUITE_P(Models, PrimalNetlib,
                                            NetlibCase{"sc105", -5.2202061212E+01},
                                            NetlibCase{"adlittle", 2.2549496316E+05},
                                            NetlibCase{"blend", -3.0812149846E+01},
-                                           NetlibCase{"share2b", -4.1573224074E+02}),
+                                           NetlibCase{"share2b", -4.1573224074E+02},
+                                           /* larger and degenerate models */
+                                           NetlibCase{"boeing2", -3.1501872802E+02},
+                                           NetlibCase{"brandy", 1.5185098965E+03},
+                                           NetlibCase{"degen2", -1.4351780000E+03},
+                                           NetlibCase{"e226", -1.1638929066E+01},
+                                           NetlibCase{"israel", -8.9664482186E+05},
+                                           NetlibCase{"kb2", -1.7499001299E+03},
+                                           NetlibCase{"scagr7", -2.3313898243E+06},
+                                           NetlibCase{"stocfor1", -4.1131976219E+04}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
