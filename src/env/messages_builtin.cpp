@@ -52,6 +52,7 @@ extern "C" const KXI_BuiltinMessage kxi_builtin_messages[] = {
     {KXERR_STRING_OPERATION, "Illegal string operation."},
     {KXERR_STRING_ALREADY_LOADED, "String list is already loaded."},
     {KXERR_STRING_NOT_LOADED, "String list is not loaded."},
+    {KXERR_STRING_LENGTH_LIMIT, "String is empty or longer than the length limit."},
     {KXERR_INSTRUCT_BAD_COUNTS, "Instruction list has incorrect numbers of elements."},
     {KXERR_INSTRUCT_TOO_SHORT, "Instruction list is too short."},
     {KXERR_INSTRUCT_BOUND_CONFLICT, "Instruction list has conflicting variable bounds."},

@@ -11,9 +11,6 @@ extern "C" {
 
 int KXloadQCData(KXmodel model, int count, const int *rows, const int *cols1, const int *cols2, const double *vals);
 int KXloadIndData(KXmodel model, int count, const int *rows, const int *cols, const int *vals);
-int KXaddObjPool(KXmodel model, const double *coef, int sense, int rank, double reltol);
-int KXsetObjPoolParam(KXmodel model, int entry, int item, double value);
-int KXfreeObjPool(KXmodel model);
 int KXgetDualModel(KXmodel model, KXmodel dual);
 int KXwriteKORVAFile(KXmodel model, const char *path);
 KXmodel KXcreatePrepModel(KXmodel model, int *error);

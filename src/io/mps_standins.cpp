@@ -6,9 +6,6 @@ extern "C" {
 
 int KXloadQCData(KXmodel, int, const int *, const int *, const int *, const double *) { return KXERR_NOT_SUPPORTED; }
 int KXloadIndData(KXmodel, int, const int *, const int *, const int *) { return KXERR_NOT_SUPPORTED; }
-int KXaddObjPool(KXmodel, const double *, int, int, double) { return KXERR_NOT_SUPPORTED; }
-int KXsetObjPoolParam(KXmodel, int, int, double) { return KXERR_NOT_SUPPORTED; }
-int KXfreeObjPool(KXmodel) { return KXERR_NOT_SUPPORTED; }
 int KXgetDualModel(KXmodel, KXmodel) { return KXERR_NOT_SUPPORTED; }
 int KXwriteKORVAFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
 KXmodel KXcreatePrepModel(KXmodel, int *error) {

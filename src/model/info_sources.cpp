@@ -16,6 +16,7 @@
 #include "model/model_class.h"
 #include "model/model_query.h"
 #include "model/model_stats.h"
+#include "model/obj_pool.h"
 #include "model/other_query.h"
 #include "model/query_common.h"
 #include "model/query_standins.h"
@@ -505,7 +506,19 @@ int pool_item(KXmodel m, int id, void *v)
     const bool from_parent = id == 11071 || id == 11072 || (id >= 11714 && id <= 11716);
     const KXmodelRec *owner = (from_parent && m->parent) ? m->parent : m;
     if (!owner->obj_pool && !owner->mip_pool) return put_i(v, 0);
-    return 2009;
+    if (id == 11064 || id == 11065) return kxi_objpool_info(const_cast<KXmodel>(owner), id, static_cast<int *>(v));
+    const KKT_pool *pool = owner->obj_pool ? owner->obj_pool : owner->mip_pool;
+    const ObjPool *set = pool->objpool;
+    const bool lp = pool == owner->obj_pool;
+    if (id == 11072) return put_i(v, set ? pool->level_cursor : 0);
+    if (!set) return put_i(v, 0);
+    switch (id) {
+    case 11071:
+    case 11714: return put_i(v, set->levels_done);
+    case 11715: return put_i(v, lp ? set->lex_marks[0] : set->levels_done);
+    case 11716: return put_i(v, lp ? set->levels_done : set->lex_marks[1]);
+    default: return 2009;
+    }
 }
 
 int model_item(KXmodel m, int id, void *v)

@@ -87,7 +87,6 @@ int KXdeleteInstruction(KXmodel model)
 int KXdeleteConvex_func(KXmodel) { return 0; }
 int kxi_g2bmap_free(void **map) { KXI_Free(map); return 0; }
 int XSPGA_Free(void **ga) { KXI_Free(ga); return 0; }
-int KKT_delete(struct KKT_pool **pool, int) { KXI_Free(pool); return 0; }
 int KXfreeStocMemory(KXmodel model) { if (model) KXI_Free(&model->stoc); return 0; }
 
 int KXfreeIndData(KXmodel model)

@@ -34,7 +34,7 @@ int KXfreeSolutionMemory(KXmodel model);
 int KXfreeMIPSolutionMemory(KXmodel model);
 int KXfreeGOPSolutionMemory(KXmodel model);
 int KXfreeStocMemory(KXmodel model);
-int KKT_delete(struct KKT_pool **pool, int which);
+int KKT_delete(struct KKT_pool **pool, int which); /* model/kkt_pool.cpp */
 int kxi_g2bmap_free(void **map);
 int XSPGA_Free(void **ga);
 

@@ -1,0 +1,181 @@
+#include <string>
+#include <vector>
+
+#include "model/model_results.h"
+#include "model/obj_pool.h"
+#include "objpool_fixture.h"
+
+namespace {
+
+// A model of m rows and n columns in [0, 1], every column in every row.
+struct PoolSol : ::testing::Test {
+    KXenv env = nullptr;
+    KXmodel m = nullptr;
+    std::vector<std::string> lines;
+    void build(int rows, int cols)
+    {
+        int err = 0;
+        env = KXcreateEnv(&err, nullptr);
+        m = KXcreateModel(env, &err);
+        ASSERT_NE(m, nullptr);
+        std::vector<double> c(cols, 1.0), b(rows, 1.0), a(rows * cols, 1.0), l(cols, 0.0), u(cols, 1.0);
+        std::vector<int> beg(cols + 1), ndx(rows * cols);
+        for (int j = 0; j <= cols; ++j) beg[j] = j * rows;
+        for (int k = 0; k < rows * cols; ++k) ndx[k] = k % rows;
+        std::string types(rows, 'L');
+        ASSERT_EQ(KXloadLPData(m, rows, cols, 1, 0.0, c.data(), b.data(), types.c_str(), rows * cols, beg.data(),
+                               nullptr, a.data(), ndx.data(), l.data(), u.data()),
+                  0);
+        KXsetModelLogfunc(m, PoolLP::collect, &lines);
+        ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 4), 0);
+        std::vector<double> obj2(cols, 2.0);
+        ASSERT_EQ(KXaddObjPool(m, obj2.data(), 1, 1, 0.5), 0);
+        ASSERT_EQ(KXallocateSolution(m), 0);
+    }
+    // Stores the model's current solution under objective `level`.
+    void store(int level)
+    {
+        int added = 0;
+        ASSERT_EQ(KKT_add_sol2pool(m, level, m->sol, m->obj_pool->objpool, &added, nullptr), 0);
+        ASSERT_EQ(added, 1);
+    }
+    void set_basis(const std::vector<int> &cols, const std::vector<int> &rows, const std::vector<double> &x)
+    {
+        for (size_t j = 0; j < cols.size(); ++j) {
+            m->sol->col_status[j] = cols[j];
+            m->sol->x[j] = x[j];
+            m->sol->dj[j] = 0.0;
+        }
+        for (size_t i = 0; i < rows.size(); ++i) m->sol->row_status[i] = rows[i];
+        m->sol->model_status = 2;
+        m->sol->primal_status = 2;
+        m->sol->pobj = 3.5;
+        m->sol->dobj = 3.25;
+    }
+    int basics() const
+    {
+        int b = 0;
+        for (int j = 0; j < m->n_vars; ++j) b += m->sol->col_status[j] >= 0;
+        for (int i = 0; i < m->n_cons; ++i) b += m->sol->row_status[i] >= 0;
+        return b;
+    }
+    void TearDown() override
+    {
+        KXdeleteModel(&m);
+        KXdeleteEnv(&env);
+    }
+};
+
+TEST_F(PoolSol, ExtraBasicsAtTheirLowerBoundsLeaveTheBasis)
+{
+    build(1, 3);
+    set_basis({0, 0, -1}, {0}, {0.0, 0.0, 0.0}); // m + 2 basics, both columns at 0
+    store(1);
+    m->sol->model_status = 12;
+    lines.clear();
+    ASSERT_EQ(KXloadSolutionAt(m, 1, 0), 0);
+    EXPECT_EQ(m->sol->col_status[0], -1);
+    EXPECT_EQ(m->sol->col_status[1], -1);
+    EXPECT_EQ(basics(), 1);
+    EXPECT_EQ(m->sol->model_status, 2);
+    EXPECT_EQ(m->sol->pobj, 3.5);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "\nWarning: Removing 2 extra basics from resident basis.");
+}
+
+TEST_F(PoolSol, MissingBasicsAreMadeUpFromRows)
+{
+    build(5, 2);
+    set_basis({0, -1}, {-1, 1, -1, -1, -2}, {0.5, 0.0}); // 2 basics, m - 3
+    store(0);
+    lines.clear();
+    ASSERT_EQ(KXloadSolutionAt(m, 0, 0), 0);
+    const std::vector<int> want{0, 1, 2, 3, -2};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m->sol->row_status[i], want[i]) << i;
+    EXPECT_EQ(basics(), 5);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "\nWarning: Adding 3 artificial variables to resident basis.");
+}
+
+TEST_F(PoolSol, ExactBasisUnchangedAndSilent)
+{
+    build(2, 2);
+    set_basis({0, -1}, {1, -1}, {0.5, 0.0});
+    store(1);
+    lines.clear();
+    ASSERT_EQ(KXloadSolutionAt(m, 1, 0), 0);
+    EXPECT_EQ(m->sol->col_status[0], 0);
+    EXPECT_EQ(m->sol->row_status[0], 1);
+    EXPECT_EQ(m->sol->row_status[1], -1);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PoolSol, IrreparableBasisIsNotClaimed)
+{
+    build(1, 3);
+    // Three basic columns strictly inside their bounds with non-zero reduced
+    // costs: the first pass removes none, the second takes them to -4.
+    set_basis({0, 0, 0}, {0}, {0.5, 0.5, 0.5});
+    store(1);
+    lines.clear();
+    ASSERT_EQ(KXloadSolutionAt(m, 1, 0), 0);
+    EXPECT_EQ(basics(), 1);
+    EXPECT_EQ(m->sol->col_status[0], -1); // dj 0: at lower
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "\nCritical: Failed to remove 3 extra basics from resident basis.");
+
+    // Free columns with large reduced costs stay basic: the basis stays too
+    // large and is no longer offered.
+    for (int j = 0; j < 3; ++j) {
+        m->lower[j] = -1e30;
+        m->upper[j] = 1e30;
+    }
+    set_basis({0, 0, 0}, {0}, {0.5, 0.5, 0.5});
+    for (int j = 0; j < 3; ++j) m->sol->dj[j] = 1.0;
+    m->sol->basic_status = 1;
+    ASSERT_EQ(kxi_load_sol_at(m, 1), 0);
+    EXPECT_EQ(basics(), 4);
+    EXPECT_EQ(m->sol->basic_status, 13);
+}
+
+TEST_F(PoolSol, IndexChecksLeaveTheSolution)
+{
+    build(1, 2);
+    set_basis({0, -1}, {-1}, {1.0, 0.0});
+    store(1);
+    m->sol->x[0] = 0.25;
+    int n = 0;
+    ASSERT_EQ(KXgetObjPoolNumSol(m, 1, &n), 0);
+    EXPECT_EQ(KXloadSolutionAt(m, 1, n), 2012);
+    EXPECT_EQ(KXloadSolutionAt(m, 2, 0), 2012);
+    EXPECT_EQ(KXloadSolutionAt(m, 0, 0), 2012); // nothing listed under objective 0
+    EXPECT_EQ(m->sol->x[0], 0.25);
+    EXPECT_EQ(KXloadSolutionAt(nullptr, 0, 0), 2010);
+    ASSERT_EQ(KXfreeObjPool(m), 0);
+    EXPECT_EQ(KXloadSolutionAt(m, 0, 0), 2009);
+}
+
+TEST_F(PoolSol, RepeatedSolutionIsStoredOnce)
+{
+    build(1, 2);
+    set_basis({0, -1}, {-1}, {1.0, 0.0});
+    store(1);
+    int added = 5;
+    ASSERT_EQ(KKT_add_sol2pool(m, 1, m->sol, m->obj_pool->objpool, &added, nullptr), 0);
+    EXPECT_EQ(added, 0);
+    ASSERT_EQ(KKT_add_sol2pool(m, 0, m->sol, m->obj_pool->objpool, &added, nullptr), 0);
+    EXPECT_EQ(added, 1); // listed anew under objective 0, same stored slot
+    int n = 0;
+    ASSERT_EQ(KXgetObjPoolNumSol(m, -1, &n), 0);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(PoolSol, CallbackWithoutSimplexInstanceAddsNothing)
+{
+    build(1, 2);
+    int added = 1;
+    EXPECT_EQ(cbObjPoolLoadSol(m, 0, 0, &added), 0);
+    EXPECT_EQ(added, 0);
+}
+
+} // namespace
