@@ -1,0 +1,365 @@
+/* One primal iteration: basic values, duals and reduced costs for the phase
+ * costs, pricing, the entering column, the two-pass ratio test with its
+ * tolerance band, and the update of values and basis. */
+#include <cmath>
+
+#include "lu/basis_recovery.h"
+#include "simplex/lu_calls.h"
+#include "simplex/dual.h"
+#include "simplex/primal.h"
+#include "simplex/vec_norms.h"
+
+namespace {
+
+/* Packs the dense m-vector d into v (zeroing d); returns the count. */
+int pack(double *d, int m, sparsv *v)
+{
+    v->nnz = 0;
+    v->flags = 0;
+    for (int i = 0; i < m; ++i) {
+        if (d[i] != 0.0) {
+            v->ind[v->nnz] = i;
+            v->val[v->nnz++] = d[i];
+            d[i] = 0.0;
+        }
+    }
+    return v->nnz;
+}
+
+/* Scatters a solve result into the dense m-vector d (assumed zero). */
+void scatter(const sparsv *v, int m, double *d)
+{
+    if (v->nnz < 0) {
+        for (int i = 0; i < m; ++i) d[i] = v->val[i];
+    } else {
+        for (int k = 0; k < v->nnz; ++k) d[v->ind[k]] = v->val[k];
+    }
+}
+
+/* Phase cost of the basic variable at position i. */
+double phase_cost(const glp *g, int i)
+{
+    const int v = g->rbas[i];
+    if (g->npinf == 0) return g->cost[v];
+    const double x = g->xbas[i];
+    if (x < g->clb[v] - g->reps) return -1.0;
+    if (x > g->cub[v] + g->reps) return 1.0;
+    return 0.0;
+}
+
+double pivot_floor(const glp *g) { return g->pvteps > 0.0 ? g->pvteps : 1e-9; }
+
+} // namespace
+
+extern "C" {
+
+int pdrhs(glp *g)
+{
+    /* the dual's recomputation with the true right-hand side */
+    const int saved = g->dphase;
+    g->dphase = 0;
+    const int r = compute_rhs(g);
+    g->dphase = saved;
+    return r;
+}
+
+int pcalcstat_pinf(glp *g)
+{
+    int cnt = 0;
+    double sum = 0.0, mx = 0.0;
+    for (int i = 0; i < g->m; ++i) {
+        const int v = g->rbas[i];
+        const double x = g->xbas[i];
+        double viol = 0.0;
+        if (x < g->clb[v] - g->reps) viol = g->clb[v] - x;
+        else if (x > g->cub[v] + g->reps) viol = x - g->cub[v];
+        else continue;
+        ++cnt;
+        sum += viol;
+        if (viol > mx) mx = viol;
+    }
+    g->npinf = cnt;
+    g->pinfsum = sum;
+    g->pinfmax = mx;
+    return cnt;
+}
+
+int pcalcrdc(glp *g)
+{
+    const int m = g->m, N = g->n + g->m;
+    double *y = g->ydual;
+    double *d = g->dwork;
+    for (int i = 0; i < m; ++i) d[i] = phase_cost(g, i);
+    for (int i = 0; i < m; ++i) y[i] = 0.0;
+    sparsv *in = &g->bvec, *out = &g->yvec;
+    out->flags = 0;
+    if (pack(d, m, in) > 0) {
+        const int r = KXI_lu_btran(g, in, out);
+        in->nnz = 0;
+        if (r != 0) return r;
+        scatter(out, m, y);
+    }
+    in->nnz = 0;
+    int nd = 0;
+    double dsum = 0.0, dmax = 0.0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        if (s >= 0) {
+            g->dj[j] = 0.0;
+            continue;
+        }
+        double v = g->npinf == 0 ? g->cost[j] : 0.0;
+        const colrec &c = g->col[j];
+        for (int e = 0; e < c.len; ++e) v -= y[c.ind[e]] * c.val[e];
+        g->dj[j] = v;
+        if (s == CBAS_FIXED) continue;
+        double inf = 0.0;
+        if (s == CBAS_LOWER && v < -g->ceps) inf = -v;
+        else if (s == CBAS_UPPER && v > g->ceps) inf = v;
+        else if (s == CBAS_FREE && std::fabs(v) > g->ceps) inf = std::fabs(v);
+        if (inf > 0.0) {
+            ++nd;
+            dsum += inf;
+            if (inf > dmax) dmax = inf;
+        }
+    }
+    g->ndinf = nd;
+    g->dinfsum = dsum;
+    g->dinfmax = dmax;
+    return 0;
+}
+
+void pgetp0j(glp *g)
+{
+    const int N = g->n + g->m;
+    int best = -1, dir = 0;
+    double bestv = 0.0;
+    const bool random_pick = g->zerostep > 50 && g->rg;
+    int seen = 0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        if (s >= 0 || s == CBAS_FIXED) continue;
+        if (g->colflag && (g->colflag[j] & (COLF_REJECTED | COLF_EXCLUDED))) continue;
+        const double d = g->dj[j];
+        int dj_dir = 0;
+        if ((s == CBAS_LOWER || s == CBAS_FREE) && d < -g->ceps) dj_dir = 1;
+        else if ((s == CBAS_UPPER || s == CBAS_FREE) && d > g->ceps) dj_dir = -1;
+        if (!dj_dir) continue;
+        if (random_pick) {
+            /* degenerate stall: a uniform pick among the candidates */
+            ++seen;
+            if (KXgetInt32RV(g->rg, 0, seen - 1) == 0) {
+                best = j;
+                dir = dj_dir;
+            }
+            continue;
+        }
+        if (std::fabs(d) > bestv) {
+            bestv = std::fabs(d);
+            best = j;
+            dir = dj_dir;
+        }
+    }
+    (void)dir;
+    g->pivj = best;
+    g->rdc = best >= 0 ? g->dj[best] : 0.0;
+    g->scanfull = 1;
+}
+
+int pgetcol(glp *g, int j)
+{
+    const int m = g->m;
+    const colrec &c = g->col[j];
+    sparsv *in = &g->bvec;
+    in->flags = 0;
+    in->nnz = c.len;
+    for (int e = 0; e < c.len; ++e) {
+        in->ind[e] = c.ind[e];
+        in->val[e] = c.val[e];
+    }
+    sparsv *col = &g->pivcol;
+    col->flags = 0;
+    const int r = KXI_lu_ftran(g, in, col, 1);
+    in->nnz = 0;
+    if (r != 0) return r;
+    const bool dense = col->nnz < 0;
+    const int len = dense ? m : col->nnz;
+    if (g->fiter == 0) {
+        /* accuracy of the first column after a factorisation */
+        double *res = g->rlist.val;
+        for (int k = 0; k < len; ++k) {
+            const double a = col->val[k];
+            if (std::fabs(a) <= g->pvteps) continue;
+            const colrec &b = g->col[g->rbas[dense ? k : col->ind[k]]];
+            for (int e = 0; e < b.len; ++e) res[b.ind[e]] += a * b.val[e];
+        }
+        for (int e = 0; e < c.len; ++e) res[c.ind[e]] -= c.val[e];
+        double maxerr = 0.0;
+        for (int i = 0; i < m; ++i) {
+            const double v = std::fabs(res[i]);
+            res[i] = 0.0;
+            if (v > g->pvteps && v > maxerr) maxerr = v;
+        }
+        const double cc = std::pow(g->cond2est_B, 1.5);
+        double t1, t2;
+        if (cc < 1e7) {
+            t1 = 1.0000000000000002e-6;
+            t2 = 1e-5;
+        } else if (cc < 1e8) {
+            t1 = 1e-5;
+            t2 = 1e-4;
+        } else if (cc < 1e9) {
+            t1 = 1e-4;
+            t2 = 1e-3;
+        } else {
+            t1 = 1e-3;
+            t2 = 1e-2;
+        }
+        const char pc = kxi_trc_char(g);
+        auto lower_frq = [&](int above) {
+            if (g->refacfrq > above && g->refacfrq - 9 > g->refacmin) {
+                g->refacfrq -= 10;
+                if (g->prtfg)
+                    KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new refactfrq:%d (change:%d), fiter=%d, file=%s(%d)",
+                             pc, g->nfact, g->niter, g->refacfrq, -10, g->fiter, "primal_iter", __LINE__);
+            }
+        };
+        if (maxerr > t2) {
+            double v = 0.0;
+            if (KXI_lu_get_dpar(g, 1103, &v) == 0 && v <= 0.85 && v + 0.05 >= g->mkweps) {
+                KXI_lu_set_dpar(g, 1103, v + 0.05);
+                if (g->prtfg)
+                    KXlogmod(g->model, g->prtfg,
+                             "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)", pc,
+                             g->nfact, g->niter, v + 0.05, g->fiter, g->rcond, g->cond2est_B, "primal_iter", __LINE__);
+            }
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: rejecting pivj=%-5d due to instable basis, maxerr=%e, rcond: %g, "
+                     "mkweps=%g, unstab=%4.2f",
+                     pc, g->nfact, g->niter, j, maxerr, g->rcond, g->mkweps,
+                     g->nlufact ? static_cast<double>(g->nlufact - g->nfact) / g->nlufact : 0.0);
+            lower_frq(100);
+            return -1;
+        }
+        if (maxerr > t1) lower_frq(150);
+    }
+    const int s = g->cbas[j];
+    if (s == CBAS_UPPER) g->pivdir = 1;
+    else if (s == CBAS_LOWER) g->pivdir = 0;
+    else if (s == CBAS_FREE && g->rdc > 0.0) g->pivdir = 1;
+    else if (s == CBAS_FREE && g->rdc < 0.0) g->pivdir = 0;
+    if (dense) {
+        int cnt = 0;
+        for (int i = 0; i < m; ++i)
+            if (std::fabs(col->val[i]) > g->aij_zerotol) ++cnt;
+        g->pivcl = cnt;
+    } else {
+        g->pivcl = col->nnz;
+    }
+    if (g->pivdir == 1)
+        for (int k = 0; k < len; ++k) col->val[k] = -col->val[k];
+    g->pivcn = -1.0;
+    if (g->lptool256) {
+        g->pivcn = kxi_spvec_norm2(col, m);
+        const bool big = g->pivcn > 1e14, small = g->pivcn < 1e-14;
+        if (big || small) {
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     big ? "\n%c%6d %8.0f : WARNING: basis near-singular, pivcn=%g, pivj=%d, pivi=%d, fiter=%d"
+                         : "\n%c%6d %8.0f : WARNING: pivcol dependent, pivcn=%g, pivj=%d, pivi=%d, fiter=%d",
+                     kxi_trc_char(g), g->nfact, g->niter, g->pivcn, g->pivj, g->pivi, g->fiter);
+            return g->lptool768 ? -1 : 0;
+        }
+    }
+    return 0;
+}
+
+int pchuzr2(glp *g)
+{
+    const int m = g->m, q = g->pivj;
+    const double inf = g->infinity;
+    sparsv *col = &g->pivcol;
+    const int len = col->nnz < 0 ? m : col->nnz;
+    const bool phase1 = g->npinf > 0;
+    /* pivcol is signed for the direction of the entering variable */
+    kxi_primal_set_rhsf(g);
+    double mrat = inf;
+    const int k = phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
+                                  g->iscratch, g->dscratch, &mrat, g->rndratio)
+                         : ratio2(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
+                                  g->iscratch, g->dscratch, &mrat, g->rndratio);
+    int lvdir = 0, pos = -1;
+    if (k >= 0) {
+        pos = col->nnz < 0 ? k : col->ind[k];
+        const double a = col->val[k];
+        const char s = g->rhsf[pos];
+        if (a > 0.0) lvdir = s == 'A' ? 1 : -1;
+        else lvdir = s == 'B' ? -1 : 1;
+    }
+    (void)len;
+    const double range = g->cub[q] - g->clb[q];
+    g->pivi = -1;
+    if (g->clb[q] > -inf && g->cub[q] < inf && (k < 0 || range <= mrat)) {
+        g->mrat = range;
+        return -1;
+    }
+    if (k < 0) {
+        g->mrat = inf;
+        if (phase1) return -3;
+        g->pivj_xray = q;
+        g->pivi_xray = -1;
+        return -2;
+    }
+    g->pivi = pos;
+    g->lvdir = lvdir;
+    g->mrat = mrat > 0.0 ? mrat : 0.0;
+    return pos;
+}
+
+int ppivot(glp *g)
+{
+    const int m = g->m, q = g->pivj;
+    const double t = g->mrat, dir = g->pivdir == 1 ? -1.0 : 1.0;
+    const sparsv *col = &g->pivcol;
+    const bool dense = col->nnz < 0;
+    const int len = dense ? m : col->nnz;
+    const double xq = kxi_nonbasic_value(g, q) + dir * t;
+    if (t != 0.0) {
+        for (int k = 0; k < len; ++k) {
+            const int i = dense ? k : col->ind[k];
+            g->xbas[i] -= t * col->val[k];
+        }
+        g->zerostep = 0;
+    } else {
+        ++g->ndegit;
+        ++g->zerostep;
+    }
+    g->niter += 1;
+    if (g->pivi < 0) {
+        /* the entering variable swings to its other bound */
+        g->cbas[q] = g->cbas[q] == CBAS_UPPER ? CBAS_LOWER : CBAS_UPPER;
+        ++g->nswap;
+        g->pivj = -1;
+        return 0;
+    }
+    const int r = g->pivi, p = g->rbas[r];
+    double a = 0.0;
+    for (int k = 0; k < len; ++k)
+        if ((dense ? k : col->ind[k]) == r) a = col->val[k];
+    g->pivcoe = a;
+    if (g->clb[p] == g->cub[p]) g->cbas[p] = CBAS_FIXED;
+    else g->cbas[p] = g->lvdir > 0 ? CBAS_UPPER : CBAS_LOWER;
+    g->xbas[r] = xq;
+    g->rbas[r] = q;
+    g->cbas[q] = r;
+    g->vleave = p;
+    g->enterstat = q;
+    g->fiter += 1;
+    g->slackbas = 0;
+    const int u = KXI_spx_bupdate(g);
+    if (u == 2) return 2;
+    if (u == 3) return 3;
+    if (u == 1 || u == 4) return 1;
+    return 0;
+}
+
+} // extern "C"

@@ -1,0 +1,130 @@
+/* Start of the primal simplex: thresholds, pricing choice, the given basis
+ * and the crash basis. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "simplex/primal.h"
+#include "spx_fixture.h"
+
+namespace {
+
+/* Columns given as (row, value) lists. */
+LpData lp(std::vector<double> c, std::string types, std::vector<double> b,
+          std::vector<std::vector<std::pair<int, double>>> cols, std::vector<double> lo, std::vector<double> up)
+{
+    LpData d;
+    d.m = static_cast<int>(b.size());
+    d.n = static_cast<int>(c.size());
+    d.c = c;
+    d.b = b;
+    d.types = types;
+    d.lo = lo;
+    d.up = up;
+    d.beg = {0};
+    for (auto &col : cols) {
+        for (auto &e : col) {
+            d.rows.push_back(e.first);
+            d.val.push_back(e.second);
+        }
+        d.beg.push_back(static_cast<int>(d.rows.size()));
+    }
+    return d;
+}
+
+struct PrimalInit : SpxFixture {
+    glp *g = nullptr;
+    void TearDown() override
+    {
+        freeglp(g);
+        SpxFixture::TearDown();
+    }
+    void make(const LpData &d)
+    {
+        capture_log();
+        set_int(KX_IPARAM_LP_PRTFG, 1);
+        set_int(KX_IPARAM_LP_SCALE, 0);
+        load(d);
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr) << err;
+    }
+};
+
+const double INF = 1e30;
+
+} // namespace
+
+TEST_F(PrimalInit, ThresholdsAndPricingChoice)
+{
+    make(lp({1}, "L", {1}, {{{0, 1.0}}}, {0}, {INF}));
+    g->ceps = 1e-7;
+    g->pprice = -1;
+    g->dpswitch = 1;
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_EQ(g->candthr[1], std::ldexp(1.0, -23));
+    EXPECT_EQ(g->candthr[58], std::ldexp(1.0, 34));
+    EXPECT_TRUE(std::isinf(g->candthr[59]));
+    EXPECT_EQ(g->stpedg, 0);
+    g->dpswitch = 2;
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_EQ(g->stpedg, 2);
+}
+
+TEST_F(PrimalInit, InequalityRowsGetBoundFlipsOnly)
+{
+    /* min -x - y, x + y <= 4 with x, y in [0, 1]: both flip, no column enters */
+    make(lp({-1, -1}, "L", {4}, {{{0, 1.0}}, {{0, 1.0}}}, {0, 0}, {1, 1}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_EQ(g->cbas[0], CBAS_UPPER);
+    EXPECT_EQ(g->cbas[1], CBAS_UPPER);
+    EXPECT_EQ(g->rbas[0], g->n);
+    EXPECT_EQ(g->slackbas, 1);
+}
+
+TEST_F(PrimalInit, SingletonsEnterEqualityRows)
+{
+    /* row 0: free singleton x0 = 2; row 1: bounded singleton -x1 = 3 whose
+     * sign does not match the residual (enters only in the second pass) */
+    make(lp({0, 0}, "EE", {2, 3}, {{{0, 1.0}}, {{1, -1.0}}}, {-INF, 0}, {INF, INF}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_EQ(g->cbas[0], 0);
+    EXPECT_EQ(g->rhsf[0], 'F');
+    EXPECT_EQ(g->cbas[1], 1);
+    EXPECT_NE(g->rhsf[1], 'F');
+    EXPECT_EQ(g->slackbas, 0);
+    EXPECT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_INF);
+}
+
+TEST_F(PrimalInit, TriangularCrashOrderAndLongColumns)
+{
+    /* two length-2 columns sharing equality row 0: the higher index enters
+     * first and takes row 0 (its largest entry) */
+    make(lp({1, 1}, "EE", {1, 1}, {{{0, 1.0}, {1, 1.0}}, {{0, 2.0}, {1, 1.0}}}, {0, 0}, {INF, INF}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_EQ(g->cbas[1], 0);
+    EXPECT_LT(g->cbas[0], 0);
+}
+
+TEST_F(PrimalInit, LongColumnNeverEntersTriangularCrash)
+{
+    std::vector<std::pair<int, double>> col;
+    for (int i = 0; i < 10; ++i) col.push_back({i, 1.0});
+    make(lp({1}, std::string(10, 'E'), std::vector<double>(10, 1.0), {col}, {0}, {INF}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_LT(g->cbas[0], 0);
+}
+
+TEST_F(PrimalInit, EmptyColumnWarningAndInvalidGivenBasis)
+{
+    make(lp({-1, 1}, "L", {1}, {{}, {{0, 1.0}}}, {0, 0}, {INF, INF}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_TRUE(logged("\nWARNING: 1 columns are empty (djmx:-1) *an xray may exist*."));
+    std::vector<int> bad(g->n + g->m, CBAS_LOWER);
+    ASSERT_EQ(plpini(g, bad.data()), 0);
+    EXPECT_TRUE(logged("\nWARNING: psetbas purging invalid initial basis, k2=0, m=1, #ncalls=-1"));
+    EXPECT_TRUE(logged("\nWARNING: and reverting back to identity matrix"));
+    EXPECT_EQ(g->rbas[0], g->n);
+}

@@ -1,0 +1,400 @@
+/* The primal simplex on hand-made LPs and on netlib models through the
+ * simplex instance. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "simplex/lu_calls.h"
+#include "simplex/primal.h"
+#include "spx_fixture.h"
+
+namespace {
+
+bool rel_close(double a, double b, double tol) { return std::fabs(a - b) <= tol * (1.0 + std::fabs(b)); }
+
+/* Two-variable LP: columns x, y. */
+LpData lp2(int sense, std::vector<double> c, std::string types, std::vector<double> b, std::vector<double> a_x,
+           std::vector<double> a_y)
+{
+    LpData d;
+    d.m = static_cast<int>(b.size());
+    d.n = 2;
+    d.sense = sense;
+    d.c = c;
+    d.b = b;
+    d.types = types;
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0};
+    for (int i = 0; i < d.m; ++i)
+        if (a_x[i] != 0.0) {
+            d.rows.push_back(i);
+            d.val.push_back(a_x[i]);
+        }
+    d.beg.push_back(static_cast<int>(d.rows.size()));
+    for (int i = 0; i < d.m; ++i)
+        if (a_y[i] != 0.0) {
+            d.rows.push_back(i);
+            d.val.push_back(a_y[i]);
+        }
+    d.beg.push_back(static_cast<int>(d.rows.size()));
+    return d;
+}
+
+struct PrimalRun : SpxFixture {
+    glp *g = nullptr;
+    void TearDown() override
+    {
+        freeglp(g);
+        SpxFixture::TearDown();
+    }
+    void make(const LpData &d)
+    {
+        load(d);
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr) << err;
+    }
+    void read(const std::string &name)
+    {
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+        ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0) << path;
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr) << err;
+    }
+};
+
+} // namespace
+
+TEST_F(PrimalRun, SmallMaxProblemOptimalWithDuals)
+{
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_NEAR(g->pobj, 11.0, 1e-9);
+    EXPECT_TRUE(logged(":*optimal value = "));
+    /* basic values solve B x_B = b - N x_N and the duals agree with c_B */
+    const int n = g->n, m = g->m;
+    for (int i = 0; i < m; ++i) EXPECT_DOUBLE_EQ(g->dj[n + i], g->ydual[i]);
+    for (int j = 0; j < n; ++j) {
+        if (g->cbas[j] >= 0) {
+            EXPECT_NEAR(g->dj[j], 0.0, 1e-12);
+        } else if (g->cbas[j] == CBAS_LOWER) {
+            EXPECT_GE(g->dj[j], -g->ceps);
+        } else if (g->cbas[j] == CBAS_UPPER) {
+            EXPECT_LE(g->dj[j], g->ceps);
+        }
+    }
+    /* the duals equal a fresh BTRAN of the basic costs */
+    {
+        std::vector<double> y(m, 0.0);
+        sparsv &in = g->bvec, &out = g->yvec;
+        in.nnz = 0;
+        in.flags = 0;
+        out.flags = 0;
+        for (int i = 0; i < m; ++i) {
+            const double c = g->cost[g->rbas[i]];
+            if (c != 0.0) {
+                in.ind[in.nnz] = i;
+                in.val[in.nnz++] = c;
+            }
+        }
+        ASSERT_EQ(KXI_lu_btran(g, &in, &out), 0);
+        in.nnz = 0;
+        if (out.nnz < 0) {
+            for (int i = 0; i < m; ++i) y[i] = out.val[i];
+        } else {
+            for (int k = 0; k < out.nnz; ++k) y[out.ind[k]] = out.val[k];
+        }
+        for (int i = 0; i < m; ++i) EXPECT_NEAR(g->ydual[i], y[i], 1e-9);
+    }
+    /* complementary slackness: a row with slack has a zero dual */
+    for (int i = 0; i < m; ++i) {
+        const int s = g->cbas[n + i];
+        if (s >= 0 && std::fabs(g->xbas[s]) > 1e-9) {
+            EXPECT_NEAR(g->ydual[i], 0.0, 1e-9);
+        }
+    }
+}
+
+TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
+{
+    struct Case {
+        LpData d;
+        int xstat;
+    } cases[] = {
+        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), XSTAT_INF},
+        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), XSTAT_UNB},
+        /* feasible with costs far beyond the phase-one weights */
+        {lp2(1, {1e9, 2e9}, "GG", {1, 2}, {1, 1}, {1, 3}), XSTAT_OPT},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.xstat);
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        freeglp(g);
+        g = nullptr;
+        make(c.d);
+        ASSERT_EQ(psimplex(g), 0);
+        EXPECT_EQ(g->xstat, c.xstat);
+        if (c.xstat == XSTAT_UNB) {
+            EXPECT_GE(g->pivj_xray, 0);
+        }
+    }
+}
+
+TEST_F(PrimalRun, IterationLimitZeroStopsBeforeAnyPivot)
+{
+    read("afiro");
+    g->ilim = 0;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_ITERLIM);
+    EXPECT_EQ(g->niter, 0.0);
+}
+
+struct NetlibCase {
+    const char *name;
+    double opt;
+};
+
+class PrimalNetlib : public PrimalRun, public ::testing::WithParamInterface<NetlibCase> {};
+
+TEST_P(PrimalNetlib, ReachesKnownOptimumRepeatably)
+{
+    const NetlibCase c = GetParam();
+    read(c.name);
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->pobj, c.opt, 1e-7)) << g->pobj;
+    const double it = g->niter;
+    const int nf = g->nfact;
+    freeglp(g);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->niter, it);
+    EXPECT_EQ(g->nfact, nf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PrimalNetlib,
+                         ::testing::Values(NetlibCase{"afiro", -4.6475314286E+02}, NetlibCase{"sc50a", -6.4575077059E+01},
+                                           NetlibCase{"sc50b", -7.0000000000E+01},
+                                           NetlibCase{"sc105", -5.2202061212E+01},
+                                           NetlibCase{"adlittle", 2.2549496316E+05},
+                                           NetlibCase{"blend", -3.0812149846E+01},
+                                           NetlibCase{"share2b", -4.1573224074E+02},
+                                           /* larger and degenerate models */
+                                           NetlibCase{"boeing2", -3.1501872802E+02},
+                                           NetlibCase{"brandy", 1.5185098965E+03},
+                                           NetlibCase{"degen2", -1.4351780000E+03},
+                                           NetlibCase{"e226", -1.1638929066E+01},
+                                           NetlibCase{"israel", -8.9664482186E+05},
+                                           NetlibCase{"kb2", -1.7499001299E+03},
+                                           NetlibCase{"scagr7", -2.3313898243E+06},
+                                           NetlibCase{"stocfor1", -4.1131976219E+04}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
+{
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    std::vector<double> x(g->n + g->m);
+    int nviol = -1;
+    ASSERT_EQ(kxi_calc_primal(g, x.data(), 0, &nviol), 0);
+    EXPECT_EQ(nviol, 0);
+    for (int j = 0; j < g->n; ++j) EXPECT_NEAR(x[j], g->xsol[j], 1e-9);
+    /* a basic variable above its finite upper bound is a violation; with no
+     * lower bound it is not */
+    int p = 0;
+    while (p < g->m && g->xbas[p] < 0.5) ++p;
+    ASSERT_LT(p, g->m);
+    const int v = g->rbas[p];
+    const double keep_lo = g->clb[v], keep_up = g->cub[v];
+    g->clb[v] = 0.0;
+    g->cub[v] = g->xbas[p] - 2.0 * g->reps;
+    kxi_calc_primal(g, x.data(), 0, &nviol);
+    EXPECT_EQ(nviol, 1);
+    g->clb[v] = -g->infinity;
+    kxi_calc_primal(g, x.data(), 0, &nviol);
+    EXPECT_EQ(nviol, 0);
+    g->clb[v] = keep_lo;
+    g->cub[v] = keep_up;
+    /* zero reduced-cost columns: scaled by bigM while infeasible, never
+     * basic or fixed, and every rejection cleared */
+    std::vector<double> dj(g->n + g->m, 5e-7);
+    g->colflag[0] |= COLF_REJECTED;
+    g->nrejcol = 1;
+    int cnt = -1;
+    g->npinf = 0;
+    kxi_calc_djnul(g, g->cbas, dj.data(), &cnt, 1e-9);
+    EXPECT_EQ(cnt, 0);
+    EXPECT_EQ(g->nrejcol, 0);
+    EXPECT_FALSE(g->colflag[0] & COLF_REJECTED);
+    g->npinf = 3;
+    g->bigM = 1e6;
+    int nonbasic = 0;
+    for (int j = 0; j < g->n + g->m; ++j)
+        if (g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED && g->col[j].len > 0) ++nonbasic;
+    kxi_calc_djnul(g, g->cbas, dj.data(), &cnt, 1e-9);
+    EXPECT_EQ(cnt, nonbasic);
+    EXPECT_NEAR(kxi_calc_dfdx(g, 0.25, 0.5), 0.5 / 0.5625, 1e-15);
+    EXPECT_DOUBLE_EQ(kxi_calc_dfdx(g, 0.5, 0.25), -2.0);
+    EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 0.0, 0.5)));
+    EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 1.0, 0.5)));
+}
+
+namespace {
+int stop_now(KXmodel, int, void *) { return 1; }
+} // namespace
+
+TEST_F(PrimalRun, TimeLimitAndInterrupt)
+{
+    read("afiro");
+    g->tlim = 0.0;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_TIMELIM);
+    freeglp(g);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(KXsetCallback(model, stop_now, nullptr), 0);
+    EXPECT_EQ(psimplex(g), 9);
+}
+
+TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
+{
+    /* the first column after a factorisation is checked against the matrix:
+     * a wrong basis header makes the residual large */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    /* factorises the slack basis with every slack scaled by s, then puts
+     * the true slacks back: alpha = a_j / s leaves a residual near s - 1 */
+    auto fact_scaled = [&](double s) {
+        for (int i = 0; i < g->m; ++i) g->col[g->n + i].val[0] *= s;
+        const int r = KXI_lu_fact(g);
+        for (int i = 0; i < g->m; ++i) g->col[g->n + i].val[0] /= s;
+        return r;
+    };
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    g->cond2est_B = 1e4;
+    struct Case {
+        double scale; /* error put into the column's solve */
+        int frq_in, frq_out, result;
+    } cases[] = {
+        {1.0 + 5e-6, 200, 190, 0},
+        {1.0 + 2e-5, 200, 190, -1},
+        {1.0 + 5e-6, 120, 120, 0},
+        {1.0 + 2e-5, 120, 110, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frq_in);
+        g->refacfrq = c.frq_in;
+        g->refacmin = 10;
+        ASSERT_EQ(fact_scaled(c.scale), 0);
+        g->rdc = -1.0;
+        EXPECT_EQ(pgetcol(g, 0), c.result);
+        EXPECT_EQ(g->refacfrq, c.frq_out);
+    }
+    g->refacfrq = 104;
+    g->refacmin = 95;
+    ASSERT_EQ(fact_scaled(1.0 + 2e-5), 0);
+    EXPECT_EQ(pgetcol(g, 0), -1);
+    EXPECT_EQ(g->refacfrq, 104);
+    for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rlist.val[i], 0.0);
+}
+
+TEST_F(PrimalRun, TerminationTable)
+{
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(KXI_spx_bupdate(g), 0); /* fresh factorisation, no updates */
+    g->wfact = WFACT_NO;
+    struct Case {
+        int ndinf, nsuper, perturb, npinf, xstat_in;
+        int result, xstat, wfact;
+    } cases[] = {
+        {0, 1, 0, 0, XSTAT_CONT, 0, XSTAT_CONT, WFACT_NO},
+        {0, 0, 1, 0, XSTAT_CONT, 0, XSTAT_CONT, WFACT_ENDPERT},
+        {0, 0, 0, 2, XSTAT_CONT, 1, XSTAT_INF, WFACT_NO},
+        {0, 0, 0, 2, XSTAT_INF, 1, XSTAT_INF, WFACT_NO},
+        {0, 0, 0, 0, XSTAT_CONT, 1, XSTAT_OPT, WFACT_NO},
+        {3, 0, 0, 0, XSTAT_CONT, 0, XSTAT_CONT, WFACT_NO},
+    };
+    for (const auto &c : cases) {
+        g->ndinf = c.ndinf;
+        g->nsuper = c.nsuper;
+        g->perturb = c.perturb;
+        g->npinf = c.npinf;
+        g->xstat = c.xstat_in;
+        g->wfact = WFACT_NO;
+        EXPECT_EQ(pcheckterm(g), c.result);
+        EXPECT_EQ(g->xstat, c.xstat);
+        EXPECT_EQ(g->wfact, c.wfact);
+    }
+    g->nsuper = 0;
+    /* dual sums are reported per bigM while infeasible */
+    for (int j = 0; j < g->n; ++j) g->dj[j] = g->cbas[j] == CBAS_LOWER ? -4.0 : 0.0;
+    double pobj, pnorm, psum, dsum, pmax, dmax;
+    g->npinf = 0;
+    pcalcstat(g, 0.0, g->cost, &pobj, &pnorm, &psum, &dsum, &pmax, &dmax, 0);
+    const double d0 = dmax;
+    EXPECT_GT(d0, 0.0);
+    g->npinf = 1;
+    g->bigM = 1e6;
+    pcalcstat(g, 0.0, g->cost, &pobj, &pnorm, &psum, &dsum, &pmax, &dmax, 0);
+    EXPECT_DOUBLE_EQ(dmax, d0 / 1e6);
+}
+
+TEST_F(PrimalRun, BasicValuesStayConsistentOnRandomBoxedLps)
+{
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 6; ++trial) {
+        LpData d;
+        d.m = 6;
+        d.n = 9;
+        d.sense = trial % 2 ? -1 : 1;
+        d.types = trial % 3 ? "LLLGGE" : "LLLLLL";
+        d.beg = {0};
+        for (int j = 0; j < d.n; ++j) {
+            d.c.push_back(u(rng) * 5.0);
+            d.lo.push_back(0.0);
+            d.up.push_back(1.0 + 4.0 * (u(rng) + 1.0));
+            for (int i = 0; i < d.m; ++i) {
+                const double a = u(rng);
+                if (std::fabs(a) < 0.3) continue;
+                d.rows.push_back(i);
+                d.val.push_back(a);
+            }
+            d.beg.push_back(static_cast<int>(d.rows.size()));
+        }
+        for (int i = 0; i < d.m; ++i) d.b.push_back(d.types[i] == 'G' ? -1.0 : 1.0 + (u(rng) + 1.0));
+        for (int stop : {1, 3, 6, -1}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " stop " << stop);
+            KXdeleteModel(&model);
+            int err = 0;
+            model = KXcreateModel(env, &err);
+            freeglp(g);
+            g = nullptr;
+            make(d);
+            g->ilim = stop;
+            ASSERT_EQ(psimplex(g), 0);
+            std::vector<double> x(g->xbas, g->xbas + g->m);
+            ASSERT_EQ(KXI_lu_fact(g), 0);
+            ASSERT_EQ(pdrhs(g), 0);
+            for (int i = 0; i < g->m; ++i) EXPECT_NEAR(x[i], g->xbas[i], 1e-9 * (1.0 + std::fabs(g->xbas[i])));
+        }
+    }
+}
