@@ -10,7 +10,7 @@
 #include "data/afiro_fixture.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
-#include "dual_mps.h"
+#include "netlib_lp.h"
 #include "spx_fixture.h"
 
 namespace {
@@ -163,8 +163,6 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
     const auto models = small_netlib();
     EXPECT_GE(models.size(), 40u);
     for (const Entry &e : models) {
-        /* forplan still ends with a false infeasibility verdict: open fault */
-        if (e.name == "forplan") continue;
         LpData d;
         ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + e.name + ".mps.gz", &d)) << e.name;
         const RunResult r = run_model(env, d, [](glp *g) { g->ilim = 50000; });
