@@ -1,93 +1,47 @@
-/* Constraint matrices of netlib models (gzip-compressed fixed MPS files)
- * for the LU tests and benchmarks: only the ROWS and COLUMNS sections are
- * read, and a slack column is appended for every constraint row. */
+/* Constraint matrices of netlib models for the LU tests and benchmarks,
+ * read with the library's MPS reader; a slack column is appended for every
+ * constraint row. */
 #ifndef KORVA_TESTS_LU_NETLIB_BASIS_H
 #define KORVA_TESTS_LU_NETLIB_BASIS_H
 
-#include <stdio.h>
-
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "korva.h"
 #include "lu_fixture.h"
+#include "model/model.h"
 
 namespace lutest {
 
 /* Matrix with m rows and n structural columns followed by m slacks;
  * false when the file cannot be read. */
 inline bool read_netlib(const std::string &path, Matrix *out, int *nstruct) {
-    std::string cmd = "gzip -dc '" + path + "'";
-    FILE *p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return false;
-    std::map<std::string, int> rows;
-    std::map<std::string, int> cols;
-    std::string objrow;
-    std::vector<std::vector<std::pair<int, double>>> colv;
-    enum { NONE, ROWS, COLUMNS, OTHER } sec = NONE;
-    char buf[1024];
-    while (fgets(buf, sizeof buf, p)) {
-        std::string line(buf);
-        if (line.empty() || line[0] == '*' || line[0] == '\n') continue;
-        if (line[0] != ' ') {
-            std::istringstream hs(line);
-            std::string w;
-            hs >> w;
-            sec = w == "ROWS" ? ROWS : w == "COLUMNS" ? COLUMNS : OTHER;
-            continue;
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    if (env == nullptr) return false;
+    KXmodel model = KXcreateModel(env, &err);
+    bool ok = model != nullptr && KXreadMPSFile(model, path.c_str(), 1) == 0 && model->n_cons > 0;
+    if (ok) {
+        const int m = model->n_cons;
+        Matrix mat;
+        mat.n = m;
+        for (int j = 0; j < model->n_vars; ++j) {
+            std::vector<int> ii;
+            std::vector<double> vv;
+            for (int k = model->col_beg[j]; k < model->col_beg[j] + model->col_len[j]; ++k) {
+                if (model->coef[k] == 0.0) continue;
+                ii.push_back(model->row_ndx[k]);
+                vv.push_back(model->coef[k]);
+            }
+            mat.add_col(ii, vv);
         }
-        std::istringstream ls(line);
-        if (sec == ROWS) {
-            std::string type, name;
-            ls >> type >> name;
-            if (type == "N") {
-                if (objrow.empty()) objrow = name;
-                rows[name] = -1;
-            } else {
-                int id = 0;
-                for (auto &r : rows)
-                    if (r.second >= 0) ++id;
-                rows[name] = id;
-            }
-        } else if (sec == COLUMNS) {
-            std::string c, r;
-            double v;
-            ls >> c;
-            if (line.find("MARKER") != std::string::npos) continue;
-            if (!cols.count(c)) {
-                int id = static_cast<int>(colv.size());
-                cols[c] = id;
-                colv.emplace_back();
-            }
-            int j = cols[c];
-            while (ls >> r >> v) {
-                auto it = rows.find(r);
-                if (it == rows.end() || it->second < 0 || v == 0.0) continue;
-                colv[j].push_back({it->second, v});
-            }
-        }
+        *nstruct = model->n_vars;
+        for (int i = 0; i < m; ++i) mat.add_col({i}, {1.0});
+        *out = std::move(mat);
     }
-    pclose(p);
-    int m = 0;
-    for (auto &r : rows)
-        if (r.second >= 0) ++m;
-    if (m == 0) return false;
-    Matrix mat;
-    mat.n = m;
-    for (auto &c : colv) {
-        std::vector<int> ii;
-        std::vector<double> vv;
-        for (auto &e : c) {
-            ii.push_back(e.first);
-            vv.push_back(e.second);
-        }
-        mat.add_col(ii, vv);
-    }
-    *nstruct = static_cast<int>(colv.size());
-    for (int i = 0; i < m; ++i) mat.add_col({i}, {1.0});
-    *out = std::move(mat);
-    return true;
+    KXdeleteModel(&model);
+    KXdeleteEnv(&env);
+    return ok;
 }
 
 /* The first min(m, n) structural columns plus slacks, repaired by slacks
