@@ -1,11 +1,24 @@
-/* A small host program of the library: creates an environment, prints the
- * message of an error code and the library's build information, and deletes
- * the environment. */
+/* A small host program of the library: creates an environment and a model,
+ * reads a model file (MPS, fixed form; gzip-compressed when its name ends in
+ * ".gz"), reports what was read, and deletes everything again.
+ *
+ *   korva_example [model-file [file-type]]
+ *
+ * file-type: 0 free form, 1 fixed form (default).  Without a file the
+ * program only prints the library's build information.  This build has no
+ * optimiser yet, so the program stops after reading the model. */
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "korva.h"
 
-int main(void) {
+static void print_line(KXmodel model, const char *line, void *userData) {
+    (void)model;
+    (void)userData;
+    printf("%s", line);
+}
+
+int main(int argc, char **argv) {
     int err = 0;
     char message[KX_MAX_ERRMSG_LENGTH];
     char info[2048];
@@ -18,6 +31,31 @@ int main(void) {
     printf("%d: %s\n", KXERR_OUT_OF_MEMORY, message);
     KXgetCComInfo(env, info, 1);
     printf("%s", info);
+    int status = 0;
+    if (argc > 1) {
+        const int fileType = argc > 2 ? atoi(argv[2]) : 1;
+        KXmodel model = KXcreateModel(env, &err);
+        if (model == NULL) {
+            fprintf(stderr, "KXcreateModel failed with %d\n", err);
+            KXdeleteEnv(&env);
+            return 1;
+        }
+        KXsetModelLogfunc(model, print_line, NULL);
+        KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, 1);
+        err = KXreadMPSFile(model, argv[1], fileType);
+        KXgetErrorMessage(env, err, message);
+        printf("\nKXreadMPSFile(%s): %d %s\n", argv[1], err, err == 0 ? "(model read)" : message);
+        if (err != 0) {
+            int line = 0;
+            char text[KX_MAX_ERRMSG_LENGTH];
+            KXgetFileError(model, &line, text);
+            if (line > 0) printf("line %d: %s\n", line, text);
+            status = 1;
+        } else {
+            printf("No optimiser is built into this version of the library yet; stopping after the read.\n");
+        }
+        KXdeleteModel(&model);
+    }
     err = KXdeleteEnv(&env);
-    return err == 0 ? 0 : 1;
+    return (err == 0 && status == 0) ? 0 : 1;
 }

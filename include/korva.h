@@ -1055,6 +1055,419 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
  * Model queries, information items and reports
  * ====================================================================== */
 
+/* Buffer sizes of the query calls.  A text information item needs at most
+ * KX_MAX_INFO_TEXT_LENGTH bytes; KXgetLibArch writes at most
+ * KX_LIBARCH_TEXT_LENGTH bytes; each line of KXgetFormattedInfo is at most
+ * KX_MAX_FMT_LINE_LENGTH bytes (NUL included) and the caller's buffers must
+ * hold that many. */
+#define KX_MAX_INFO_TEXT_LENGTH   256
+#define KX_LIBARCH_TEXT_LENGTH     22
+#define KX_MAX_FMT_LINE_LENGTH  65536
+
+/* Integer information items (int32 values). */
+#define KX_IINFO_VER_MAJOR                       990
+#define KX_IINFO_VER_MINOR                       991
+#define KX_IINFO_VER_BUILD                       992
+#define KX_IINFO_VER_REVISION                    993
+#define KX_IINFO_OBJSENSE                        1022
+#define KX_IINFO_NUM_NONZ_OBJ                    11001
+#define KX_IINFO_NUM_SEMICONT                    11002
+#define KX_IINFO_NUM_SETS                        11003
+#define KX_IINFO_NUM_SETS_NNZ                    11004
+#define KX_IINFO_NUM_QCP_CONS                    11005
+#define KX_IINFO_NUM_CONT_CONS                   11006
+#define KX_IINFO_NUM_INT_CONS                    11007
+#define KX_IINFO_NUM_BIN_CONS                    11008
+#define KX_IINFO_NUM_QCP_VARS                    11009
+#define KX_IINFO_NUM_CONS                        11010
+#define KX_IINFO_NUM_VARS                        11011
+#define KX_IINFO_NUM_NONZ                        11012
+#define KX_IINFO_NUM_BIN                         11013
+#define KX_IINFO_NUM_INT                         11014
+#define KX_IINFO_NUM_CONT                        11015
+#define KX_IINFO_NUM_QC_NONZ                     11016
+#define KX_IINFO_NUM_NLP_NONZ                    11017
+#define KX_IINFO_NUM_NLPOBJ_NONZ                 11018
+#define KX_IINFO_NUM_RDCONS                      11019
+#define KX_IINFO_NUM_RDVARS                      11020
+#define KX_IINFO_NUM_RDNONZ                      11021
+#define KX_IINFO_NUM_RDINT                       11022
+#define KX_IINFO_LEN_VARNAMES                    11023
+#define KX_IINFO_LEN_CONNAMES                    11024
+#define KX_IINFO_NUM_NLP_CONS                    11025
+#define KX_IINFO_NUM_NLP_VARS                    11026
+#define KX_IINFO_NUM_SUF_ROWS                    11027
+#define KX_IINFO_NUM_IIS_ROWS                    11028
+#define KX_IINFO_NUM_SUF_BNDS                    11029
+#define KX_IINFO_NUM_IIS_BNDS                    11030
+#define KX_IINFO_NUM_SUF_COLS                    11031
+#define KX_IINFO_NUM_IUS_COLS                    11032
+#define KX_IINFO_NUM_CONES                       11033
+#define KX_IINFO_NUM_CONE_NONZ                   11034
+#define KX_IINFO_LEN_CONENAMES                   11035
+#define KX_IINFO_INST_VARNDX_MIN_COEF            11037
+#define KX_IINFO_INST_CONNDX_MIN_COEF            11038
+#define KX_IINFO_INST_VARNDX_MAX_COEF            11040
+#define KX_IINFO_INST_CONNDX_MAX_COEF            11041
+#define KX_IINFO_NUM_VARS_CARD                   11042
+#define KX_IINFO_NUM_VARS_SOS1                   11043
+#define KX_IINFO_NUM_VARS_SOS2                   11044
+#define KX_IINFO_NUM_VARS_SOS3                   11045
+#define KX_IINFO_NUM_VARS_SCONT                  11046
+#define KX_IINFO_NUM_CONS_L                      11047
+#define KX_IINFO_NUM_CONS_E                      11048
+#define KX_IINFO_NUM_CONS_G                      11049
+#define KX_IINFO_NUM_CONS_R                      11050
+#define KX_IINFO_NUM_CONS_N                      11051
+#define KX_IINFO_NUM_VARS_LB                     11052
+#define KX_IINFO_NUM_VARS_UB                     11053
+#define KX_IINFO_NUM_VARS_LUB                    11054
+#define KX_IINFO_NUM_VARS_FR                     11055
+#define KX_IINFO_NUM_VARS_FX                     11056
+#define KX_IINFO_NUM_INST_CODES                  11057
+#define KX_IINFO_NUM_INST_REALS                  11058
+#define KX_IINFO_NUM_SPARS                       11059
+#define KX_IINFO_NUM_CPU_CORES                   11060
+#define KX_IINFO_NUM_POSDS                       11061
+#define KX_IINFO_NUM_SUF_INTS                    11062
+#define KX_IINFO_NUM_IIS_INTS                    11063
+#define KX_IINFO_NUM_POOL_OBJS                   11064
+#define KX_IINFO_NUM_POOL_SOLS                   11065
+#define KX_IINFO_NUM_ALLDIFF                     11066
+#define KX_IINFO_MAX_ROW_NONZ                    11067
+#define KX_IINFO_MAX_COL_NONZ                    11068
+#define KX_IINFO_NUM_POOL_LEVELS                 11071
+#define KX_IINFO_NUM_NLP_COUNT                   11079
+#define KX_IINFO_METHOD                          11200
+#define KX_IINFO_MODEL_STATUS                    11205
+#define KX_IINFO_PRIMAL_STATUS                   11206
+#define KX_IINFO_DUAL_STATUS                     11207
+#define KX_IINFO_BASIC_STATUS                    11208
+#define KX_IINFO_BAR_ITER                        11209
+#define KX_IINFO_SIM_ITER                        11210
+#define KX_IINFO_NLP_ITER                        11211
+#define KX_IINFO_ELAPSED_TIME                    11212
+#define KX_IINFO_MSW_PASS                        11214
+#define KX_IINFO_MSW_NSOL                        11215
+#define KX_IINFO_IPM_STATUS                      11216
+#define KX_IINFO_NLP_CALL_FUN                    11221
+#define KX_IINFO_NLP_CALL_DEV                    11222
+#define KX_IINFO_NLP_CALL_HES                    11223
+#define KX_IINFO_LEN_STAGENAMES                  11225
+#define KX_IINFO_BAR_THREADS                     11229
+#define KX_IINFO_NLP_THREADS                     11230
+#define KX_IINFO_SIM_THREADS                     11231
+#define KX_IINFO_ARCH_ID                         11237
+#define KX_IINFO_LPTOOL                          11241
+#define KX_IINFO_NLP_LINEARITY                   11243
+#define KX_IINFO_MIP_STATUS                      11300
+#define KX_IINFO_MIP_SIM_ITER                    11303
+#define KX_IINFO_MIP_BAR_ITER                    11304
+#define KX_IINFO_MIP_NLP_ITER                    11305
+#define KX_IINFO_MIP_BRANCHCOUNT                 11306
+#define KX_IINFO_MIP_NEWIPSOL                    11307
+#define KX_IINFO_MIP_LPCOUNT                     11308
+#define KX_IINFO_MIP_ACTIVENODES                 11309
+#define KX_IINFO_MIP_LTYPE                       11310
+#define KX_IINFO_MIP_AOPTTIMETOSTOP              11311
+#define KX_IINFO_MIP_NUM_TOTAL_CUTS              11312
+#define KX_IINFO_MIP_GUB_COVER_CUTS              11313
+#define KX_IINFO_MIP_FLOW_COVER_CUTS             11314
+#define KX_IINFO_MIP_LIFT_CUTS                   11315
+#define KX_IINFO_MIP_PLAN_LOC_CUTS               11316
+#define KX_IINFO_MIP_DISAGG_CUTS                 11317
+#define KX_IINFO_MIP_KNAPSUR_COVER_CUTS          11318
+#define KX_IINFO_MIP_LATTICE_CUTS                11319
+#define KX_IINFO_MIP_GOMORY_CUTS                 11320
+#define KX_IINFO_MIP_COEF_REDC_CUTS              11321
+#define KX_IINFO_MIP_GCD_CUTS                    11322
+#define KX_IINFO_MIP_OBJ_CUT                     11323
+#define KX_IINFO_MIP_BASIS_CUTS                  11324
+#define KX_IINFO_MIP_CARDGUB_CUTS                11325
+#define KX_IINFO_MIP_CLIQUE_CUTS                 11326
+#define KX_IINFO_MIP_CONTRA_CUTS                 11327
+#define KX_IINFO_MIP_GUB_CONS                    11328
+#define KX_IINFO_MIP_GLB_CONS                    11329
+#define KX_IINFO_MIP_PLANTLOC_CONS               11330
+#define KX_IINFO_MIP_DISAGG_CONS                 11331
+#define KX_IINFO_MIP_SB_CONS                     11332
+#define KX_IINFO_MIP_IKNAP_CONS                  11333
+#define KX_IINFO_MIP_KNAP_CONS                   11334
+#define KX_IINFO_MIP_NLP_CONS                    11335
+#define KX_IINFO_MIP_CONT_CONS                   11336
+#define KX_IINFO_MIP_SOLSTATUS_LAST_BRANCH       11350
+#define KX_IINFO_MIP_HEU_LEVEL                   11352
+#define KX_IINFO_MIP_THREADS                     11367
+#define KX_IINFO_MIP_STRATEGY_MASK               11374
+#define KX_IINFO_GOP_SIM_ITER                    11601
+#define KX_IINFO_GOP_BAR_ITER                    11602
+#define KX_IINFO_GOP_NLP_ITER                    11603
+#define KX_IINFO_GOP_STATUS                      11605
+#define KX_IINFO_GOP_LPCOUNT                     11606
+#define KX_IINFO_GOP_NLPCOUNT                    11607
+#define KX_IINFO_GOP_MIPCOUNT                    11608
+#define KX_IINFO_GOP_NEWSOL                      11609
+#define KX_IINFO_GOP_BOX                         11610
+#define KX_IINFO_GOP_BBITER                      11611
+#define KX_IINFO_GOP_SUBITER                     11612
+#define KX_IINFO_GOP_MIPBRANCH                   11613
+#define KX_IINFO_GOP_ACTIVEBOXES                 11614
+#define KX_IINFO_GOP_TOT_TIME                    11615
+#define KX_IINFO_GOP_MAXDEPTH                    11616
+#define KX_IINFO_GOP_THREADS                     11631
+#define KX_IINFO_GOP_OPT_WARNING                 11635
+#define KX_IINFO_CUR_ITER                        11703
+#define KX_IINFO_CUR_STATUS                      11705
+#define KX_IINFO_CUR_LP_COUNT                    11706
+#define KX_IINFO_CUR_BRANCH_COUNT                11707
+#define KX_IINFO_CUR_ACTIVE_COUNT                11708
+#define KX_IINFO_CUR_NLP_COUNT                   11709
+#define KX_IINFO_CUR_MIP_COUNT                   11710
+#define KX_IINFO_CUR_CUT_COUNT                   11711
+#define KX_IINFO_GEN_NONZ_TTL                    11801
+#define KX_IINFO_GEN_NONZ_NL                     11802
+#define KX_IINFO_GEN_ROW_NL                      11803
+#define KX_IINFO_GEN_VAR_NL                      11804
+#define KX_IINFO_IIS_BAR_ITER                    11850
+#define KX_IINFO_IIS_SIM_ITER                    11851
+#define KX_IINFO_IIS_NLP_ITER                    11852
+#define KX_IINFO_IIS_TOT_TIME                    11856
+#define KX_IINFO_IIS_ACT_NODE                    11857
+#define KX_IINFO_IIS_LPCOUNT                     11858
+#define KX_IINFO_IIS_NLPCOUNT                    11859
+#define KX_IINFO_IIS_MIPCOUNT                    11860
+#define KX_IINFO_IIS_THREADS                     11861
+#define KX_IINFO_IUS_BAR_ITER                    11875
+#define KX_IINFO_IUS_SIM_ITER                    11876
+#define KX_IINFO_IUS_NLP_ITER                    11877
+#define KX_IINFO_IUS_TOT_TIME                    11881
+#define KX_IINFO_IUS_ACT_NODE                    11882
+#define KX_IINFO_IUS_LPCOUNT                     11883
+#define KX_IINFO_IUS_NLPCOUNT                    11884
+#define KX_IINFO_IUS_MIPCOUNT                    11885
+#define KX_IINFO_IUS_THREADS                     11886
+#define KX_IINFO_ERR_OPTIM                       11999
+#define KX_IINFO_MODEL_TYPE                      12952
+#define KX_IINFO_SOLVED_TYPE                     12956
+#define KX_IINFO_STOC_SIM_ITER                   13207
+#define KX_IINFO_STOC_BAR_ITER                   13208
+#define KX_IINFO_STOC_NLP_ITER                   13209
+#define KX_IINFO_STOC_STATUS                     13218
+#define KX_IINFO_STOC_NUM_SCENARIOS              13220
+#define KX_IINFO_STOC_NUM_STAGES                 13222
+#define KX_IINFO_STOC_NUM_NBF_CUTS               13244
+#define KX_IINFO_STOC_NUM_NBO_CUTS               13245
+#define KX_IINFO_STOC_THREADS                    13341
+#define KX_IINFO_STOC_NUM_BUCKETS                13345
+
+/* Double information items. */
+#define KX_DINFO_INST_VAL_MIN_COEF               11036
+#define KX_DINFO_INST_VAL_MAX_COEF               11039
+#define KX_DINFO_AVG_ROW_NONZ                    11069
+#define KX_DINFO_AVG_COL_NONZ                    11070
+#define KX_DINFO_OBJWEIGHT                       11074
+#define KX_DINFO_OBJABSTOL                       11077
+#define KX_DINFO_POBJ                            11201
+#define KX_DINFO_DOBJ                            11202
+#define KX_DINFO_PINFEAS                         11203
+#define KX_DINFO_DINFEAS                         11204
+#define KX_DINFO_MSW_POBJ                        11213
+#define KX_DINFO_IPM_POBJ                        11217
+#define KX_DINFO_IPM_DOBJ                        11218
+#define KX_DINFO_IPM_PINFEAS                     11219
+#define KX_DINFO_IPM_DINFEAS                     11220
+#define KX_DINFO_BAR_ITER                        11226
+#define KX_DINFO_SIM_ITER                        11227
+#define KX_DINFO_NLP_ITER                        11228
+#define KX_DINFO_COEF_RATIO                      11239
+#define KX_DINFO_BASIS_CONDEST                   11240
+#define KX_DINFO_ITER_TOTAL                      11244
+#define KX_DINFO_TIME_TO_BESTSOL                 11245
+#define KX_DINFO_MIP_OBJ                         11301
+#define KX_DINFO_MIP_BESTBOUND                   11302
+#define KX_DINFO_MIP_TOT_TIME                    11347
+#define KX_DINFO_MIP_OPT_TIME                    11348
+#define KX_DINFO_MIP_HEU_TIME                    11349
+#define KX_DINFO_MIP_SOLOBJVAL_LAST_BRANCH       11351
+#define KX_DINFO_MIP_PFEAS                       11353
+#define KX_DINFO_MIP_INTPFEAS                    11354
+#define KX_DINFO_MIP_CUR_GAP                     11358
+#define KX_DINFO_MIP_ROOT_PRE_TIME               11360
+#define KX_DINFO_MIP_SIM_ITER                    11362
+#define KX_DINFO_MIP_BAR_ITER                    11363
+#define KX_DINFO_MIP_NLP_ITER                    11364
+#define KX_DINFO_MIP_FP_TIME                     11366
+#define KX_DINFO_MIP_ABSGAP                      11369
+#define KX_DINFO_MIP_RELGAP                      11370
+#define KX_DINFO_MIP_ITER_TOTAL                  11375
+#define KX_DINFO_MIP_TIME_TO_BESTSOL             11376
+#define KX_DINFO_GOP_OBJ                         11600
+#define KX_DINFO_GOP_BESTBOUND                   11604
+#define KX_DINFO_GOP_PFEAS                       11617
+#define KX_DINFO_GOP_SIM_ITER                    11619
+#define KX_DINFO_GOP_BAR_ITER                    11620
+#define KX_DINFO_GOP_NLP_ITER                    11621
+#define KX_DINFO_GOP_LPCOUNT                     11622
+#define KX_DINFO_GOP_NLPCOUNT                    11623
+#define KX_DINFO_GOP_MIPCOUNT                    11624
+#define KX_DINFO_GOP_BBITER                      11625
+#define KX_DINFO_GOP_SUBITER                     11626
+#define KX_DINFO_GOP_MIPBRANCH                   11627
+#define KX_DINFO_GOP_FIRST_TIME                  11628
+#define KX_DINFO_GOP_BEST_TIME                   11629
+#define KX_DINFO_GOP_TOT_TIME                    11630
+#define KX_DINFO_GOP_ABSGAP                      11633
+#define KX_DINFO_GOP_RELGAP                      11634
+#define KX_DINFO_SUB_OBJ                         11700
+#define KX_DINFO_SUB_PINF                        11701
+#define KX_DINFO_CUR_OBJ                         11702
+#define KX_DINFO_CUR_BEST_BOUND                  11704
+#define KX_DINFO_CUR_ITER                        11712
+#define KX_DINFO_CUR_TIME                        11713
+#define KX_DINFO_GEN_PERCENT                     11800
+#define KX_DINFO_IIS_BAR_ITER                    11853
+#define KX_DINFO_IIS_SIM_ITER                    11854
+#define KX_DINFO_IIS_NLP_ITER                    11855
+#define KX_DINFO_IUS_BAR_ITER                    11878
+#define KX_DINFO_IUS_SIM_ITER                    11879
+#define KX_DINFO_IUS_NLP_ITER                    11880
+#define KX_DINFO_STOC_EVOBJ                      13201
+#define KX_DINFO_STOC_EVPI                       13202
+#define KX_DINFO_STOC_PINFEAS                    13203
+#define KX_DINFO_STOC_DINFEAS                    13204
+#define KX_DINFO_STOC_TOTAL_TIME                 13217
+#define KX_DINFO_STOC_NUM_SCENARIOS              13221
+#define KX_DINFO_STOC_NUM_COLS_DETEQI            13231
+#define KX_DINFO_STOC_NUM_ROWS_DETEQI            13233
+#define KX_DINFO_STOC_EVMU                       13287
+
+/* Text information items (NUL-terminated; see KX_MAX_INFO_TEXT_LENGTH). */
+#define KX_SINFO_NLP_THREAD_LOAD                 11233
+#define KX_SINFO_BAR_THREAD_LOAD                 11234
+#define KX_SINFO_SIM_THREAD_LOAD                 11235
+#define KX_SINFO_ARCH                            11236
+#define KX_SINFO_MODEL_TYPE                      11242
+#define KX_SINFO_MIP_THREAD_LOAD                 11368
+#define KX_SINFO_GOP_THREAD_LOAD                 11632
+#define KX_SINFO_MODEL_FILENAME                  12950
+#define KX_SINFO_MODEL_SOURCE                    12951
+#define KX_SINFO_STOC_FILENAME                   12954
+#define KX_SINFO_STOC_THREAD_LOAD                13344
+/* Internal query: id -99999 writes the model's parent-model handle
+ * (pointer-sized) into the buffer of KXgetInfo. */
+#define KX_IINFO_INTERNAL_PARENT_MODEL           (-99999)
+
+/* Solution queries. */
+KX_API int KXgetObjective(KXmodel pModel, double *pdObjval);
+KX_API int KXgetPrimalSolution(KXmodel pModel, double *padX);
+KX_API int KXgetDualSolution(KXmodel pModel, double *padY);
+KX_API int KXgetSlacks(KXmodel pModel, double *padS);
+KX_API int KXgetReducedCosts(KXmodel pModel, double *padD);
+KX_API int KXgetReducedCostsCone(KXmodel pModel, double *padD);
+KX_API int KXgetSDPSolution(KXmodel pModel, double *padX, double *padZ);
+KX_API int KXgetBasis(KXmodel pModel, int *panCstatus, int *panRstatus);
+KX_API int KXgetSolutionStatus(KXmodel pModel, int *pnStatus);
+KX_API int KXgetErrorRowIndex(KXmodel pModel, int *piRow);
+KX_API int KXgetMIPSolution(KXmodel pModel, double *pdObjval, double *padX);
+KX_API int KXgetMIPPrimalSolution(KXmodel pModel, double *padX);
+KX_API int KXgetMIPSolutionStatus(KXmodel pModel, int *pnStatus);
+KX_API int KXgetMIPDualSolution(KXmodel pModel, double *padY);
+KX_API int KXgetMIPReducedCosts(KXmodel pModel, double *padD);
+KX_API int KXgetMIPBasis(KXmodel pModel, int *panCstatus, int *panRstatus);
+/* Kinds 11-14: final primal, dual, slack, reduced cost; 15-18: the same of
+ * the barrier run.  Other kinds give 2024. */
+KX_API int KXgetSolution(KXmodel pModel, int nWhich, double *padX);
+KX_API int KXgetSolution2(KXmodel pModel, int nSolver, int *pnModelStatus, int *pnPrimalStatus,
+                          int *pnDualStatus, int *pnBasisStatus, int *panCstatus, int *panRstatus,
+                          double *padX, double *padS, double *padY, double *padD, double *pdPobj,
+                          double *pdDobj, double *pdPinf, double *pdDinf);
+
+/* Model data queries. */
+KX_API int KXgetDimensions(KXmodel pModel, int *pnVars, int *pnCons, int *pnCones, int *pnAnnz,
+                           int *pnQCnnz, int *pnConennz, int *pnNLPnnz, int *pnNLPobjnnz,
+                           int *pnVarNamelen, int *pnConNamelen, int *pnConeNamelen);
+KX_API int KXgetNameData(KXmodel pModel, char *pszTitle, char *pszObjName, char *pszRhsName,
+                         char *pszRngName, char *pszBndname, char **paszConNames, char *pachConNameData,
+                         char **paszVarNames, char *pachVarNameData);
+KX_API int KXgetLPData(KXmodel pModel, int *pnObjSense, double *pdObjConst, double *padC,
+                       double *padB, char *pachConTypes, int *paiAcols, int *pacAcols, double *padAcoef,
+                       int *paiArows, double *padL, double *padU);
+KX_API int KXgetLowerBoundj(KXmodel pModel, int j, double *pdL);
+KX_API int KXgetUpperBoundj(KXmodel pModel, int j, double *pdU);
+KX_API int KXgetConstraintDatai(KXmodel pModel, int i, char *pchConType, char *pchIsNlp, double *pdB);
+KX_API int KXgetLPVariableDataj(KXmodel pModel, int j, char *pchVarType, double *pdC, double *pdL,
+                                double *pdU, int *pnAnnz, int *paiArows, double *padAcoef);
+KX_API int KXgetLPConstraintDatai(KXmodel pModel, int i, char *pchConType, double *pdB, int *pnNnz,
+                                  int *paiVar, double *padAcoef);
+KX_API int KXgetVarType(KXmodel pModel, char *pachVarTypes);
+KX_API int KXgetVariableNamej(KXmodel pModel, int j, char *pachVarName);
+KX_API int KXgetConstraintNamei(KXmodel pModel, int i, char *pachConName);
+KX_API int KXgetConeNamei(KXmodel pModel, int k, char *pachConeName);
+KX_API int KXgetVariableIndex(KXmodel pModel, const char *pszName, int *pnIndex);
+KX_API int KXgetConstraintIndex(KXmodel pModel, const char *pszName, int *pnIndex);
+KX_API int KXgetConeIndex(KXmodel pModel, const char *pszName, int *pnIndex);
+
+/* Quadratic, nonlinear, set and semicontinuous data queries. */
+KX_API int KXgetQCData(KXmodel pModel, int *paiQCrows, int *paiQCcols1, int *paiQCcols2,
+                       double *padQCcoef);
+KX_API int KXgetQCDatai(KXmodel pModel, int iCon, int *pnQCnnz, int *paiQCcols1, int *paiQCcols2,
+                        double *padQCcoef);
+KX_API int KXgetNLPObjectiveData(KXmodel pModel, int *pnNLPobjnnz, int *paiNLPobj, double *padNLPobj);
+KX_API int KXgetNLPVariableDataj(KXmodel pModel, int j, int *pnNnz, int *paiN, double *padN);
+KX_API int KXgetNLPConstraintDatai(KXmodel pModel, int i, int *pnNnz, int *paiN, double *padN);
+KX_API int KXgetNLPData(KXmodel pModel, int *paiNLPcols, int *pacNLPcols, double *padNLPcoef,
+                        int *paiNLProws, int *pnNLPobj, int *paiNLPobj, double *padNLPobj,
+                        char *pachNLPConTypes);
+KX_API int KXgetSETSData(KXmodel pModel, int *piNsets, int *piNtnz, char *pachSETtype, int *piCardnum,
+                         int *piNnz, int *piBegset, int *piVarndx);
+KX_API int KXgetSETSDatai(KXmodel pModel, int iSet, char *pachSETType, int *piCardnum, int *piNnz,
+                          int *piVarndx);
+KX_API int KXgetSemiContData(KXmodel pModel, int *piNvars, int *piVarndx, double *padl, double *padu);
+KX_API int KXgetInstruct(KXmodel pModel, int *pnObjSense, char *pachConType, char *pachVarType,
+                         int *panCode, double *padNumVal, double *padVarVal, int *panObjBeg,
+                         int *panObjLength, int *panConBeg, int *panConLength, double *padLB,
+                         double *padUB);
+
+/* Other model and library queries. */
+KX_API void KXgetLibArch(char *pszArch, char *pchLetter);
+KX_API int KXgetVersionInfo(char *pszVersion, char *pszBuildData);
+KX_API int KXgetBlockStructure(KXmodel pModel, int *pnBlock, int *panRblock, int *panCblock,
+                               int *pnType);
+KX_API int KXgetIIS(KXmodel pModel, int *pnSuf_r, int *pnIIS_r, int *paiCons, int *pnSuf_c,
+                    int *pnIIS_c, int *paiVars, int *panBnds);
+KX_API int KXgetIISInts(KXmodel pModel, int *pnSuf_xnt, int *pnIIS_xnt, int *paiVars);
+KX_API int KXgetIISSETs(KXmodel pModel, int *pnSuf_set, int *pnIIS_set, int *paiSets);
+KX_API int KXgetIUS(KXmodel pModel, int *pnSuf, int *pnIUS, int *paiVars);
+KX_API int KXgetModelEnv(KXmodel pModel, KXenv *pEnv);
+KX_API int KXgetEnvModelList(KXenv pEnv, KXmodel *paModels);
+KX_API int KXgetEnvModelCount(KXenv pEnv, int *pnCount);
+KX_API int KXgetConeDatai(KXmodel pModel, int iCone, char *pachConeType, double *pdConeAlpha,
+                          int *piNnz, int *piCols);
+KX_API int KXgetALLDIFFData(KXmodel pModel, int *pinALLDIFF, int *paiAlldiffDim, int *paiAlldiffL,
+                            int *paiAlldiffU, int *paiAlldiffBeg, int *paiAlldiffVar);
+KX_API int KXgetALLDIFFDatai(KXmodel pModel, int iALLDIFF, int *pnAlldiffDim, int *pnAlldiffL,
+                             int *pnAlldiffU, int *paiAlldiffVar);
+KX_API int KXgetPOSDData(KXmodel pModel, int *pinPOSD, int *paiPOSDdim, int *paiPOSDnnz,
+                         int *paiPOSDbeg, int *paiPOSDrowndx, int *paiPOSDcolndx, int *paiPOSDvarndx);
+KX_API int KXgetPOSDDatai(KXmodel pModel, int iPOSD, int *pnPOSDdim, int *pnPOSDnnz,
+                          int *paiPOSDrowndx, int *paiPOSDcolndx, int *paiPOSDvarndx);
+KX_API int KXgetConstraintProperty(KXmodel pModel, int ndxCons, int *pnConptype);
+KX_API int KXgetGOPVariablePriority(KXmodel pModel, int ndxVar, int *pnPriority);
+KX_API int KXgetThreadNum(void);
+/* Kind of an information item or parameter id: 4 integer, 8 double,
+ * 0 text, -1 none.  The handle is not read. */
+KX_API int KXgetDataType(void *pHandle, int nId);
+
+/* Information items. */
+KX_API int KXgetInfo(KXmodel pModel, int nQuery, void *pvResult);
+KX_API int KXgetIntInfo(KXmodel pModel, int nQuery, int *pnResult);
+KX_API int KXgetDouInfo(KXmodel pModel, int nQuery, double *pdResult);
+
+/* Formatted information reports: a header line and a value line, each at
+ * most KX_MAX_FMT_LINE_LENGTH bytes. */
+KX_API int KXgetFormattedInfo(KXmodel pModel, const char *pszFmtFile, char *pszHeader, char *pszValues,
+                              int nType);
+
 /* (end of section) */
 
 /* ======================================================================
@@ -1066,6 +1479,16 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 /* ======================================================================
  * Model copies, presolved models and objective pools
  * ====================================================================== */
+
+/* Copies of a model in its environment: a plain copy, and a copy with its
+ * rows and columns permuted.  NULL with the code in *err on failure. */
+KX_API KXmodel KXcopyModel(KXmodel src, int *err);
+
+/* Presolved models: the reduced model of a model (kept by it with the
+ * postsolve stack when the presolve reduced it), and a fresh presolved
+ * model made from the model a presolved model came from. */
+KX_API KXmodel KXcreatePrepModel(KXmodel model, int *err);
+KX_API KXmodel KXcopyPrepModel(KXmodel model, int *err);
 
 /* Objective pool of the lexicographic solves. */
 KX_API int KXaddObjPool(KXmodel model, const double *coef, int sense, int rank, double reltol);
@@ -1120,6 +1543,21 @@ KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
  * Optimisation dispatch, callbacks and progress
  * ====================================================================== */
 
+KX_API int KXgetSolutionInfo(KXmodel pModel, int *pnMethod, int *pnElapsed, int *pnSpxIter,
+                              int *pnBarIter, int *pnNlpIter, int *pnPrimStatus, int *pnDualStatus,
+                              int *pnBasStatus, double *pdPobjval, double *pdDobjval, double *pdPinfeas,
+                              double *pdDinfeas);
+KX_API int KXgetCurrentMIPSolutionInfo(KXmodel pModel, int *pnMIPstatus, double *pdMIPobjval,
+                                       double *pdBestBound, double *pdSpxIter, double *pdBarIter,
+                                       double *pdNlpIter, int *pnLPcnt, int *pnBranchCnt,
+                                       int *pnActiveCnt, int *pnCons_prep, int *pnVars_prep,
+                                       int *pnAnnz_prep, int *pnInt_prep, int *pnCut_contra,
+                                       int *pnCut_obj, int *pnCut_gub, int *pnCut_lift, int *pnCut_flow,
+                                       int *pnCut_gomory, int *pnCut_gcd, int *pnCut_clique,
+                                       int *pnCut_disagg, int *pnCut_planloc, int *pnCut_latice,
+                                       int *pnCut_coef);
+KX_API int KXgetFinalInfo(KXmodel pModel, int nQuery, void *pvResult);
+
 /* (end of section) */
 
 /* ======================================================================
@@ -1131,6 +1569,25 @@ KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
 /* ======================================================================
  * Model files: streams, MPS
  * ====================================================================== */
+
+/* Reads an MPS file into an empty model.  File type: 0 free form, 1 fixed
+ * form, 2 free form and 3 fixed form with integer blocks defaulting to
+ * binary.  Names ending in ".gz" are read through zlib.  0, 2010, 2030 (the
+ * model holds data), 2002 (cannot open), 2003 (format error: KXgetFileError
+ * gives the line), 2001, or an indicator error (2032, 2049, 2052, 2068,
+ * 2069).  After a failure the model holds no data. */
+KX_API int KXreadMPSFile(KXmodel model, const char *path, int fileType);
+/* As KXreadMPSFile; objIndex picks the objective among the N rows (from 0);
+ * keepN nonzero keeps the other N rows as free rows. */
+KX_API int KXreadMPSFileFR(KXmodel model, const char *path, int fileType, int objIndex, int keepN);
+/* Writes the model as an MPS file: form 0 or 2 free, any other value fixed.
+ * 0, 2010, 2009 (no data), 2002, 2004 (bad row type), 2029 (a name the form
+ * cannot hold; no file is left). */
+KX_API int KXwriteMPSFile(KXmodel model, const char *path, int form);
+/* Writes the explicit dual of an LP; sense 1 or -1 (else 2007). */
+KX_API int KXwriteDualMPSFile(KXmodel model, const char *path, int fixedForm, int sense);
+/* Writes the presolved model as "<path>.mps" and "<path>.kvt". */
+KX_API int KXwriteReducedMPSFile(KXmodel model, const char *path, int form);
 
 /* (end of section) */
 

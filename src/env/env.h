@@ -93,6 +93,7 @@ struct KXenvRec {
     struct KXenvMutex *mutex;              /* guards modelList and samplerList */
     KXtunerState tuner;                    /* tuner working state */
     double envInfinity;                    /* 1e30 */
+    char streamError[1024];                /* text of the last stream failure */
     /* callbacks (user data not owned) */
     KXenvLogFunc envLogCallback;           /* environment log callback or NULL */
     void *envLogUserData;                  /* its user data */

@@ -10,4 +10,21 @@ int KXI_IsNumber(const char *text);
 /* Nonzero when a file of that name exists. */
 int KXI_IsFileExist(const char *name);
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* strcmp, or -1 when either text is NULL. */
+int KXstrcmp(const char *a, const char *b);
+/* strncmp, or -1 when either text is NULL. */
+int KXstrncmp(const char *a, const char *b, int n);
+/* Removes trailing, then leading white space in place; returns text. */
+char *KXI_strtrim(char *text);
+/* A new copy (malloc) with every occurrence of pattern replaced; text
+ * itself when it or the pattern is empty or the pattern does not occur;
+ * NULL when an argument is NULL or memory runs out. */
+char *KXI_strrep(char *text, const char *pattern, const char *replacement);
+#ifdef __cplusplus
+}
+#endif
+
 #endif /* KORVA_IO_FILE_UTIL_H */

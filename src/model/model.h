@@ -188,6 +188,9 @@ typedef struct ModelSolution {
     int flag_a, flag_b;       /* 1, 1 after allocation */
     int n_progress;           /* entries of progress; 1 after allocation */
     double *progress;         /* pairs of progress values */
+    /* read by the information items only */
+    int aux_count;            /* item 11224 */
+    int aux_flag;             /* item 11238 */
 } ModelSolution;
 
 /* MIP solution record. */
@@ -290,6 +293,7 @@ typedef struct IISInfo {
     double sim_iter, bar_iter, nlp_iter;
     lt_time total_time;
     int lp_count, nlp_count, mip_count, active_nodes;
+    int aux_count;            /* item 11863 */
 } IISInfo;
 
 /* Irreducible unbounded set. */
@@ -302,6 +306,7 @@ typedef struct IUSInfo {
     int lp_count, nlp_count, mip_count, active_nodes;
     void *ius_work;           /* owned */
     int ius_mark;             /* 0 */
+    int aux_count;            /* item 11888 */
 } IUSInfo;
 
 /* Block structure of a constraint matrix. */
@@ -557,6 +562,9 @@ struct KXmodelRec {
      * logged with the base statistics */
     struct { int adjvars, celcons, intervars, intercons; } wb;
     struct { int vars_added, cons_added, ints_added; } lnz;
+
+    /* Query state kept between calls. */
+    int row_copy_dims[3];                 /* n, m, entries the row-wise copy was built for */
 };
 
 #ifdef __cplusplus

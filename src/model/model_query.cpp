@@ -1,22 +1,16 @@
 /* Least forms of the queries the loaders and statistics read. */
 #include "model/model_query.h"
-#include "model/obj_pool.h"
 
 #include <cstring>
 
 #include "env/memory.h"
+#include "model/data_query.h"
 
 namespace {
 
 bool refused(const KXmodelRec *m) { return m->model_state == KXI_STATUS_UNLOADED || m->busy < 0; }
 
-int name_bytes(const int *pos, const char *names, int n)
-{
-    if (!pos || !names || n <= 0) return 0;
-    int total = 0;
-    for (int i = 0; i < n; ++i) total += static_cast<int>(std::strlen(names + pos[i])) + 1;
-    return total;
-}
+int name_bytes(const int *pos, const char *names, int n) { return kxi_name_pool_bytes(pos, names, n); }
 
 bool is_binary(const KXmodelRec *m, int j)
 {
@@ -26,44 +20,6 @@ bool is_binary(const KXmodelRec *m, int j)
 }
 
 }  // namespace
-
-int KXgetInfo(KXmodel model, int item, void *value)
-{
-    if (!model || !value) return 2010;
-    int *iv = static_cast<int *>(value);
-    switch (item) {
-    case KXI_IINFO_NUM_QC_CONS: {
-        int rows = 0;
-        for (int k = 0; model->qc_row_ndx && k < model->n_qc_rows; ++k) rows += model->qc_row_ndx[k] >= 0;
-        *iv = rows;
-        return 0;
-    }
-    case KXI_IINFO_NUM_QC_VARS: *iv = model->n_qc_vars; return 0;
-    case KXI_IINFO_NUM_NONZ: *iv = model->n_nonz; return 0;
-    case KXI_IINFO_NUM_QC_NONZ: *iv = model->qc_nnz; return 0;
-    case KXI_IINFO_NUM_NLP_NONZ: *iv = model->nlp_nnz; return 0;
-    case KXI_IINFO_NUM_NLPOBJ_NONZ: *iv = model->n_nlp_obj; return 0;
-    case KXI_IINFO_NUM_NLP_CONS: *iv = model->n_nlp_cons; return 0;
-    case KXI_IINFO_NUM_NLP_VARS: *iv = model->n_nlp_vars; return 0;
-    case KXI_IINFO_NUM_CONE_NONZ: *iv = model->cone_nnz; return 0;
-    case KXI_IINFO_NUM_POSD_VARS: {
-        int cnt = 0;
-        for (int b = 0; model->POSDBlock && b < model->nPOSD; ++b)
-            for (int k = 0; model->POSDBlock[b].var_ndx && k < model->POSDBlock[b].tri_size; ++k)
-                cnt += model->POSDBlock[b].var_ndx[k] >= 0;
-        *iv = cnt;
-        return 0;
-    }
-    case KXI_IINFO_NUM_ALLDIFF: *iv = model->n_alldiff; return 0;
-    case 11064:
-    case 11065: return kxi_objpool_info(model, item, iv);
-    case KXI_IINFO_NUM_NLP_COUNT: *iv = model->nNLPOps; return 0;
-    case KXI_IINFO_MODEL_STATUS:
-        *iv = model->sol ? model->sol->model_status : model->model_state;
-        return 0;
-    default: return 2009;
-    }
-}
 
 int KXgetDimensions(KXmodel model, int *n_vars, int *n_cons, int *n_cones, int *n_nonz, int *qc_nnz,
                     int *cone_nnz, int *nlp_nnz, int *nlp_obj, int *var_name_len, int *con_name_len,
@@ -112,11 +68,22 @@ int KXgetVarTypeCount(KXmodel model, int *n_cont, int *n_bin, int *n_int)
     if (!model) return 2010;
     if (refused(model)) return 2009;
     int c = 0, b = 0, i = 0;
-    for (int j = 0; j < model->n_vars; ++j) {
-        const char t = model->var_type ? model->var_type[j] : 'C';
-        if (t == 'C') ++c;
-        else if (is_binary(model, j)) ++b;
-        else if (t == 'I') ++i;
+    if (!model->var_type) {
+        c = model->n_vars;
+    } else {
+        for (int j = 0; j < model->n_vars; ++j) {
+            const char t = model->var_type[j];
+            if (t == 'C') ++c;
+            else if (is_binary(model, j)) ++b;
+            else if (t == 'I') ++i;
+        }
+    }
+    if (n_bin) {
+        /* Set members and semicontinuous columns count as binary. */
+        int set_nnz = 0, n_sc = 0;
+        KXgetSETSData(model, nullptr, &set_nnz, nullptr, nullptr, nullptr, nullptr, nullptr);
+        KXgetSemiContData(model, &n_sc, nullptr, nullptr, nullptr);
+        b += set_nnz + n_sc;
     }
     if (n_cont) *n_cont = c;
     if (n_bin) *n_bin = b;

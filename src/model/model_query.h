@@ -1,6 +1,5 @@
-/* Queries the model module answers from the record.  The least forms used
- * by the loaders and statistics; the query module gives them their full
- * behaviour later without changing these signatures. */
+/* Queries the loaders and statistics read: dimensions, sets, variable-type
+ * counts and single columns (the exported ones are also in korva.h). */
 #ifndef KORVA_MODEL_MODEL_QUERY_H
 #define KORVA_MODEL_MODEL_QUERY_H
 
@@ -23,7 +22,6 @@ enum {
     KXI_IINFO_MODEL_STATUS = 11205
 };
 
-int KXgetInfo(KXmodel model, int item, void *value);
 int KXgetDimensions(KXmodel model, int *n_vars, int *n_cons, int *n_cones, int *n_nonz,
                     int *qc_nnz, int *cone_nnz, int *nlp_nnz, int *nlp_obj, int *var_name_len,
                     int *con_name_len, int *cone_name_len);

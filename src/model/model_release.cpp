@@ -1,7 +1,9 @@
 /* Release of a model's special structures, work memory and result records. */
 #include "model/model_release.h"
+#include "model/prep_model.h"
 
 #include "env/memory.h"
+#include "io/hash_table.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
 
@@ -104,13 +106,25 @@ int KXfreeIndData(KXmodel model)
 int KXfreePresolvMemory(KXmodel model)
 {
     if (!model) return KXERR_ILLEGAL_NULL_POINTER;
-    KXdeleteModel(&model->prep_model);
-    KXI_Free(&model->poststack);
+    /* Both fields are cleared before the presolved model goes, so its
+     * deletion finds nothing to detach and the stack is released once. */
+    KXmodel prep = model->prep_model;
+    struct poststack *stack = model->poststack;
+    model->prep_model = nullptr;
+    model->poststack = nullptr;
+    KXdeleteModel(&prep);
+    kxi_poststack_free(&stack);
     return 0;
 }
 
 void kxi_model_drop_hash(struct HashTable **table, int *ready)
 {
+    if (*table) {
+        /* The model owns the table's names array and pool. */
+        HashTable_Delete(*table);
+        KXI_Free(&(*table)->names);
+        KXI_Free(&(*table)->pool);
+    }
     KXI_Free(table);
     *ready = 0;
 }
@@ -140,6 +154,11 @@ int KXfreeRowMemory(KXmodel model)
     KXI_Free(&model->row_pos);
     model->row_nnz = nullptr;
     model->row_pos_dims[0] = model->row_pos_dims[1] = 0;
+    /* the row-wise copy served to the row queries */
+    KXI_Free(&model->row_beg);
+    KXI_Free(&model->row_col);
+    KXI_Free(&model->row_val);
+    model->row_copy_valid = 0;
     return 0;
 }
 

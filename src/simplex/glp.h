@@ -139,6 +139,9 @@ typedef struct savedbas {
     int32_t histpos; /* history position at saving */
     double cond1est, cond2est, cond4est;
     uint64_t bhash;
+    int32_t nused;   /* restores since the saved basis last changed */
+    int32_t ncalls;  /* restores in all */
+    double rcond;    /* reciprocal condition estimate at saving */
 } savedbas;
 
 /* Hook of the dynamic objective. */
@@ -396,6 +399,11 @@ typedef struct glp {
     /* bound backups of kxi_truncate_bnds / kxi_restore_bnds */
     double *bndbak; /* 2(m+n): lower then upper, or NULL */
     int32_t bnds_truncated;
+    /* basis update and recovery */
+    int32_t nupd;    /* successful factor updates since the last factorisation */
+    int32_t usebest; /* the numerical-error refactorisation restores bestbas */
+    int32_t npcand;  /* candidate-count advice of the LU engine */
+    char label[64];  /* label of the running recovery, for the basis count */
 } glp;
 
 /* Letter of the trace prefix; a blank before a method has set it, so that a

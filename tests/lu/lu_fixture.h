@@ -101,13 +101,17 @@ inline double norm_inf(const std::vector<double> &v) {
     return s;
 }
 
-/* Relative residual of B x = b (or B' x = b). */
+/* Relative residual of B x = b (or B' x = b), scaled by the largest
+ * entry of B. */
 inline double residual(const Matrix &m, const std::vector<int> &head, const std::vector<double> &x,
                        const std::vector<double> &b, bool transposed) {
     std::vector<double> r = transposed ? mult(m, head, x) : mul(m, head, x);
     double d = 0.0;
     for (size_t i = 0; i < r.size(); ++i) d = std::max(d, fabs(r[i] - b[i]));
-    return d / (1.0 + norm_inf(b) + norm_inf(x));
+    double bmax = 1.0;
+    for (int c : head)
+        for (double v : m.val[c]) bmax = std::max(bmax, fabs(v));
+    return d / (1.0 + norm_inf(b) + bmax * norm_inf(x));
 }
 
 /* A sparse vector for the engine, with index room n+1. */

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "env/memory.h"
+#include "io/hash_table.h"
 #include "model/model.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(NamesFixture, RenameDropsHashAndFailureChangesNothing)
     char *cols[] = {c1, c2};
     ASSERT_EQ(KXloadNameData(m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cols, nullptr), 0);
     /* a built look-up table of the old names */
-    ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&m->var_hash), 16, __FILE__, __LINE__), 0);
+    ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&m->var_hash), sizeof(HashTable), __FILE__, __LINE__), 0);
     m->var_hash_ready = 1;
     char d1[] = "u", d2[] = "v";
     char *cols2[] = {d1, d2};

@@ -323,3 +323,78 @@ TEST_F(Services, RejectionsBoundsShiftsAndWeights)
 }
 
 } // namespace
+
+#include "common/list.h"
+#include "simplex/int_lists.h"
+#include "simplex/spx_diag.h"
+
+namespace {
+
+TEST_F(Services, HistoryDumpAndZeroCostListDisplay)
+{
+    make();
+    capture_log();
+    g->prtfg = 1;
+    histlist &h = g->hist1;
+    h.len = 3;
+    g->pivi = 0;
+    for (int k = 0; k < 4; ++k) {
+        g->pivj = 10 + k;
+        g->niter = k + 1;
+        simhist_update(g, &h);
+    }
+    lines.clear();
+    dbg_disp_simhist(g, &h, 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "\nPIVOT HISTORY (top:0)");
+    // oldest first: positions 1, 2, then 0
+    EXPECT_NE(lines[1].find("HIST[001]: it=     2"), std::string::npos);
+    EXPECT_NE(lines[3].find("HIST[000]: it=     4"), std::string::npos);
+    lines.clear();
+    dbg_disp_simhist(g, &h, 4);
+    EXPECT_EQ(lines.size(), 2u);
+    h.len = 400;
+
+    lines.clear();
+    list_t *l = list_create(static_cast<uint64_t>(-1));
+    for (int j : {0, 20, 3}) list_ins_before(l, lnode_create(&g->dj[j]), &l->list_nilnode);
+    list_process(l, g, kxi_lnode_disp);
+    list_destroy_nodes(l);
+    list_destroy(l);
+    std::string all;
+    for (const auto &s : lines) all += s;
+    EXPECT_EQ(all, "0,20,\n3,");
+}
+
+TEST_F(Services, FractionalTestsAndDegenerateColumns)
+{
+    make();
+    g->cbas[0] = 0;
+    g->rbas[0] = 0;
+    struct Case {
+        double x;
+        int frac;
+    } cases[] = {{2.0, 0}, {2.5, 1}, {2.0000001, 0}, {-40.0, 1}};
+    for (const auto &c : cases) {
+        g->xbas[0] = c.x;
+        double w = -1;
+        EXPECT_EQ(kxi_is_frac(g, 0, &w), c.frac) << c.x;
+    }
+    g->xbas[0] = -40.0; // outside [0, inf) by more than the band
+    double w = 0;
+    kxi_is_frac(g, 0, &w);
+    EXPECT_EQ(w, 0.5);
+
+    g->cbas[1] = -3;
+    g->cbas[2] = -1;
+    g->dj[1] = 1e-12;
+    g->dj[2] = 0.5;
+    capture_log();
+    g->prtfg = 1;
+    EXPECT_EQ(kxi_mark_ddeg(g, 1e-9), 1);
+    EXPECT_EQ(g->colflag[1] & COLF_DDEG, COLF_DDEG);
+    EXPECT_EQ(g->colflag[2] & COLF_DDEG, 0);
+    EXPECT_TRUE(logged("\nNumber of degen nonbasics: 1 (3)"));
+}
+
+} // namespace

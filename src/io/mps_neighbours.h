@@ -1,0 +1,21 @@
+/* Calls of neighbouring modules that the MPS reader and writer use.  Those
+ * not built yet have stand-ins in mps_standins.cpp. */
+#ifndef KORVA_IO_MPS_NEIGHBOURS_H
+#define KORVA_IO_MPS_NEIGHBOURS_H
+
+#include "korva.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int KXloadQCData(KXmodel model, int count, const int *rows, const int *cols1, const int *cols2, const double *vals);
+int KXloadIndData(KXmodel model, int count, const int *rows, const int *cols, const int *vals);
+int KXgetDualModel(KXmodel model, KXmodel dual);
+int KXwriteKORVAFile(KXmodel model, const char *path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,12 @@
+// Stand-ins for neighbouring calls not built yet: each refuses with 2029
+// so that a caller never takes the absent service for a success.
+#include "io/mps_neighbours.h"
+
+extern "C" {
+
+int KXloadQCData(KXmodel, int, const int *, const int *, const int *, const double *) { return KXERR_NOT_SUPPORTED; }
+int KXloadIndData(KXmodel, int, const int *, const int *, const int *) { return KXERR_NOT_SUPPORTED; }
+int KXgetDualModel(KXmodel, KXmodel) { return KXERR_NOT_SUPPORTED; }
+int KXwriteKORVAFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
+
+} // extern "C"
