@@ -1483,6 +1483,8 @@ KX_API int KXgetFormattedInfo(KXmodel pModel, const char *pszFmtFile, char *pszH
 /* Copies of a model in its environment: a plain copy, and a copy with its
  * rows and columns permuted.  NULL with the code in *err on failure. */
 KX_API KXmodel KXcopyModel(KXmodel src, int *err);
+KX_API KXmodel KXcopyPermutedModel(KXmodel src, int with_stoc, const int *row_order, const int *col_order, int *err,
+                                   void *sp);
 
 /* Presolved models: the reduced model of a model (kept by it with the
  * postsolve stack when the presolve reduced it), and a fresh presolved
