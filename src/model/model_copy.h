@@ -17,6 +17,9 @@ int XSP_memCopyPam(KXmodel dst, KXmodel src);
  * user data, then the log relay. */
 int XSP_memCopyCback(KXmodel dst, KXmodel src);
 int XSP_memCopyStocParam(KXmodel dst, KXmodel src);
+/* Time structure and stochastic data into a permuted copy; 2009 without
+ * stochastic data. */
+int KXcopyStocTimeData(KXmodel src, KXmodel dst, const int *row_order, const int *col_order);
 
 #ifdef __cplusplus
 }
