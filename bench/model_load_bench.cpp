@@ -1,8 +1,10 @@
 // Loading a linear program with its base statistics, the two transposes
-// and the grouping of columns, on generated sparse matrices.
+// and the grouping of columns, on generated sparse matrices and on large
+// set-partitioning models read from their files.
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "korva.h"
@@ -111,5 +113,33 @@ void BM_Grouping(benchmark::State &state)
     KXdeleteEnv(&env);
 }
 BENCHMARK(BM_Grouping)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+/* Column grouping on nw04, air04 and air05: many columns share a pattern. */
+void BM_GroupingModelFile(benchmark::State &state, const char *file)
+{
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    KXmodel model = KXcreateModel(env, &err);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + file;
+    if (KXreadMPSFile(model, path.c_str(), 1) != 0) {
+        state.SkipWithError("model file not readable");
+    } else {
+        KXtransposeA(model);
+        const int m = model->n_cons, n = model->n_vars;
+        std::vector<int> work(2 * static_cast<size_t>(m) + 5 * static_cast<size_t>(n)), out(n);
+        int groups = 0;
+        for (auto _ : state) {
+            groups = lmat_same_col_struc_prob(model, m, work.data(), out.data(), nullptr, 1, 1e-10);
+            benchmark::DoNotOptimize(groups);
+        }
+        state.counters["cols"] = n;
+        state.counters["shared"] = groups - 1; /* patterns held by two or more columns */
+    }
+    KXdeleteModel(&model);
+    KXdeleteEnv(&env);
+}
+BENCHMARK_CAPTURE(BM_GroupingModelFile, nw04, "nw04.mps.gz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GroupingModelFile, air04, "air04.mps.gz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GroupingModelFile, air05, "air05.mps.gz")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -206,3 +206,46 @@ void BM_SummaryItems(benchmark::State &state)
 BENCHMARK(BM_SummaryItems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+/* Row sweeps on the largest netlib and miplib3 models, with one pass over
+ * their nonzeros for scale (range 0: netlib, 1: miplib3; range 1: the
+ * sweep, else the pass). */
+void BM_RealModelRows(benchmark::State &state)
+{
+    const char *file = state.range(0) == 0 ? KORVA_SHARED_DATA "/netlib/maros-r7.mps.gz"
+                                           : KORVA_SHARED_DATA "/miplib3/nw04.mps.gz";
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    KXmodel model = KXcreateModel(env, &err);
+    if (KXreadMPSFile(model, file, 1) != 0) {
+        state.SkipWithError("model file not readable");
+        KXdeleteModel(&model);
+        KXdeleteEnv(&env);
+        return;
+    }
+    std::vector<int> cols(model->n_vars + 1);
+    std::vector<double> vals(model->n_vars + 1);
+    for (auto _ : state) {
+        if (state.range(1)) {
+            int total = 0;
+            for (int i = 0; i < model->n_cons; ++i) {
+                int nnz = 0;
+                KXgetLPConstraintDatai(model, i, nullptr, nullptr, &nnz, cols.data(), vals.data());
+                total += nnz;
+            }
+            benchmark::DoNotOptimize(total);
+        } else {
+            double s = 0.0;
+            for (int j = 0; j < model->n_vars; ++j)
+                for (int p = model->col_beg[j]; p < model->col_beg[j] + model->col_len[j]; ++p) s += model->coef[p];
+            benchmark::DoNotOptimize(s);
+        }
+    }
+    KXdeleteModel(&model);
+    KXdeleteEnv(&env);
+}
+BENCHMARK(BM_RealModelRows)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace

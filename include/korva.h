@@ -1474,6 +1474,62 @@ KX_API int KXgetFormattedInfo(KXmodel pModel, const char *pszFmtFile, char *pszH
  * Model modification
  * ====================================================================== */
 
+/* Capacities and free room.  A negative request leaves its group alone;
+ * requests below what is in use never drop data. */
+KX_API int KXsetProbAllocSizes(KXmodel pModel, int nVarsAlloc, int nConsAlloc, int nQCAlloc, int nAnnzAlloc,
+                               int nQnnzAlloc, int nNLPnnzAlloc);
+KX_API int KXsetProbNameAllocSizes(KXmodel pModel, int nVarNameBytes, int nConNameBytes);
+/* Opens at least panExtra[j] free slots in each column j of the matrix. */
+KX_API int KXaddEmptySpacesAcolumns(KXmodel pModel, const int *panExtra);
+/* Adds panExtra[j] slots to each column of the nonlinear structure. */
+KX_API int KXaddEmptySpacesNLPAcolumns(KXmodel pModel, const int *panExtra);
+
+/* Basis status codes: a value >= 0 is basic. */
+#ifndef KX_BASTYPE_BAS
+#define KX_BASTYPE_BAS   0
+#define KX_BASTYPE_ATLO  -1
+#define KX_BASTYPE_ATUP  -2
+#define KX_BASTYPE_FNUL  -3
+#define KX_BASTYPE_SBAS  -4
+#endif
+
+/* Appends nNew rows given row-wise (row i: entries paiRows[i] ..
+ * paiRows[i+1]-1 of padAcoef and paiCols); names and rhs may be NULL. */
+KX_API int KXaddConstraints(KXmodel pModel, int nNew, const char *pszConTypes, const char *const *paszNames,
+                            const int *paiRows, const double *padAcoef, const int *paiCols, const double *padB);
+/* Appends nNew columns given column-wise; missing arrays default to type
+ * 'C', no entries, cost 0, lower 0 and upper 1e30. */
+KX_API int KXaddVariables(KXmodel pModel, int nNew, const char *pszVarTypes, const char *const *paszNames,
+                          const int *paiCols, const int *panCols, const double *padAcoef, const int *paiRows,
+                          const double *padC, const double *padL, const double *padU);
+
+/* Per-entry changes of a loaded model.  All entries are checked before any
+ * is applied: 2012 for an index out of range, 2047 for a NaN bound or a
+ * bound of a semicontinuous column, 2024 for a type letter not accepted. */
+KX_API int KXmodifyLowerBounds(KXmodel pModel, int nVars, const int *paiVars, const double *padL);
+KX_API int KXmodifyUpperBounds(KXmodel pModel, int nVars, const int *paiVars, const double *padU);
+KX_API int KXmodifyVariableType(KXmodel pModel, int nVars, const int *paiVars, const char *pachVarTypes);
+KX_API int KXmodifyRHS(KXmodel pModel, int nCons, const int *paiCons, const double *padB);
+KX_API int KXmodifyConstraintType(KXmodel pModel, int nCons, const int *paiCons, const char *pachConTypes);
+KX_API int KXmodifyObjective(KXmodel pModel, int nVars, const int *paiVars, const double *padC);
+KX_API int KXmodifyObjConstant(KXmodel pModel, double dObjConst);
+
+/* Sets the coefficients of column iVar in the listed rows, inserting the
+ * missing entries (padVal NULL: zeros); a row listed twice gives 2032. */
+KX_API int KXmodifyAj(KXmodel pModel, int iVar, int nRows, const int *paiRows, const double *padVal);
+/* Deletes the entries of column iVar in the listed rows; absent rows are
+ * ignored. */
+KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
+
+/* Deletes the listed rows (2012 out of range, 2032 listed twice, both
+ * before any change); later rows close up. */
+KX_API int KXdeleteConstraints(KXmodel pModel, int nCons, const int *paiCons);
+/* Removes the listed columns from the nonlinear objective list. */
+KX_API int KXdeleteNLPobj(KXmodel pModel, int nVars, const int *paiVars);
+/* Deletes the listed columns; indices out of range and repeats are
+ * skipped.  Later columns close up and the matrix is packed. */
+KX_API int KXdeleteVariables(KXmodel pModel, int nVars, const int *paiVars);
+
 /* (end of section) */
 
 /* ======================================================================

@@ -18,9 +18,11 @@
 #include "model/model_class.h"
 #include "model/model_query.h"
 #include "model/model_stats.h"
+#include "model/obj_pool.h"
 #include "model/other_query.h"
 #include "model/query_common.h"
 #include "model/query_standins.h"
+#include "simplex/glp.h"
 #include "simplex/splex_pam.h"
 
 namespace {
@@ -507,7 +509,19 @@ int pool_item(KXmodel m, int id, void *v)
     const bool from_parent = id == 11071 || id == 11072 || (id >= 11714 && id <= 11716);
     const KXmodelRec *owner = (from_parent && m->parent) ? m->parent : m;
     if (!owner->obj_pool && !owner->mip_pool) return put_i(v, 0);
-    return 2009;
+    if (id == 11064 || id == 11065) return kxi_objpool_info(const_cast<KXmodel>(owner), id, static_cast<int *>(v));
+    const KKT_pool *pool = owner->obj_pool ? owner->obj_pool : owner->mip_pool;
+    const ObjPool *set = pool->objpool;
+    const bool lp = pool == owner->obj_pool;
+    if (id == 11072) return put_i(v, set ? pool->level_cursor : 0);
+    if (!set) return put_i(v, 0);
+    switch (id) {
+    case 11071:
+    case 11714: return put_i(v, set->levels_done);
+    case 11715: return put_i(v, lp ? set->lex_marks[0] : set->levels_done);
+    case 11716: return put_i(v, lp ? set->levels_done : set->lex_marks[1]);
+    default: return 2009;
+    }
 }
 
 int model_item(KXmodel m, int id, void *v)
@@ -606,14 +620,14 @@ int model_item(KXmodel m, int id, void *v)
     case 11223:
     case 11057:
     case 11058: return kxi_instruction_item(m, id, static_cast<int *>(v));
-    /* Simplex-in-progress items: the instance's state is read by the
-     * simplex module; without an instance the neutral values stand. */
-    case 21001: return absent_i(v, 0);
-    case 21002:
-    case 21003:
-    case 21004:
-    case 21005:
-    case 21006: return absent_d(v, 0.0);
+    /* Simplex-in-progress items, read from the instance kept by the last
+     * simplex run.  The instance counts its iterations in one counter. */
+    case 21001: return m->glp ? put_i(v, static_cast<int>(m->glp->niter)) : absent_i(v, 0);
+    case 21002: return m->glp ? put_d(v, m->glp->niter) : absent_d(v, 0.0);
+    case 21003: return m->glp ? put_d(v, m->glp->pobj) : absent_d(v, 0.0);
+    case 21004: return m->glp ? put_d(v, m->glp->dobj) : absent_d(v, 0.0);
+    case 21005: return m->glp ? put_d(v, m->glp->pinfsum) : absent_d(v, 0.0);
+    case 21006: return m->glp ? put_d(v, m->glp->dinfsum) : absent_d(v, 0.0);
     case 13344:
         if (!m->stoc) return 2009;
         KXgetStocInfo(m, 13344, -1, v);

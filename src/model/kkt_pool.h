@@ -39,6 +39,7 @@ struct KKT_pool {
     int n_sols, cap;
     KKT_sol **sols;           /* n_sols stored solutions (owned) */
     struct ObjPool *objpool;  /* kinds 1 and 5 (owned) */
+    int level_cursor;         /* objective level the lexicographic solve works on */
 };
 
 struct KKT_pool *KKT_create_pool(KXmodel model, int kind, int *err);

@@ -40,11 +40,8 @@ int build_table(const NameKind &k)
     for (int i = 0; rc == 0 && i < k.count; ++i) {
         const char *name = k.pool + k.pos[i];
         if (!name[0]) continue;
-        /* A name already present keeps its first index (-1).  The result
-         * is a name index or 2001, so a failure shows as no name added. */
-        const int before = t->n_names;
-        const int r = HashTable_Insert(t, name, i, &t->names, &t->pool);
-        if (r != -1 && t->n_names == before) rc = 2001;
+        /* A name already present keeps its first index (-1 here). */
+        if (HashTable_Insert(t, name, i, &t->names, &t->pool) == HASH_INSERT_NOMEM) rc = 2001;
     }
     if (rc) {
         kxi_model_drop_hash(k.table, k.ready);

@@ -103,7 +103,7 @@ int KXgetLPConstraintDatai(KXmodel model, int i, char *type, double *rhs, int *n
     if (kxi_query_refused(model)) return 2009;
     if (i < 0 || i >= model->n_cons) return 2012;
     const bool entries = col_idx || value;
-    if (entries) {
+    if (entries && !(model->cols_sorted && row_copy_current(model))) {
         if (ensure_sorted(model)) return 2001;
         if (kxi_setup_row_copy(model)) return 2001;
     }

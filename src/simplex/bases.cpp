@@ -334,7 +334,7 @@ int kxi_spx_baschg(glp *g, int j, int k, int status, int *pos_out)
 void kxi_assign_basic2row(glp *g, int j, int pos)
 {
     const int q = g->cbas[j];
-    if (q < 0) return;
+    if (q < 0 || pos < 0 || pos >= g->m) return;
     const int v = g->rbas[pos];
     g->cbas[j] = pos;
     g->rbas[pos] = j;

@@ -404,6 +404,11 @@ typedef struct glp {
     int32_t usebest; /* the numerical-error refactorisation restores bestbas */
     int32_t npcand;  /* candidate-count advice of the LU engine */
     char label[64];  /* label of the running recovery, for the basis count */
+    /* private state of the dual simplex */
+    int32_t dnoshift;   /* no phase-2 cost shifts after an ended perturbation */
+    int32_t luwfactchk; /* ask the engine for refactorisations each iteration */
+    int32_t nbaspert;
+    int32_t dnormok;    /* weights valid for the current basis */
 } glp;
 
 /* Letter of the trace prefix; a blank before a method has set it, so that a

@@ -15,9 +15,10 @@
 #include "model/model.h"
 #include "simplex/int_lists.h"
 
-/* Model writers of the file layer; resolved when that layer is linked in. */
-extern "C" int KXwriteMPSFile(KXmodel, const char *, int) __attribute__((weak));
-extern "C" int KXwriteKORVAFile(KXmodel, const char *) __attribute__((weak));
+#include "io/mps_neighbours.h"
+
+/* Basis writer of the structural loaders; resolved when that module is
+ * linked in. */
 extern "C" int KXwriteBasis(KXmodel, const char *, int) __attribute__((weak));
 
 namespace {
@@ -51,12 +52,12 @@ FILE *open_nofollow(const char *path, const char *mode)
 
 int write_mps(KXmodel m, const char *file)
 {
-    if (!KXwriteMPSFile || is_symlink(file)) return 2009;
+    if (is_symlink(file)) return 2002;
     return KXwriteMPSFile(m, file, 0);
 }
 int write_kvt(KXmodel m, const char *file)
 {
-    if (!KXwriteKORVAFile || is_symlink(file)) return 2009;
+    if (is_symlink(file)) return 2002;
     return KXwriteKORVAFile(m, file);
 }
 int write_basis(KXmodel m, const char *file, int fmt)

@@ -12,8 +12,6 @@ int kxi_glp_whist(KXmodel model, const int *, int, const char *coltitle, const i
 
 int kxi_remove_objrow(glp *, int) { return 2009; }
 
-int reset_nnb(glp *) { return 2009; }
-
 int kxi_gop_noeps2cond(KXmodel) { return 0; }
 
 } // extern "C"

@@ -14,8 +14,8 @@ int kxi_glp_whist(KXmodel model, const int *colvals, int ncol, const char *colti
                   const int *rowvals, int nrow, const char *rowtitle);
 /* Hides the objective row of an instance; absent: 2009. */
 int kxi_remove_objrow(glp *glp, int flag);
-/* Rebuilds the dual's lists of nonbasic columns after an exchange; absent
- * until the dual simplex exists: 2009. */
+/* Rebuilds the dual's lists of nonbasic columns after an exchange
+ * (dual_rowcopy.cpp). */
 int reset_nnb(glp *glp);
 /* The global optimiser's switch that keeps condition-based tolerances off. */
 int kxi_gop_noeps2cond(KXmodel model);

@@ -348,3 +348,29 @@ TEST(MpsReadLog, DetailedLinesAtPrintLevel200) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace mpst;
+
+TEST(MpsReadSets, OnlyTheFirstRhsSetCountsAndTheBlankSetRule) {
+    const std::string head = "NAME t\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x obj 1 c1 1\n x c2 1\nRHS\n";
+    Env named;
+    ASSERT_EQ(KXreadMPSFile(named.m, write_file("s.mps", head + " A c1 1\n B c1 2\n c2 3\n A c2 4\nENDATA\n").c_str(), 0), 0);
+    EXPECT_EQ(named.m->rhs[0], 1.0);
+    EXPECT_EQ(named.m->rhs[1], 4.0); /* the set B and the blank set are skipped */
+    Env blank;
+    ASSERT_EQ(KXreadMPSFile(blank.m, write_file("s.mps", head + " c1 1\n B c1 2\n c2 3\nENDATA\n").c_str(), 0), 0);
+    EXPECT_EQ(blank.m->rhs[0], 1.0);
+    EXPECT_EQ(blank.m->rhs[1], 3.0);
+    Env header;
+    EXPECT_EQ(KXreadMPSFile(header.m, write_file("s.mps", "NAME " + std::string(251, 'n') + "\n").c_str(), 0),
+              KXERR_BAD_MODEL_FILE);
+    int line = 0;
+    char text[300];
+    KXgetFileError(header.m, &line, text);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(std::strlen(text), 255u);
+}
+
+} // namespace

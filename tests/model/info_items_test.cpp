@@ -443,3 +443,38 @@ TEST_F(InfoItems, EveryItemOnACreatedModel)
 }
 
 }  // namespace
+
+#include "simplex/glp.h"
+
+namespace {
+
+TEST_F(InfoItems, SimplexInProgressItems)
+{
+    load();
+    int v = -5;
+    double d = -5;
+    EXPECT_EQ(KXgetInfo(m, 21001, &v), 2009);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(KXgetInfo(m, 21004, &d), 2009);
+    EXPECT_EQ(d, 0.0);
+    void *p = nullptr;
+    ASSERT_EQ(KXI_BytesCalloc(&p, sizeof(glp), __FILE__, __LINE__), 0);
+    glp *g = static_cast<glp *>(p);
+    g->niter = 41.7;
+    g->pobj = 3.0;
+    g->dobj = 2.5;
+    g->pinfsum = 0.25;
+    g->dinfsum = 0.125;
+    m->glp = g;
+    ASSERT_EQ(KXgetInfo(m, 21001, &v), 0);
+    EXPECT_EQ(v, 41);
+    const double want[] = {41.7, 3.0, 2.5, 0.25, 0.125};
+    for (int id = 21002; id <= 21006; ++id) {
+        ASSERT_EQ(KXgetInfo(m, id, &d), 0) << id;
+        EXPECT_EQ(d, want[id - 21002]) << id;
+    }
+    m->glp = nullptr;
+    KXI_Free(&g);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "model/model_query.h"
 #include "model/obj_pool.h"
@@ -254,3 +255,36 @@ TEST_F(ObjPoolCalls, MipPoolAnswerReplacesTheLpOne)
 }
 
 } // namespace
+
+namespace {
+
+/* Level items read the objective set the lexicographic solve advances: the
+ * LP pool and the MIP pool swap which counter 11715 and 11716 report. */
+TEST_F(ObjPoolCalls, LevelItemsFollowTheObjectiveSet)
+{
+    int v = -1;
+    ASSERT_EQ(KXgetInfo(m, 11071, &v), 0);
+    EXPECT_EQ(v, 0);
+    const double c[] = {2, 8};
+    ASSERT_EQ(KXaddObjPool(m, c, 1, 1, 0.1), 0);
+    ObjPool *set = m->obj_pool->objpool;
+    set->levels_done = 2;
+    set->lex_marks[0] = 5;
+    set->lex_marks[1] = 9;
+    m->obj_pool->level_cursor = 1;
+    const struct { int id, want; } lp[] = {{11071, 2}, {11714, 2}, {11072, 1}, {11715, 5}, {11716, 2}};
+    for (const auto &c2 : lp) {
+        ASSERT_EQ(KXgetInfo(m, c2.id, &v), 0) << c2.id;
+        EXPECT_EQ(v, c2.want) << c2.id;
+    }
+    /* The same set behind the MIP pool. */
+    std::swap(m->obj_pool, m->mip_pool);
+    const struct { int id, want; } mip[] = {{11715, 2}, {11716, 9}};
+    for (const auto &c2 : mip) {
+        ASSERT_EQ(KXgetInfo(m, c2.id, &v), 0) << c2.id;
+        EXPECT_EQ(v, c2.want) << c2.id;
+    }
+    std::swap(m->obj_pool, m->mip_pool);
+}
+
+}  // namespace

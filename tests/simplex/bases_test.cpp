@@ -176,6 +176,16 @@ TEST_F(Bases, IdentityBasesAndStartingBasis)
     EXPECT_EQ(g->cbas[2], -4);
     expect_consistent(g);
     EXPECT_EQ(countbas(g, "test"), 0);
+    // a position swap keeps the two arrays in step
+    const int p0 = g->cbas[0], q = g->cbas[4];
+    kxi_assign_basic2row(g, 0, q);
+    EXPECT_EQ(g->cbas[0], q);
+    EXPECT_EQ(g->cbas[4], p0);
+    expect_consistent(g);
+    kxi_assign_basic2row(g, 1, 0);  // nonbasic: nothing happens
+    kxi_assign_basic2row(g, 0, -1); // no such position: nothing happens
+    EXPECT_EQ(g->cbas[0], q);
+    expect_consistent(g);
     g->cbas[6] = 0;
     EXPECT_EQ(countbas(g, "test"), 1);
 }

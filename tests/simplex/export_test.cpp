@@ -155,6 +155,7 @@ TEST_F(Export, RowFileAndDenseDump)
 TEST_F(Export, DebugExportsNeverChangeTheInstance)
 {
     make();
+    int err_ = 0;
     const int N = g->n + g->m;
     std::vector<double> cost(g->cost, g->cost + N), lo(g->clb, g->clb + N);
     std::vector<int> cbas(g->cbas, g->cbas + N);
@@ -164,7 +165,14 @@ TEST_F(Export, DebugExportsNeverChangeTheInstance)
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir), 0);
     g->prtfg = 0x80000;
+    capture_log();
     EXPECT_EQ(fwrite_glp(g, "built", 0, 7), 0);
+    EXPECT_TRUE(logged("\n** Exported the model as built000000_xx_i0_stat01_sc0.mps"));
+    KXmodel back = KXcreateModel(env, &err_);
+    EXPECT_EQ(KXreadMPSFile(back, "built000000_xx_i0_stat01_sc0.mps", 0), 0);
+    EXPECT_EQ(back->n_cons, g->m - 1); // the free row reads back as the objective row
+    EXPECT_EQ(back->n_vars, g->n);
+    KXdeleteModel(&back);
     ASSERT_EQ(chdir(cwd), 0);
     EXPECT_EQ(std::vector<double>(g->cost, g->cost + N), cost);
     EXPECT_EQ(std::vector<double>(g->clb, g->clb + N), lo);

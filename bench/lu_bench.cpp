@@ -1,0 +1,173 @@
+// The sparse LU engine on bases of netlib models: factorisation time and
+// fill, FTRAN and BTRAN time against result density, and the cost of
+// Forrest-Tomlin updates against a refactorisation.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../tests/lu/netlib_basis.h"
+#include "lu/slu.h"
+
+namespace {
+
+using namespace lutest;
+
+struct Case {
+    Matrix mat;
+    int nstruct = 0;
+    std::vector<int> head;
+    bool ok = false;
+};
+
+const char *const kModels[] = {"afiro", "sc205",  "scfxm1", "ship04s", "25fv47",
+                               "80bau3b", "bnl2", "dfl001", "fit2p",   "woodw"};
+
+Case &load(int idx) {
+    static std::map<int, std::unique_ptr<Case>> cache;
+    auto &slot = cache[idx];
+    if (!slot) {
+        slot = std::make_unique<Case>();
+        std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + kModels[idx] + ".mps.gz";
+        if (read_netlib(path, &slot->mat, &slot->nstruct)) {
+            int err = 0;
+            slu *e = slu_create(slot->mat.n, &slot->mat, datacol, &err);
+            slot->ok = repaired_basis(e, slot->mat, slot->nstruct, &slot->head) == 0;
+            slu_delete(&e);
+        }
+    }
+    return *slot;
+}
+
+long basis_nnz(const Case &c) {
+    long s = 0;
+    for (int k : c.head) s += static_cast<long>(c.mat.ind[k].size());
+    return s;
+}
+
+void BM_LuFactor(benchmark::State &st) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    int err = 0;
+    slu *e = slu_create(c.mat.n, &c.mat, datacol, &err);
+    for (auto _ : st) benchmark::DoNotOptimize(slu_do_factor(e, c.head.data()));
+    st.counters["m"] = c.mat.n;
+    st.counters["passes"] = e->nloop;
+    st.counters["fill"] = static_cast<double>(slu_num_lnonz(e) + slu_num_unonz(e)) / basis_nnz(c);
+    slu_delete(&e);
+}
+
+/* FTRAN of nonbasic structural columns (entering columns) or BTRAN of unit
+ * vectors (pivot rows), with the sparse-result kernels. */
+void solves(benchmark::State &st, bool btran) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    const int m = c.mat.n;
+    int err = 0;
+    slu *e = slu_create(m, &c.mat, datacol, &err);
+    slu_do_factor(e, c.head.data());
+    std::vector<char> basic(c.mat.ncols(), 0);
+    for (int k : c.head) basic[k] = 1;
+    std::vector<int> cols;
+    for (int j = 0; j < c.nstruct; ++j)
+        if (!basic[j] && !c.mat.ind[j].empty()) cols.push_back(j);
+    Vec in(m), out(m);
+    long results = 0, total = 0, sparse = 0, k = 0;
+    for (auto _ : st) {
+        if (btran) {
+            in.set_sparse({{static_cast<int>(k % m), 1.0}});
+            slu_do_btran_ss(e, &in.v, &out.v);
+        } else {
+            int j = cols.empty() ? static_cast<int>(k % m) : cols[k % cols.size()];
+            std::vector<std::pair<int, double>> col;
+            for (size_t t = 0; t < c.mat.ind[j].size(); ++t) col.push_back({c.mat.ind[j][t], c.mat.val[j][t]});
+            in.set_sparse(col);
+            slu_do_ftran_ss(e, &in.v, &out.v, 0);
+        }
+        results += out.v.nnz < 0 ? m : out.v.nnz;
+        sparse += (out.v.nnz >= 0 && out.v.nnz < m / 10) ? 1 : 0;
+        ++total;
+        ++k;
+    }
+    st.counters["m"] = m;
+    st.counters["density"] = total ? static_cast<double>(results) / total / m : 0.0;
+    st.counters["sparse_share"] = total ? static_cast<double>(sparse) / total : 0.0;
+    slu_delete(&e);
+}
+
+void BM_LuFtran(benchmark::State &st) { solves(st, false); }
+void BM_LuBtran(benchmark::State &st) { solves(st, true); }
+
+/* 200 basis exchanges (flagged FTRAN and update), refactorising on the
+ * engine's advice; the time per exchange against one factorisation. */
+void BM_LuUpdate(benchmark::State &st) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    const int m = c.mat.n;
+    int err = 0;
+    slu *e = slu_create(m, &c.mat, datacol, &err);
+    long updates = 0, refactors = 0, pnonz = 0;
+    for (auto _ : st) {
+        std::vector<int> head = c.head;
+        std::vector<char> basic(c.mat.ncols(), 0);
+        for (int k : head) basic[k] = 1;
+        slu_do_factor(e, head.data());
+        std::mt19937 rng(5);
+        Vec in(m), out(m);
+        for (int s = 0; s < 200; ++s) {
+            int q = static_cast<int>(rng() % c.mat.ncols());
+            if (basic[q] || c.mat.ind[q].empty()) continue;
+            std::vector<std::pair<int, double>> col;
+            for (size_t t = 0; t < c.mat.ind[q].size(); ++t) col.push_back({c.mat.ind[q][t], c.mat.val[q][t]});
+            in.set_sparse(col);
+            if (slu_do_ftran_ss(e, &in.v, &out.v, 1) != 0) continue;
+            int r = -1;
+            double best = 1e-6;
+            for (int k = 0; k < out.v.nnz; ++k)
+                if (fabs(out.val[k]) > best) {
+                    best = fabs(out.val[k]);
+                    r = out.ind[k];
+                }
+            if (r < 0) continue;
+            basic[head[r]] = 0;
+            basic[q] = 1;
+            head[r] = q;
+            if (slu_update(e, r) == 0) ++updates;
+            pnonz = slu_num_pnonz(e);
+            if (slu_get_lu_stat(e) != 0 || slu_get_wfact(e, 200, 50) != 0) {
+                slu_do_factor(e, head.data());
+                ++refactors;
+            }
+        }
+    }
+    st.counters["updates"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kAvgIterations);
+    st.counters["refactors"] = benchmark::Counter(static_cast<double>(refactors), benchmark::Counter::kAvgIterations);
+    st.counters["pnonz_last"] = static_cast<double>(pnonz);
+    slu_delete(&e);
+}
+
+void models(benchmark::internal::Benchmark *b) {
+    for (int i = 0; i < static_cast<int>(sizeof kModels / sizeof kModels[0]); ++i) b->Arg(i);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LuFactor)->Apply(models)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuFtran)->Apply(models)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuBtran)->Apply(models)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuUpdate)->Apply(models)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,97 @@
+/* Dual simplex method on a simplex instance: row-wise pivot rows, dual
+ * steepest-edge weights, reduced costs and dual phases, the bound-flipping
+ * ratio test and the main loop. */
+#ifndef KORVA_SIMPLEX_DUAL_H
+#define KORVA_SIMPLEX_DUAL_H
+
+#include "simplex/glp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- row-wise copy (dual_rowcopy.cpp) ---- */
+/* Orders every row of rowmat so that its nonbasic non-fixed entries come
+ * first and counts them in nnbrow; builds the row copy when absent.
+ * 0, or 2001 without memory. */
+int reset_nnb(glp *glp);
+/* Keeps the row prefixes exact after entering variable q became basic and
+ * variable p left the basis. */
+void row_update(glp *glp, int q, int p);
+/* Finds the inconsistencies of the row copy: 0 when none. */
+int check_row(glp *glp);
+/* Row r of B^-1 N into alpharow (packed, nonbasic non-fixed variables only)
+ * from the row of the basis inverse in binvi; row-wise over the nnbrow
+ * prefixes when 3 nzmax count < m n, else column by column. */
+void kxi_dual_pivot_row(glp *glp);
+/* 1 when the pivot row is built row-wise for count entries of binvi. */
+int kxi_dual_rowwise(const glp *glp, int count);
+/* Compares two doubles for sorting (NaN compares equal: 0). */
+int double_comp(const void *a, const void *b);
+
+/* ---- weights (dual_norms.cpp) ---- */
+void init_dual_norm(glp *glp);
+void updnorm(int r, const sparsv *pivcol, const sparsv *tau, double *dnorm, double *dwork, int m, double alpha_r,
+             double beta, double droptol);
+void updnorm3(int r, const sparsv *pivcol, double *dnorm, int m, double alpha_r, double beta, double droptol);
+void updnorm4(int r, const sparsv *pivcol, double *dnorm, int m, double alpha_r, double beta, double droptol);
+
+/* ---- reduced costs, primal values, phases (dual_redcost.cpp) ---- */
+/* Dual values from the basic costs (plus shifts while perturb is set) and
+ * reduced costs of every nonbasic variable; basic ones get 0. */
+int compute_redcost(glp *glp);
+/* Basic values xbas = B^-1 (b - N x_N); the right-hand side counts as zero
+ * in dual phase 1. */
+int compute_rhs(glp *glp);
+/* Counts the basic positions outside their bounds by more than reps into
+ * npinf and pinfsum; returns npinf. */
+int compute_pinfeas(glp *glp);
+/* Classifies reduced costs of the nonbasic variables for the current
+ * phase (see dual_redcost.cpp). */
+void compute_dinfeas(glp *glp);
+/* Moves between dual phases 0, 1 and 2 from ndinf. */
+void choose_dual_phase(glp *glp);
+/* Value of nonbasic variable j at its status. */
+double kxi_nonbasic_value(const glp *glp, int j);
+/* Phase-1 box of variable j from its true bounds: free [-1000, 1000],
+ * lower only [0, 1], upper only [-1, 0], finite both [0, 0]. */
+void kxi_dual_phase1_box(const glp *glp, int j, double *lo, double *up);
+void kxi_dual_enter_phase1(glp *glp);
+void kxi_dual_leave_phase1(glp *glp);
+
+/* ---- ratio test (dual_ratio.cpp) ---- */
+/* One breakpoint of the long-step test. */
+typedef struct kxi_brk {
+    double key;
+    double a; /* pivot-row entry in the sign form (positive step) */
+    int32_t j;
+} kxi_brk;
+/* Binary min-heap of breakpoints: strict comparison on insertion, the
+ * right child taken on equal keys when popping. */
+void queue_insert(kxi_brk *heap, int *len, kxi_brk b);
+kxi_brk queue_get_min(kxi_brk *heap, int *len);
+/* Long-step dual ratio test on alpharow for leaving position r whose value
+ * is beyond its bound by delta (> 0 above the upper bound, < 0 below the
+ * lower one).  Sets pivj (-1 none), mrat (the dual step) and the list of
+ * variables to flip in nflip entries of the flip queue.  0, or 2001. */
+int kxi_dual_ratio(glp *glp, double delta);
+/* Flips recorded by the last ratio test. */
+const int32_t *kxi_dual_flips(const glp *glp);
+
+/* ---- main loop (dual_loop.cpp) ---- */
+int dlpini(glp *glp, int *statuses);
+/* One dual iteration: 0 done or nothing to do (see ncinf and xstat),
+ * 1 numerical breakdown, 2 out of memory. */
+int getrow(glp *glp, int *fixedlist);
+int dsimplex(glp *glp);
+int drecover(glp *glp, double *vec);
+
+/* Test hook called at every refactorisation before the recomputation. */
+typedef void (*kxi_dual_hook_fn)(glp *glp, void *data);
+void kxi_dual_set_refact_hook(kxi_dual_hook_fn fn, void *data);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KORVA_SIMPLEX_DUAL_H */

@@ -1,0 +1,183 @@
+/* Row-wise copy of the simplex matrix for the dual: every row keeps its
+ * nonbasic non-fixed entries in a prefix of length nnbrow, so the pivot row
+ * is formed over those prefixes only. */
+#include <cmath>
+#include <cstdint>
+
+#include "simplex/dual.h"
+#include "simplex/int_lists.h"
+
+namespace {
+
+bool in_prefix(const glp *g, int j) { return g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED; }
+
+/* Swaps entries p and q of row i and repairs the cross positions of the
+ * two columns. */
+void swap_entries(glp *g, int i, int p, int q)
+{
+    if (p == q) return;
+    colrec &r = g->rowmat[i];
+    const int jp = r.ind[p], jq = r.ind[q];
+    const int xp = r.xref[p], xq = r.xref[q];
+    const double vp = r.val[p];
+    r.ind[p] = jq;
+    r.xref[p] = xq;
+    r.val[p] = r.val[q];
+    r.ind[q] = jp;
+    r.xref[q] = xp;
+    r.val[q] = vp;
+    g->col[jq].xref[xq] = p;
+    g->col[jp].xref[xp] = q;
+}
+
+} // namespace
+
+extern "C" {
+
+int double_comp(const void *a, const void *b)
+{
+    const double x = *static_cast<const double *>(a), y = *static_cast<const double *>(b);
+    if (x < y) return -1;
+    if (x > y) return 1;
+    return 0;
+}
+
+int reset_nnb(glp *g)
+{
+    if (!g->rowmat || !g->col[0].xref) {
+        if (kxi_build_rows(g) != 0) return 2001;
+    }
+    for (int i = 0; i < g->m; ++i) {
+        colrec &r = g->rowmat[i];
+        int k = 0;
+        for (int p = 0; p < r.len; ++p)
+            if (in_prefix(g, r.ind[p])) swap_entries(g, i, p, k++);
+        g->nnbrow[i] = k;
+    }
+    return 0;
+}
+
+void row_update(glp *g, int q, int p)
+{
+    if (q >= 0) {
+        const colrec &c = g->col[q];
+        for (int e = 0; e < c.len; ++e) {
+            const int i = c.ind[e];
+            const int pos = c.xref[e];
+            if (pos < g->nnbrow[i]) {
+                swap_entries(g, i, pos, g->nnbrow[i] - 1);
+                --g->nnbrow[i];
+            }
+        }
+    }
+    if (p >= 0 && in_prefix(g, p)) {
+        const colrec &c = g->col[p];
+        for (int e = 0; e < c.len; ++e) {
+            const int i = c.ind[e];
+            const int pos = c.xref[e];
+            if (pos >= g->nnbrow[i]) {
+                swap_entries(g, i, pos, g->nnbrow[i]);
+                ++g->nnbrow[i];
+            }
+        }
+    }
+}
+
+int check_row(glp *g)
+{
+    int bad = 0;
+    for (int i = 0; i < g->m; ++i) {
+        const colrec &r = g->rowmat[i];
+        int cnt = 0;
+        for (int p = 0; p < r.len; ++p) {
+            const int j = r.ind[p];
+            if (g->col[j].xref[r.xref[p]] != p || g->col[j].ind[r.xref[p]] != i) ++bad;
+            if (in_prefix(g, j)) {
+                ++cnt;
+                if (p >= g->nnbrow[i]) ++bad;
+            }
+        }
+        if (cnt != g->nnbrow[i]) ++bad;
+    }
+    if (bad && g->prtfg) KXlogmod(g->model, g->prtfg, "Internal Error. Contact Korva Systems.\n");
+    return bad;
+}
+
+int kxi_dual_rowwise(const glp *g, int count)
+{
+    const double lhs = 3.0 * static_cast<double>(g->nzmax) * static_cast<double>(count);
+    const double rhs = static_cast<double>(g->m) * static_cast<double>(g->n);
+    return lhs < rhs ? 1 : 0;
+}
+
+void kxi_dual_pivot_row(glp *g)
+{
+    const int m = g->m, N = g->n + g->m;
+    sparsv &rho = g->binvi;
+    sparsv &out = g->alpharow;
+    double *acc = g->dscratch;
+    int32_t *mark = g->iscratch;
+    out.nnz = 0;
+    double beta = 0.0;
+    const bool dense_rho = rho.nnz < 0;
+    const int cnt = dense_rho ? m : rho.nnz;
+    if (!dense_rho && kxi_dual_rowwise(g, cnt)) {
+        for (int k = 0; k < rho.nnz; ++k) {
+            const int i = rho.ind[k];
+            const double v = rho.val[k];
+            beta += v * v;
+            const colrec &r = g->rowmat[i];
+            for (int p = 0; p < g->nnbrow[i]; ++p) {
+                const int j = r.ind[p];
+                if (!mark[j]) {
+                    mark[j] = 1;
+                    out.ind[out.nnz++] = j;
+                }
+                acc[j] += v * r.val[p];
+            }
+        }
+        int keep = 0;
+        for (int k = 0; k < out.nnz; ++k) {
+            const int j = out.ind[k];
+            const double v = acc[j];
+            acc[j] = 0.0;
+            mark[j] = 0;
+            if (std::fabs(v) > 1e-12) {
+                out.ind[keep] = j;
+                out.val[keep++] = v;
+            }
+        }
+        out.nnz = keep;
+    } else {
+        double *d = g->dwork;
+        if (dense_rho) {
+            for (int i = 0; i < m; ++i) {
+                d[i] = rho.val[i];
+                beta += d[i] * d[i];
+            }
+        } else {
+            for (int k = 0; k < rho.nnz; ++k) {
+                d[rho.ind[k]] = rho.val[k];
+                beta += rho.val[k] * rho.val[k];
+            }
+        }
+        for (int j = 0; j < N; ++j) {
+            if (!in_prefix(g, j)) continue;
+            const colrec &c = g->col[j];
+            double s = 0.0;
+            for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];
+            if (std::fabs(s) > 1e-12) {
+                out.ind[out.nnz] = j;
+                out.val[out.nnz++] = s;
+            }
+        }
+        if (dense_rho)
+            for (int i = 0; i < m; ++i) d[i] = 0.0;
+        else
+            for (int k = 0; k < rho.nnz; ++k) d[rho.ind[k]] = 0.0;
+    }
+    g->binvnorm = beta;
+    g->sumprow += out.nnz;
+}
+
+} // extern "C"

@@ -1,0 +1,195 @@
+/* Building blocks of the dual simplex: candidate-list limit, breakpoint
+ * heap, weight updates, row copy prefixes and pivot rows, sign recovery. */
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "data/afiro_fixture.h"
+#include "simplex/dual.h"
+#include "simplex/dual_rhscnd.h"
+#include "simplex/lu_calls.h"
+#include "spx_fixture.h"
+
+namespace {
+
+struct Sv {
+    std::vector<int32_t> ind;
+    std::vector<double> val;
+    sparsv v{};
+    Sv(std::vector<int32_t> i, std::vector<double> x) : ind(std::move(i)), val(std::move(x))
+    {
+        v.nnz = static_cast<int32_t>(ind.size());
+        v.ind = ind.data();
+        v.val = val.data();
+    }
+};
+
+LpData afiro_lp()
+{
+    LpData d;
+    d.m = afiro::n_cons;
+    d.n = afiro::n_vars;
+    d.c.assign(afiro::cost, afiro::cost + d.n);
+    d.b.assign(afiro::rhs, afiro::rhs + d.m);
+    d.types = afiro::types;
+    d.lo.assign(d.n, 0.0);
+    d.up.assign(d.n, 1e30);
+    d.beg.assign(afiro::starts, afiro::starts + d.n + 1);
+    d.rows.assign(afiro::rows, afiro::rows + afiro::n_nonz);
+    d.val.assign(afiro::coef, afiro::coef + afiro::n_nonz);
+    return d;
+}
+
+struct DualParts : SpxFixture {
+    glp *g = nullptr;
+    void TearDown() override
+    {
+        freeglp(g);
+        SpxFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST(DualBlocks, CandidateListLimit)
+{
+    glp g{};
+    g.mergefact = 0.7;
+    const struct {
+        int m, want;
+    } cases[] = {{1, 20}, {77, 20}, {78, 21}, {100, 25}, {10000, 630}, {1000000, 15848}};
+    for (auto c : cases) {
+        g.m = c.m;
+        EXPECT_EQ(kxi_init_rhscndmax(&g), c.want) << c.m;
+    }
+}
+
+TEST(DualBlocks, HeapPopsInKeyOrderAndTakesTheRightChildOnTies)
+{
+    std::vector<kxi_brk> h(8);
+    int len = 0;
+    const double keys[] = {3.0, 1.0, 2.0, 0.5, 2.0};
+    for (int k = 0; k < 5; ++k) queue_insert(h.data(), &len, kxi_brk{keys[k], 1.0, k});
+    std::vector<double> got;
+    while (len > 0) got.push_back(queue_get_min(h.data(), &len).key);
+    EXPECT_EQ(got, (std::vector<double>{0.5, 1.0, 2.0, 2.0, 3.0}));
+    /* equal children: the right one comes up */
+    kxi_brk t[3] = {{0.0, 0, 0}, {1.0, 0, 1}, {1.0, 0, 2}};
+    len = 3;
+    queue_get_min(t, &len);
+    EXPECT_EQ(t[0].j, 2);
+}
+
+TEST(DualBlocks, WeightUpdates)
+{
+    double w[3] = {5.0, 7.0, 9.0};
+    Sv col({1, 2}, {0.0, 1e-9});
+    updnorm3(0, &col.v, w, 3, 2.0, 1.0, 0.0); /* beta / alpha^2 = 0.25 -> 1.0 */
+    EXPECT_EQ(w[0], 1.0);
+    EXPECT_EQ(w[1], 7.0);  /* zero alpha_i keeps the old value */
+    EXPECT_EQ(w[2], 9.0);
+    double w4[2] = {10.0, 0.0};
+    Sv c4({1}, {1e-5});
+    updnorm4(0, &c4.v, w4, 2, 1.0, 1.0, 0.0);
+    EXPECT_EQ(w4[0], 10.0);          /* larger old pivot-row weight kept */
+    EXPECT_EQ(w4[1], 1.00000001);    /* below 1e-8: floor value */
+    double w3[2] = {1.0, 0.0};
+    Sv c3({1}, {1e-4});
+    updnorm3(0, &c3.v, w3, 2, 1.0, 1.0, 0.0);
+    EXPECT_DOUBLE_EQ(w3[1], 1e-8);   /* about 1e-8 is stored, not floored */
+    /* exact update: empty pivcol changes only the pivot row; the floor */
+    double we[2] = {3.0, 0.5};
+    Sv none({}, {});
+    std::vector<double> scratch(2, 0.0);
+    updnorm(0, &none.v, &none.v, we, scratch.data(), 2, 2.0, 8.0, 0.0);
+    EXPECT_EQ(we[0], 2.0);
+    EXPECT_EQ(we[1], 0.5);
+    Sv a({1}, {0.0});
+    Sv tau({1}, {0.3});
+    updnorm(0, &a.v, &tau.v, we, scratch.data(), 2, 2.0, 8.0, 0.0);
+    EXPECT_EQ(we[1], 1.0);           /* max(old, t^2 + 1) with t = 0 */
+    EXPECT_EQ(scratch[1], 0.0);
+}
+
+TEST(DualBlocks, DoubleCompareAndSignRecovery)
+{
+    const double nan = std::nan("");
+    const double one = 1.0;
+    EXPECT_EQ(double_comp(&nan, &one), 0);
+    EXPECT_EQ(double_comp(&one, &nan), 0);
+    glp g{};
+    int cbas[3] = {0, CBAS_LOWER, CBAS_UPPER};
+    g.n = 1;
+    g.m = 2;
+    g.cbas = cbas;
+    double v[3] = {4.0, 0.0, 2.0};
+    drecover(&g, v);
+    EXPECT_TRUE(std::signbit(v[1]));
+    EXPECT_EQ(v[2], 2.0);
+    EXPECT_EQ(v[0], 4.0);
+}
+
+TEST_F(DualParts, RowCopyPrefixesAndPivotRowForms)
+{
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    load(afiro_lp());
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr) << err;
+    ASSERT_EQ(dlpini(g, nullptr), 0);
+    EXPECT_EQ(check_row(g), 0);
+    for (int i = 0; i < g->m; ++i) {
+        int cnt = 0;
+        for (int p = 0; p < g->rowmat[i].len; ++p) {
+            const int s = g->cbas[g->rowmat[i].ind[p]];
+            if (s < 0 && s != CBAS_FIXED) ++cnt;
+        }
+        EXPECT_EQ(g->nnbrow[i], cnt) << i;
+    }
+    /* a basis exchange kept by row_update */
+    int q = -1;
+    for (int j = 0; j < g->n && q < 0; ++j)
+        if (g->cbas[j] == CBAS_LOWER) q = j;
+    ASSERT_GE(q, 0);
+    const int r = g->col[q].ind[0];
+    const int p = g->rbas[r];
+    g->cbas[p] = CBAS_LOWER;
+    g->cbas[q] = r;
+    g->rbas[r] = q;
+    row_update(g, q, p);
+    EXPECT_EQ(check_row(g), 0);
+    /* row-wise and column-wise pivot rows agree */
+    ASSERT_EQ(KXI_lu_fact(g), 0);
+    sparsv *in = &g->bvec;
+    in->nnz = 1;
+    in->ind[0] = r;
+    in->val[0] = 1.0;
+    KXI_lu_btran(g, in, &g->binvi);
+    in->nnz = 0;
+    const int saved = g->nzmax;
+    kxi_dual_pivot_row(g);
+    std::vector<double> a(g->n + g->m, 0.0), b(g->n + g->m, 0.0);
+    for (int k = 0; k < g->alpharow.nnz; ++k) a[g->alpharow.ind[k]] = g->alpharow.val[k];
+    g->nzmax = INT_MAX; /* 3 nzmax count >= m n: column by column */
+    EXPECT_EQ(kxi_dual_rowwise(g, 1), 0);
+    kxi_dual_pivot_row(g);
+    for (int k = 0; k < g->alpharow.nnz; ++k) b[g->alpharow.ind[k]] = g->alpharow.val[k];
+    g->nzmax = saved;
+    for (size_t j = 0; j < a.size(); ++j) EXPECT_NEAR(a[j], b[j], 1e-12) << j;
+    for (int j = 0; j < g->n + g->m; ++j) {
+        EXPECT_EQ(g->dscratch[j], 0.0);
+        EXPECT_EQ(g->iscratch[j], 0);
+    }
+}
+
+TEST(DualBlocks, RowWiseTestWithoutOverflow)
+{
+    glp g{};
+    g.m = 100000;
+    g.n = 100000; /* m n above 2^31 */
+    g.nzmax = 1000000;
+    EXPECT_EQ(kxi_dual_rowwise(&g, 3333), 1);
+    EXPECT_EQ(kxi_dual_rowwise(&g, 3334), 0);
+}
