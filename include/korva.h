@@ -1610,6 +1610,26 @@ KX_API int KXdeleteVariables(KXmodel pModel, int nVars, const int *paiVars);
  * Model copies, presolved models and objective pools
  * ====================================================================== */
 
+/* Copies of a model in its environment: a plain copy, and a copy with its
+ * rows and columns permuted.  NULL with the code in *err on failure. */
+KX_API KXmodel KXcopyModel(KXmodel src, int *err);
+KX_API KXmodel KXcopyPermutedModel(KXmodel src, int with_stoc, const int *row_order, const int *col_order, int *err,
+                                   void *sp);
+
+/* Stochastic structure copied between models of the same shape.
+ * KXcopyStocModelAsCCP returns the copy also when a later step failed: the
+ * caller owns it and reads the code in *err. */
+KX_API int KXcopyTimeData(KXmodel src, KXmodel dst);
+KX_API int KXcopyStocData(KXmodel src, KXmodel dst);
+KX_API KXmodel KXcopyStocModelAsCCP(KXmodel src, int *err, double prob, double weight);
+KX_API int KXcopyStocParam(KXmodel src, KXmodel dst);
+
+/* Presolved models: the reduced model of a model (kept by it with the
+ * postsolve stack when the presolve reduced it), and a fresh presolved
+ * model made from the model a presolved model came from. */
+KX_API KXmodel KXcreatePrepModel(KXmodel model, int *err);
+KX_API KXmodel KXcopyPrepModel(KXmodel model, int *err);
+
 /* Objective pool of the lexicographic solves. */
 KX_API int KXaddObjPool(KXmodel model, const double *coef, int sense, int rank, double reltol);
 KX_API int KXremObjPool(KXmodel model, int index);

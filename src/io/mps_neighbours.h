@@ -11,7 +11,6 @@ extern "C" {
 
 int KXgetDualModel(KXmodel model, KXmodel dual);
 int KXwriteKORVAFile(KXmodel model, const char *path);
-KXmodel KXcreatePrepModel(KXmodel model, int *error);
 
 #ifdef __cplusplus
 }

@@ -6,9 +6,5 @@ extern "C" {
 
 int KXgetDualModel(KXmodel, KXmodel) { return KXERR_NOT_SUPPORTED; }
 int KXwriteKORVAFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
-KXmodel KXcreatePrepModel(KXmodel, int *error) {
-    if (error) *error = KXERR_NOT_SUPPORTED;
-    return nullptr;
-}
 
 } // extern "C"

@@ -12,6 +12,8 @@
 #include "model/data_query.h"
 #include "model/info_items.h"
 #include "model/info_sources.h"
+#include "model/obj_pool.h"
+#include "model/obj_pool.h"
 #include "model/model.h"
 #include "model/model_class.h"
 #include "model/model_query.h"
@@ -499,10 +501,11 @@ int iis_item(KXmodel m, int id, void *v)
     }
 }
 
-/* Objective-pool items.  The pools' records come with the objective-pool
- * module; a model holds none yet. */
+/* Pool items: 11064 and 11065 count the objectives and the stored
+ * solutions of the objective pool; the others are not kept yet. */
 int pool_item(KXmodel m, int id, void *v)
 {
+    if (id == 11064 || id == 11065) return kxi_objpool_info(m, id, static_cast<int *>(v));
     const bool from_parent = id == 11071 || id == 11072 || (id >= 11714 && id <= 11716);
     const KXmodelRec *owner = (from_parent && m->parent) ? m->parent : m;
     if (!owner->obj_pool && !owner->mip_pool) return put_i(v, 0);

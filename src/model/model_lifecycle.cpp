@@ -8,6 +8,7 @@
 #include "env/memory.h"
 #include "linalg/lmat.h"
 #include "model/model_lifecycle.h"
+#include "model/prep_model.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
 
@@ -271,6 +272,11 @@ int KXdeleteModel(KXmodel *pModel)
 {
     if (pModel == nullptr || *pModel == nullptr) return 0;
     KXmodel m = *pModel;
+    /* --- presolved models: a parent that still keeps this model as its
+     * presolved model lets go of it (and of the postsolve stack) first, so
+     * the parent's next release does not free it again. */
+    kxi_prep_detach(m);
+    /* --- end presolved models */
     KXlistNode *node = unlink_model(m);
     if (node == nullptr) return KXERR_INTERNAL_ERROR;
     *pModel = nullptr;  // the reference may live inside the node: clear it first

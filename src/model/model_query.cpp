@@ -1,6 +1,5 @@
 /* Least forms of the queries the loaders and statistics read. */
 #include "model/model_query.h"
-#include "model/obj_pool.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 /* Release of a model's special structures, work memory and result records. */
 #include "model/model_release.h"
+#include "model/prep_model.h"
 
 #include "env/memory.h"
 #include "io/hash_table.h"
@@ -105,8 +106,14 @@ int KXfreeIndData(KXmodel model)
 int KXfreePresolvMemory(KXmodel model)
 {
     if (!model) return KXERR_ILLEGAL_NULL_POINTER;
-    KXdeleteModel(&model->prep_model);
-    KXI_Free(&model->poststack);
+    /* Both fields are cleared before the presolved model goes, so its
+     * deletion finds nothing to detach and the stack is released once. */
+    KXmodel prep = model->prep_model;
+    struct poststack *stack = model->poststack;
+    model->prep_model = nullptr;
+    model->poststack = nullptr;
+    KXdeleteModel(&prep);
+    kxi_poststack_free(&stack);
     return 0;
 }
 

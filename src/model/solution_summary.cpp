@@ -236,7 +236,10 @@ int KXI_DispSolStatsMIP(KXmodel model)
     put(model, "Cutting planes applied       : %22d (%d)\n", sum, total_cuts);
     k = 0;
     for (const CutCounter &c : kCutCounters) {
-        if (counts[k] != 0) put(model, c.line, counts[k]);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        if (counts[k] != 0) put(model, c.line, counts[k]); /* the table's own formats */
+#pragma GCC diagnostic pop
         ++k;
     }
     if (ttb < 1e30) put(model, "Time to Best (sec.)          : %22g (%4.2f%%)\n", ttb, share(ttb, total));

@@ -19,7 +19,6 @@
 
 /* Basis writer of the structural loaders; resolved when that module is
  * linked in. */
-extern "C" int KXwriteBasis(KXmodel, const char *, int) __attribute__((weak));
 
 namespace {
 
@@ -62,7 +61,7 @@ int write_kvt(KXmodel m, const char *file)
 }
 int write_basis(KXmodel m, const char *file, int fmt)
 {
-    if (!KXwriteBasis || is_symlink(file)) return 2009;
+    if (is_symlink(file)) return 2009;
     return KXwriteBasis(m, file, fmt);
 }
 

@@ -1,0 +1,150 @@
+/* Copies of a model with its rows and columns permuted. */
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "env/params/param_owner.h"
+#include "iis/iis_pam.h"
+#include "mip/bandb_pam.h"
+#include "model/model_copy.h"
+#include "model/model_stats.h"
+#include "nlp/gop_pam.h"
+#include "nlp/nlp_pam.h"
+#include "simplex/splex_pam.h"
+
+namespace {
+
+template <class T> void copy_block(const T *src, T *dst)
+{
+    if (src && dst) std::memcpy(dst, src, sizeof(T));
+}
+
+/* Checks that `order` is a permutation of 0..n-1 and builds its inverse. */
+bool invert(const int *order, int n, std::vector<int> &inv)
+{
+    inv.assign((size_t)n, -1);
+    for (int i = 0; i < n; ++i) {
+        const int q = order[i];
+        if (q < 0 || q >= n || inv[(size_t)q] >= 0) return false;
+        inv[(size_t)q] = i;
+    }
+    return true;
+}
+
+int fill(KXmodel src, KXmodel dst, const int *row_order, const int *col_order)
+{
+    const int m = src->n_cons, n = src->n_vars;
+    std::vector<int> row_inv, col_inv;
+    if (m > 0 && (!row_order || !invert(row_order, m, row_inv))) return KXERR_ROW_INDEX_OUT_OF_RANGE;
+    if (n > 0 && (!col_order || !invert(col_order, n, col_inv))) return KXERR_COLUMN_INDEX_OUT_OF_RANGE;
+
+    std::vector<double> rhs((size_t)m), obj((size_t)n), lo((size_t)n), up((size_t)n), val;
+    std::string types((size_t)m, 'E');
+    std::vector<int> beg((size_t)n + 1, 0), ndx;
+    for (int i = 0; i < m; ++i) {
+        rhs[(size_t)i] = src->rhs[row_order[i]];
+        types[(size_t)i] = src->con_type[row_order[i]];
+    }
+    std::vector<std::pair<int, double>> col;
+    for (int j = 0; j < n; ++j) {
+        const int k = col_order[j];
+        obj[(size_t)j] = src->obj_coef[k];
+        lo[(size_t)j] = src->lower[k];
+        up[(size_t)j] = src->upper[k];
+        const int b = src->col_beg[k];
+        const int len = src->col_len ? src->col_len[k] : src->col_beg[k + 1] - b;
+        col.clear();
+        for (int p = b; p < b + len; ++p) col.emplace_back(row_inv[(size_t)src->row_ndx[p]], src->coef[p]);
+        std::sort(col.begin(), col.end());
+        for (const auto &e : col) {
+            ndx.push_back(e.first);
+            val.push_back(e.second);
+        }
+        beg[(size_t)j + 1] = (int)ndx.size();
+    }
+    if ((int)ndx.size() != src->n_nonz) return KXERR_INTERNAL_ERROR;
+
+    KXI_LogRelay relay = dst->log_relay;
+    dst->log_relay = nullptr;
+    int rc = KXloadLPData(dst, m, n, src->obj_sense, src->obj_const, obj.data(), rhs.data(), types.c_str(),
+                          (int)ndx.size(), beg.data(), nullptr, val.data(), ndx.data(), lo.data(), up.data());
+    dst->log_relay = relay;
+    if (rc) return rc;
+
+    const bool rows = src->con_names && src->con_name_pos, cols = src->var_names && src->var_name_pos;
+    std::vector<char *> rn, cn;
+    for (int i = 0; rows && i < m; ++i) rn.push_back(src->con_names + src->con_name_pos[row_order[i]]);
+    for (int j = 0; cols && j < n; ++j) cn.push_back(src->var_names + src->var_name_pos[col_order[j]]);
+    if (src->title || rows || cols) {
+        rc = KXloadNameData(dst, src->title, src->obj_name, src->rhs_name, src->rng_name, src->bnd_name,
+                            rows ? rn.data() : nullptr, cols ? cn.data() : nullptr, nullptr);
+        if (rc) return rc;
+    }
+    if (src->var_type) {
+        std::string vt((size_t)n, 'C');
+        for (int j = 0; j < n; ++j) vt[(size_t)j] = src->var_type[col_order[j]];
+        rc = KXloadVarType(dst, vt.c_str());
+        if (rc) return rc;
+    }
+    if (src->qc_nnz > 0) {
+        std::vector<int> r((size_t)src->qc_nnz), c1((size_t)src->qc_nnz), c2((size_t)src->qc_nnz);
+        for (int k = 0; k < src->qc_nnz; ++k) {
+            const int row = src->qc_rows[k];
+            r[(size_t)k] = row < 0 ? row : row_inv[(size_t)row];
+            c1[(size_t)k] = col_inv[(size_t)src->qc_cols1[k]];
+            c2[(size_t)k] = col_inv[(size_t)src->qc_cols2[k]];
+        }
+        if ((rc = KXloadQCData(dst, src->qc_nnz, r.data(), c1.data(), c2.data(), src->qc_coef))) return rc;
+    }
+    if (src->n_cones > 0) {
+        std::vector<int> members((size_t)src->cone_nnz);
+        for (int k = 0; k < src->cone_nnz; ++k) members[(size_t)k] = col_inv[(size_t)src->cone_cols[k]];
+        if ((rc = KXloadConeData(dst, src->n_cones, src->cone_type, src->cone_alpha, src->cone_beg, members.data())))
+            return rc;
+    }
+    /* Start points are not carried into a permuted copy yet. */
+    if (src->start_x || src->mip_start_x || src->n_start_part > 0 || src->n_mip_start_part > 0)
+        return KXERR_NOT_SUPPORTED;
+    return 0;
+}
+
+} // namespace
+
+extern "C" KXmodel KXcopyPermutedModel(KXmodel src, int with_stoc, const int *row_order, const int *col_order,
+                                       int *err, void *sp)
+{
+    int dummy = 0;
+    if (!err) err = &dummy;
+    *err = 0;
+    if (!src || !src->env) return *err = KXERR_ILLEGAL_NULL_POINTER, nullptr;
+    int rc = 0;
+    KXmodel dst = KXcreateModel(src->env, &rc);
+    if (!dst) return *err = rc ? rc : KXERR_OUT_OF_MEMORY, nullptr;
+    copy_block(src->SplexPam, dst->SplexPam);
+    copy_block(src->BandBPam, dst->BandBPam);
+    copy_block(src->NLPPam, dst->NLPPam);
+    copy_block(src->GOPPam, dst->GOPPam);
+    copy_block(src->IISPam, dst->IISPam);
+    /* Stochastic defaults of a core matrix and stochastic data need the
+     * stochastic module; a source without stochastic data has none to copy. */
+    if (sp || (with_stoc && src->stoc)) rc = KXERR_NOT_SUPPORTED;
+    if (!rc && src->model_state == KXI_STATUS_LOADED) rc = fill(src, dst, row_order, col_order);
+    if (rc) {
+        KXdeleteModel(&dst);
+        *err = rc;
+        return nullptr;
+    }
+    XSP_memCopyCback(dst, src);
+    dst->aux_callback = src->aux_callback;
+    dst->fdecalc = src->fdecalc;
+    dst->fdecalc_data = src->fdecalc_data;
+    dst->funcalc = src->funcalc;
+    dst->funcalc_data = src->funcalc_data;
+    dst->gradcalc = src->gradcalc;
+    dst->gradcalc_data = src->gradcalc_data;
+    dst->hessdccalc = src->hessdccalc;
+    dst->hessdccalc_data = src->hessdccalc_data;
+    return dst;
+}

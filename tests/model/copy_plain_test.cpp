@@ -1,0 +1,223 @@
+// Plain copies of a model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/afiro_fixture.h"
+#include "env/env.h"
+#include "env/memory.h"
+#include "korva.h"
+#include "model/model.h"
+#include "model/model_copy.h"
+#include "model/model_stats.h"
+#include "simplex/splex_pam.h"
+
+namespace {
+
+int list_length(KXenv env)
+{
+    int n = 0;
+    for (KXlistNode *p = env->modelList; p; p = p->next) ++n;
+    return n;
+}
+
+void logf(KXmodel, const char *, void *) {}
+int progress(KXmodel, int, void *) { return 0; }
+
+struct CopyTest : ::testing::Test {
+    KXenv env = nullptr;
+    KXmodel src = nullptr;
+    KXmodel copy = nullptr;
+    void SetUp() override
+    {
+        int err = 0;
+        env = KXcreateEnv(&err, nullptr);
+        src = KXcreateModel(env, &err);
+        ASSERT_NE(src, nullptr);
+    }
+    void load_afiro()
+    {
+        ASSERT_EQ(KXloadLPData(src, afiro::n_cons, afiro::n_vars, 1, 0.0, afiro::cost, afiro::rhs, afiro::types,
+                               afiro::n_nonz, afiro::starts, nullptr, afiro::coef, afiro::rows, nullptr, nullptr),
+                  0);
+    }
+    void TearDown() override
+    {
+        KXdeleteModel(&copy);
+        KXdeleteModel(&src);
+        KXdeleteEnv(&env);
+    }
+};
+
+TEST_F(CopyTest, EmptyModelGivesEmptyLoadedCopy)
+{
+    const int beg[] = {0};
+    ASSERT_EQ(KXloadLPData(src, 0, 0, 1, 0.0, nullptr, nullptr, nullptr, 0, beg, nullptr, nullptr, nullptr,
+                           nullptr, nullptr),
+              0);
+    int err = -1;
+    copy = KXcopyModel(src, &err);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(copy->model_state, 14);
+    EXPECT_EQ(copy->n_cons, 0);
+    EXPECT_EQ(copy->n_vars, 0);
+    EXPECT_EQ(KXcopyModel(nullptr, &err), nullptr);
+    EXPECT_EQ(err, 2010);
+}
+
+TEST_F(CopyTest, AfiroCopyReproducesEveryArray)
+{
+    load_afiro();
+    std::vector<std::string> rn, cn;
+    std::vector<char *> rp, cp;
+    for (int i = 0; i < afiro::n_cons; ++i) rn.push_back("R" + std::to_string(i));
+    for (int j = 0; j < afiro::n_vars; ++j) cn.push_back("C" + std::to_string(j));
+    for (auto &s : rn) rp.push_back(s.data());
+    for (auto &s : cn) cp.push_back(s.data());
+    ASSERT_EQ(KXloadNameData(src, "afiro", "COST", "B", "RNG", "BND", rp.data(), cp.data(), nullptr), 0);
+    src->obj_const = 2.5;
+    int err = 0;
+    copy = KXcopyModel(src, &err);
+    ASSERT_NE(copy, nullptr) << err;
+    ASSERT_EQ(copy->n_cons, src->n_cons);
+    ASSERT_EQ(copy->n_vars, src->n_vars);
+    ASSERT_EQ(copy->n_nonz, src->n_nonz);
+    EXPECT_EQ(copy->obj_const, 2.5);
+    EXPECT_EQ(copy->obj_sense, src->obj_sense);
+    for (int j = 0; j < src->n_vars; ++j) {
+        EXPECT_EQ(copy->obj_coef[j], src->obj_coef[j]);
+        EXPECT_EQ(copy->lower[j], src->lower[j]);
+        EXPECT_EQ(copy->upper[j], src->upper[j]);
+        ASSERT_EQ(copy->col_len ? copy->col_len[j] : copy->col_beg[j + 1] - copy->col_beg[j],
+                  src->col_len ? src->col_len[j] : src->col_beg[j + 1] - src->col_beg[j]);
+        for (int p = 0; p < (src->col_len ? src->col_len[j] : src->col_beg[j + 1] - src->col_beg[j]); ++p) {
+            EXPECT_EQ(copy->row_ndx[copy->col_beg[j] + p], src->row_ndx[src->col_beg[j] + p]);
+            EXPECT_EQ(copy->coef[copy->col_beg[j] + p], src->coef[src->col_beg[j] + p]);
+        }
+        EXPECT_STREQ(copy->var_names + copy->var_name_pos[j], src->var_names + src->var_name_pos[j]);
+    }
+    for (int i = 0; i < src->n_cons; ++i) {
+        EXPECT_EQ(copy->rhs[i], src->rhs[i]);
+        EXPECT_EQ(copy->con_type[i], src->con_type[i]);
+        EXPECT_STREQ(copy->con_names + copy->con_name_pos[i], src->con_names + src->con_name_pos[i]);
+    }
+    EXPECT_STREQ(copy->title, "afiro");
+    EXPECT_STREQ(copy->obj_name, "COST");
+    EXPECT_STREQ(copy->rhs_name, "B");
+    EXPECT_STREQ(copy->rng_name, "RNG");
+    EXPECT_STREQ(copy->bnd_name, "BND");
+    EXPECT_NE(copy->coef, src->coef);
+    EXPECT_EQ(copy->parent, nullptr);
+
+    copy->upper[0] = 5.0; // the copy owns its arrays
+    EXPECT_NE(src->upper[0], 5.0);
+}
+
+TEST_F(CopyTest, ParametersCallbacksAndPrintLevels)
+{
+    load_afiro();
+    int sink = 0;
+    KXsetModelLogfunc(src, logf, &sink);
+    KXsetCallback(src, progress, &sink);
+    src->aux_callback = progress;
+    src->funcalc = reinterpret_cast<kxi_generic_fn>(&logf);
+    src->gradcalc = reinterpret_cast<kxi_generic_fn>(&logf);
+    src->hessdccalc = reinterpret_cast<kxi_generic_fn>(&logf);
+    src->usercalc = reinterpret_cast<kxi_generic_fn>(&logf);
+    src->usercalc_data = &sink;
+    src->mip_callback = reinterpret_cast<kxi_generic_fn>(&logf);
+    src->gop_callback = reinterpret_cast<kxi_generic_fn>(&logf);
+    ASSERT_EQ(KXsetModelDouParameter(src, KX_DPARAM_SOLVER_FEASTOL, 3e-6), 0);
+    ASSERT_EQ(KXsetModelIntParameter(src, KX_IPARAM_LP_PRINTLEVEL, 3), 0);
+    ASSERT_EQ(KXsetModelIntParameter(src, KX_IPARAM_MIP_PRINTLEVEL, 2), 0);
+
+    int err = 0;
+    copy = KXcopyModel(src, &err);
+    ASSERT_NE(copy, nullptr) << err;
+    double v = 0;
+    ASSERT_EQ(KXgetModelDouParameter(copy, KX_DPARAM_SOLVER_FEASTOL, &v), 0);
+    EXPECT_EQ(v, 3e-6);
+    ASSERT_EQ(KXsetModelDouParameter(copy, KX_DPARAM_SOLVER_FEASTOL, 4e-6), 0);
+    ASSERT_EQ(KXgetModelDouParameter(src, KX_DPARAM_SOLVER_FEASTOL, &v), 0);
+    EXPECT_EQ(v, 3e-6);
+    EXPECT_EQ(src->SplexPam->feastol, 3e-6);
+    EXPECT_EQ(copy->SplexPam->feastol, 4e-6);
+
+    int lvl = -1;
+    ASSERT_EQ(KXgetModelIntParameter(src, KX_IPARAM_LP_PRINTLEVEL, &lvl), 0);
+    EXPECT_EQ(lvl, 3);
+    ASSERT_EQ(KXgetModelIntParameter(src, KX_IPARAM_MIP_PRINTLEVEL, &lvl), 0);
+    EXPECT_EQ(lvl, 2);
+    for (int id : {KX_IPARAM_LP_PRINTLEVEL, KX_IPARAM_MIP_PRINTLEVEL, 2503, 6416}) {
+        ASSERT_EQ(KXgetModelIntParameter(copy, id, &lvl), 0);
+        EXPECT_EQ(lvl, 0) << id;
+    }
+
+    EXPECT_EQ(copy->log_func, src->log_func);
+    EXPECT_EQ(copy->log_data, &sink);
+    EXPECT_NE(copy->log_relay, nullptr);
+    EXPECT_EQ(copy->callback, src->callback);
+    EXPECT_EQ(copy->callback_data, &sink);
+    EXPECT_EQ(copy->aux_callback, src->aux_callback);
+    EXPECT_EQ(copy->funcalc, src->funcalc);
+    EXPECT_EQ(copy->gradcalc, src->gradcalc);
+    EXPECT_EQ(copy->hessdccalc, src->hessdccalc);
+    EXPECT_EQ(copy->usercalc, src->usercalc);
+    EXPECT_EQ(copy->usercalc_data, &sink);
+    EXPECT_EQ(copy->mip_callback, nullptr);
+    EXPECT_EQ(copy->gop_callback, nullptr);
+
+    // The copy's item table is its own: with the source gone, parameters of
+    // the copy still read and write the copy's blocks.
+    KXdeleteModel(&src);
+    ASSERT_EQ(KXsetModelDouParameter(copy, KX_DPARAM_SOLVER_OPTTOL, 2e-6), 0);
+    ASSERT_EQ(KXgetModelDouParameter(copy, KX_DPARAM_SOLVER_OPTTOL, &v), 0);
+    EXPECT_EQ(v, 2e-6);
+    EXPECT_EQ(copy->SplexPam->opttol, 2e-6);
+}
+
+TEST_F(CopyTest, FailedAllocationLeavesNoModel)
+{
+    load_afiro();
+    const int before = list_length(env);
+    int failures = 0;
+    for (uint64_t k = 1; k < 400; ++k) {
+        int err = 0;
+        kxi_test_fail_alloc_from(k);
+        KXmodel c = KXcopyModel(src, &err);
+        kxi_test_fail_alloc_from(0);
+        if (c) {
+            KXdeleteModel(&c);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(err, 2001) << k;
+        EXPECT_EQ(list_length(env), before) << k;
+    }
+    EXPECT_GT(failures, 5);
+    int lvl = -1;
+    ASSERT_EQ(KXgetModelIntParameter(src, KX_IPARAM_LP_PRINTLEVEL, &lvl), 0);
+    EXPECT_EQ(lvl, 2); // restored on every failure path
+}
+
+TEST_F(CopyTest, ParamCopyChecks)
+{
+    int err = 0;
+    KXmodel other = KXcreateModel(env, &err);
+    EXPECT_EQ(KXcopyParam(nullptr, other, -1), 2010);
+    EXPECT_EQ(KXcopyParam(src, nullptr, -1), 2010);
+    ASSERT_EQ(KXsetModelIntParameter(src, KX_IPARAM_LP_PRELEVEL, 0), 0);
+    EXPECT_EQ(KXcopyParam(src, other, 1), 0); // a positive mode copies nothing
+    int v = -1;
+    ASSERT_EQ(KXgetModelIntParameter(other, KX_IPARAM_LP_PRELEVEL, &v), 0);
+    EXPECT_NE(v, 0);
+    EXPECT_EQ(KXcopyParam(src, other, 0), 0);
+    ASSERT_EQ(KXgetModelIntParameter(other, KX_IPARAM_LP_PRELEVEL, &v), 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(KXcopyAllPam(nullptr, other), 2010);
+    KXdeleteModel(&other);
+}
+
+} // namespace
