@@ -1,4 +1,5 @@
 // MPS writer: fixed and free form, the dual and the reduced model.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "io/mps.h"
 #include "io/mps_neighbours.h"
 #include "model/model.h"
+#include "model/obj_pool.h"
 
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
@@ -22,6 +24,8 @@ struct Writer {
     bool useRowNames = false, useColNames = false, useConeNames = false;
     std::vector<std::string> rowName, colName, coneName;
     std::string objName, rhsSet, rngSet, bndSet, title;
+    const ObjPool *pool = nullptr; /* set when further pool objectives are written */
+    int firstPoolRow = 0;          /* rows from here on are the added pool rows */
 
     const char *num(char *buf, double v) {
         if (v == 0.0) v = 0.0; /* no "-0" */
@@ -86,6 +90,12 @@ int collect_names(Writer &w) {
     for (int j = 0; j < m->n_vars && rc == 0; ++j) {
         std::snprintf(gen, sizeof(gen), "%c%07d", kxi_vtype(m, j), j);
         rc = pick_name(w, w.useColNames ? m->var_names + m->var_name_pos[j] : nullptr, gen, w.colName[static_cast<size_t>(j)]);
+    }
+    for (int i = w.firstPoolRow; w.pool != nullptr && i < m->n_cons && rc == 0; ++i) {
+        const int k = i - w.firstPoolRow + 1;
+        const char *own = w.pool->entries[k].entry_name;
+        std::snprintf(gen, sizeof(gen), "OBJ%d", k);
+        rc = pick_name(w, (own != nullptr && std::strlen(own) > 1) ? own : nullptr, gen, w.rowName[static_cast<size_t>(i)]);
     }
     w.coneName.resize(static_cast<size_t>(m->n_cones));
     for (int k = 0; k < m->n_cones && rc == 0; ++k) {
@@ -181,9 +191,23 @@ int write_body(Writer &w) {
     }
     /* ROWS */
     std::fprintf(f, "ROWS\n");
-    std::fprintf(f, w.fixed ? " N  %8s\n" : " N  %s\n", N(w.objName));
+    if (w.pool != nullptr) {
+        const ObjPoolEntry &e0 = w.pool->entries[0];
+        std::fprintf(f, " N  %s %6d %s", N(w.objName), e0.rank, w.num(a, e0.obj_weight));
+        std::fprintf(f, " %s", w.num(a, e0.abstol));
+        std::fprintf(f, " %s %3d\n", w.num(a, e0.reltol), 1);
+    } else {
+        std::fprintf(f, w.fixed ? " N  %8s\n" : " N  %s\n", N(w.objName));
+    }
     int nRanged = 0;
     for (int i = 0; i < m->n_cons; ++i) {
+        if (w.pool != nullptr && i >= w.firstPoolRow) {
+            const ObjPoolEntry &e = w.pool->entries[i - w.firstPoolRow + 1];
+            std::fprintf(f, " N  %s %6d %s", N(w.rowName[static_cast<size_t>(i)]), e.rank, w.num(a, e.obj_weight));
+            std::fprintf(f, " %s", w.num(a, e.abstol));
+            std::fprintf(f, " %s %3d\n", w.num(a, e.reltol), 1);
+            continue;
+        }
         char t = m->con_type[i];
         if (t == 'R') {
             ++nRanged;
@@ -335,14 +359,40 @@ int write_body(Writer &w) {
     return 0;
 }
 
-} // namespace
+/* Adds each further objective of the pool as a free row, in the model's
+ * orientation; on failure the rows added so far are deleted again. */
+int kxi_add_auxobjs(KXmodel m, const ObjPool *rec, std::vector<int> &rows) {
+    rows.clear();
+    const double tiny = 2.220446049250313e-16;
+    std::vector<int> cols;
+    std::vector<double> vals;
+    int rc = 0;
+    for (int k = 1; k < rec->n_objs && rc == 0; ++k) {
+        cols.clear();
+        vals.clear();
+        const double *c = rec->entries[k].obj_coefs;
+        for (int j = 0; c != nullptr && j < m->n_vars; ++j)
+            if (std::fabs(c[j]) > tiny) {
+                cols.push_back(j);
+                vals.push_back(c[j] * static_cast<double>(m->obj_sense));
+            }
+        const int beg[2] = {0, static_cast<int>(cols.size())};
+        const double rhs = 0.0;
+        rc = KXaddConstraints(m, 1, "N", nullptr, beg, vals.data(), cols.data(), &rhs);
+        if (rc == 0) rows.push_back(m->n_cons - 1);
+    }
+    return rc;
+}
 
-extern "C" int KXwriteMPSFile(KXmodel model, const char *path, int form) {
-    if (model == nullptr || path == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
-    if (no_data(model)) return KXERR_INFO_NOT_AVAILABLE;
-    Writer w;
-    w.m = model;
-    w.fixed = !(form == 0 || form == 2);
+int kxi_del_auxobjs(KXmodel m, std::vector<int> &rows) {
+    if (rows.empty()) return 0;
+    const int rc = KXdeleteConstraints(m, static_cast<int>(rows.size()), rows.data());
+    rows.clear();
+    return rc;
+}
+
+int write_file(Writer &w, const char *path) {
+    KXmodel model = w.m;
     int rc = 0;
     try {
         rc = collect_names(w);
@@ -364,6 +414,39 @@ extern "C" int KXwriteMPSFile(KXmodel model, const char *path, int form) {
                            "form of %s; the free form keeps every digit",
                  path);
     return rc;
+}
+
+} // namespace
+
+extern "C" int KXwriteMPSFile(KXmodel model, const char *path, int form) {
+    if (model == nullptr || path == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
+    if (no_data(model)) return KXERR_INFO_NOT_AVAILABLE;
+    Writer w;
+    w.m = model;
+    w.fixed = !(form == 0 || form == 2);
+    const KKT_pool *kp = kxi_objpool_active(model);
+    const ObjPool *rec = kp != nullptr ? kp->objpool : nullptr;
+    if (rec == nullptr || rec->n_objs <= 1) return write_file(w, path);
+    if (w.fixed) {
+        KXlogmod(model, 1, "\nMPS Writer: the objective pool can only be written in the free form");
+        return KXERR_NOT_SUPPORTED;
+    }
+    /* the further objectives travel as free rows added for the write */
+    std::vector<int> rows;
+    const int first = model->n_cons;
+    int rc = 0;
+    try {
+        rc = kxi_add_auxobjs(model, rec, rows);
+    } catch (...) {
+        rc = KXERR_OUT_OF_MEMORY;
+    }
+    if (rc == 0) {
+        w.pool = rec;
+        w.firstPoolRow = first;
+        rc = write_file(w, path);
+    }
+    const int drc = kxi_del_auxobjs(model, rows);
+    return rc != 0 ? rc : drc;
 }
 
 extern "C" int KXwriteDualMPSFile(KXmodel model, const char *path, int fixedForm, int sense) {
