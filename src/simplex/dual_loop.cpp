@@ -29,15 +29,7 @@ void *g_hook_data = nullptr;
 
 const char *const kSite = "dual_loop";
 
-void set_wfact(glp *g, int w, int line)
-{
-    if (g->prtfg > 0) {
-        kxi_new_wfact(g, w, kSite, line);
-    } else {
-        if (w >= 0 && w < KXI_NWFACTCNT) g->wfactcnt[w] += 1;
-        g->wfact = w;
-    }
-}
+void set_wfact(glp *g, int w, int line) { kxi_new_wfact(g, w, kSite, line); }
 
 void set_xstat(glp *g, int s, int line) { kxi_new_xstat(g, s, kSite, line); }
 

@@ -8,27 +8,13 @@
  * dual feasible basis.  The true bounds stay in clb0/cub0 meanwhile. */
 #include <cmath>
 
+#include "simplex/sparse_vec.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
 
 namespace {
 
 const double kDbound = 1000.0;
-
-/* Packs the dense m-vector d into v (zeroing d) and returns the count. */
-int pack(double *d, int m, sparsv *v)
-{
-    v->nnz = 0;
-    v->flags = 0;
-    for (int i = 0; i < m; ++i) {
-        if (d[i] != 0.0) {
-            v->ind[v->nnz] = i;
-            v->val[v->nnz++] = d[i];
-            d[i] = 0.0;
-        }
-    }
-    return v->nnz;
-}
 
 void draw_shift(glp *g, double *v)
 {
@@ -81,7 +67,7 @@ int compute_redcost(glp *g)
     }
     sparsv *in = &g->bvec, *y = &g->yvec;
     y->flags = 0;
-    const bool any = pack(d, m, in) > 0;
+    const bool any = kxi_sparsv_pack(d, m, in) > 0;
     if (any) {
         KXI_lu_btran(g, in, y);
         if (y->nnz < 0) {
@@ -123,7 +109,7 @@ int compute_rhs(glp *g)
     sparsv *in = &g->bvec, *out = &g->rwork2;
     out->flags = 0;
     for (int i = 0; i < m; ++i) g->xbas[i] = 0.0;
-    if (pack(d, m, in) > 0) {
+    if (kxi_sparsv_pack(d, m, in) > 0) {
         KXI_lu_ftran(g, in, out, 0);
         if (out->nnz < 0) {
             for (int i = 0; i < m; ++i) g->xbas[i] = out->val[i];

@@ -4,37 +4,13 @@
 #include <cmath>
 
 #include "lu/basis_recovery.h"
+#include "simplex/sparse_vec.h"
 #include "simplex/lu_calls.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
 #include "simplex/vec_norms.h"
 
 namespace {
-
-/* Packs the dense m-vector d into v (zeroing d); returns the count. */
-int pack(double *d, int m, sparsv *v)
-{
-    v->nnz = 0;
-    v->flags = 0;
-    for (int i = 0; i < m; ++i) {
-        if (d[i] != 0.0) {
-            v->ind[v->nnz] = i;
-            v->val[v->nnz++] = d[i];
-            d[i] = 0.0;
-        }
-    }
-    return v->nnz;
-}
-
-/* Scatters a solve result into the dense m-vector d (assumed zero). */
-void scatter(const sparsv *v, int m, double *d)
-{
-    if (v->nnz < 0) {
-        for (int i = 0; i < m; ++i) d[i] = v->val[i];
-    } else {
-        for (int k = 0; k < v->nnz; ++k) d[v->ind[k]] = v->val[k];
-    }
-}
 
 /* Phase cost of the basic variable at position i. */
 double phase_cost(const glp *g, int i)
@@ -93,11 +69,11 @@ int pcalcrdc(glp *g)
     for (int i = 0; i < m; ++i) y[i] = 0.0;
     sparsv *in = &g->bvec, *out = &g->yvec;
     out->flags = 0;
-    if (pack(d, m, in) > 0) {
+    if (kxi_sparsv_pack(d, m, in) > 0) {
         const int r = KXI_lu_btran(g, in, out);
         in->nnz = 0;
         if (r != 0) return r;
-        scatter(out, m, y);
+        kxi_sparsv_scatter(out, m, y);
     }
     in->nnz = 0;
     int nd = 0;

@@ -21,15 +21,7 @@ namespace {
 std::atomic<int> g_cntlp{0};
 const char *const kSite = "primal_loop";
 
-void set_wfact(glp *g, int w, int line)
-{
-    if (g->prtfg > 0) {
-        kxi_new_wfact(g, w, kSite, line);
-    } else {
-        if (w >= 0 && w < KXI_NWFACTCNT) g->wfactcnt[w] += 1;
-        g->wfact = w;
-    }
-}
+void set_wfact(glp *g, int w, int line) { kxi_new_wfact(g, w, kSite, line); }
 
 void set_xstat(glp *g, int s, int line) { kxi_new_xstat(g, s, kSite, line); }
 
