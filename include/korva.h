@@ -1114,6 +1114,13 @@ KX_API int KXsetTaskFile(KXmodel pModel, const char *pszFname);
 /* Branching priorities (0 or more per column) and IIS priorities. */
 KX_API int KXloadVarPriorities(KXmodel pModel, const int *panVarPriority);
 KX_API int KXloadIISPriorities(KXmodel pModel, const int *panRowPriority, const int *panColPriority);
+/* Priority files: a column name and a priority per line.  Reading replaces
+ * all priorities only when the whole file was read; writing without loaded
+ * priorities draws a permutation of 1..n (nMode 0) or values in
+ * [0, -nMode] (nMode < 0) from a fixed seed; nMode > 0 then gives 2009.
+ * The default file name is "korva.pri". */
+KX_API int KXreadVarPriorities(KXmodel pModel, const char *pszFname);
+KX_API int KXwriteVarPriorities(KXmodel pModel, const char *pszFname, int nMode);
 /* Range values of the rows; 2009 when the model has none. */
 KX_API int KXgetRangeData(KXmodel pModel, double *padR);
 
