@@ -1107,6 +1107,18 @@ KX_API int KXloadSolutionInfo(KXmodel pModel, const int *pnMethod, const int *pn
                               const int *pnBarIter, const int *pnNlpIter, const int *pnPrimStatus,
                               const int *pnDualStatus, const int *pnBasStatus, const double *pdPobj,
                               const double *pdDobj, const double *pdPinfeas, const double *pdDinfeas);
+/* MIP results computed elsewhere: x, then the outputs of
+ * KXgetCurrentMIPSolutionInfo in its order; NULL items are left as they are.
+ * 2009 without a MIP solution record. */
+KX_API int KXloadMIPSolutionInfo(KXmodel pModel, const double *padX, const int *pnMIPstatus,
+                                 const double *pdMIPobjval, const double *pdBestBound, const double *pdSpxIter,
+                                 const double *pdBarIter, const double *pdNlpIter, const int *pnLPcnt,
+                                 const int *pnBranchCnt, const int *pnActiveCnt, const int *pnCons_prep,
+                                 const int *pnVars_prep, const int *pnNnz_prep, const int *pnInt_prep,
+                                 const int *pnCut_contra, const int *pnCut_obj, const int *pnCut_gub,
+                                 const int *pnCut_lift, const int *pnCut_flow, const int *pnCut_gomory,
+                                 const int *pnCut_gcd, const int *pnCut_clique, const int *pnCut_disagg,
+                                 const int *pnCut_planloc, const int *pnCut_latice, const int *pnCut_coef);
 KX_API int KXloadMultiStartSolution(KXmodel pModel, int k);
 KX_API int KXloadGASolution(KXmodel pModel, int k);
 KX_API int KXsetTaskFile(KXmodel pModel, const char *pszFname);
@@ -1114,6 +1126,13 @@ KX_API int KXsetTaskFile(KXmodel pModel, const char *pszFname);
 /* Branching priorities (0 or more per column) and IIS priorities. */
 KX_API int KXloadVarPriorities(KXmodel pModel, const int *panVarPriority);
 KX_API int KXloadIISPriorities(KXmodel pModel, const int *panRowPriority, const int *panColPriority);
+/* Priority files: a column name and a priority per line.  Reading replaces
+ * all priorities only when the whole file was read; writing without loaded
+ * priorities draws a permutation of 1..n (nMode 0) or values in
+ * [0, -nMode] (nMode < 0) from a fixed seed; nMode > 0 then gives 2009.
+ * The default file name is "korva.pri". */
+KX_API int KXreadVarPriorities(KXmodel pModel, const char *pszFname);
+KX_API int KXwriteVarPriorities(KXmodel pModel, const char *pszFname, int nMode);
 /* Range values of the rows; 2009 when the model has none. */
 KX_API int KXgetRangeData(KXmodel pModel, double *padR);
 

@@ -41,18 +41,6 @@ int check_rows(const int *rs, int rows)
 
 }  // namespace
 
-extern "C" int kxi_basis_fetch(KXmodel m, int *cs, int *rs)
-{
-    if (m == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
-    const ModelSolution *s = m->sol;
-    if (!s || s->basic_status == KX_STATUS_UNLOADED) return KXERR_INFO_NOT_AVAILABLE;
-    const int rows = kxi_solution_rows(m);
-    if ((m->n_vars > 0 && !s->col_status) || (rows > 0 && !s->row_status)) return KXERR_INFO_NOT_AVAILABLE;
-    for (int j = 0; cs && j < m->n_vars; ++j) cs[j] = s->col_status[j];
-    for (int i = 0; rs && i < rows; ++i) rs[i] = s->row_status[i];
-    return 0;
-}
-
 extern "C" int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *panRowStatus)
 {
     if (pModel == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
@@ -113,9 +101,9 @@ extern "C" int KXwriteBasis(KXmodel pModel, const char *pszFname, int nFormat)
     const int form = nFormat < 0 ? -nFormat : nFormat;
     if (form < 1 || form > 4) return KXERR_PARAMETER_OUT_OF_RANGE;
     if (pszFname == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
-    /* arrays sized as the fetch fills them: cut-pool rows included */
+    /* arrays sized as KXgetBasis fills them: cut-pool rows included */
     std::vector<int> cs(static_cast<size_t>(m->n_vars) + 1), rs(static_cast<size_t>(kxi_solution_rows(m)) + 1);
-    const int rc = kxi_basis_fetch(m, cs.data(), rs.data());
+    const int rc = KXgetBasis(m, cs.data(), rs.data());
     if (rc != 0) return rc;
     switch (form) {
     case 1: {

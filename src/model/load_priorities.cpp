@@ -1,5 +1,4 @@
-/* Branching and IIS priorities given as arrays, and the range values of
- * ranged rows. */
+/* Branching and IIS priorities given as arrays. */
 #include <algorithm>
 #include <cstring>
 
@@ -47,15 +46,5 @@ extern "C" int KXloadIISPriorities(KXmodel pModel, const int *panRowPriority, co
     m->iis_row_priority = rows;
     std::copy(panColPriority, panColPriority + m->n_vars, cols);
     std::copy(panRowPriority, panRowPriority + m->n_cons, rows);
-    return 0;
-}
-
-extern "C" int KXgetRangeData(KXmodel pModel, double *padR)
-{
-    if (pModel == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
-    KXmodel m = pModel;
-    if (m->model_state == KX_STATUS_UNLOADED || m->busy != 0 || m->row_range == nullptr)
-        return KXERR_INFO_NOT_AVAILABLE;
-    if (padR && m->n_cons > 0) std::memcpy(padR, m->row_range, sizeof(double) * static_cast<size_t>(m->n_cons));
     return 0;
 }

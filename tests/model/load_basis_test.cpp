@@ -77,7 +77,7 @@ TEST_F(BasisTest, AfiroSlackBasisRoundTrip)
     ASSERT_EQ(KXloadBasis(m, other_cols.data(), other_rows.data()), 0);
     ASSERT_EQ(KXreadBasis(m, path.c_str(), 1), 0);
     std::vector<int> got_c(32), got_r(27);
-    ASSERT_EQ(kxi_basis_fetch(m, got_c.data(), got_r.data()), 0);
+    ASSERT_EQ(KXgetBasis(m, got_c.data(), got_r.data()), 0);
     EXPECT_EQ(got_c, cols);
     EXPECT_EQ(got_r, rows);
 
