@@ -1702,6 +1702,23 @@ KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
  * Optimisation dispatch, callbacks and progress
  * ====================================================================== */
 
+/* Method codes of KXoptimize. */
+#define KX_METHOD_FREE      0
+#define KX_METHOD_PSIMPLEX  1
+#define KX_METHOD_DSIMPLEX  2
+#define KX_METHOD_BARRIER   3
+#define KX_METHOD_NLP       4
+#define KX_METHOD_MIP       5
+#define KX_METHOD_MULTIS    6
+#define KX_METHOD_GOP       7
+#define KX_METHOD_IIS       8
+#define KX_METHOD_IUS       9
+#define KX_METHOD_SBD       10
+#define KX_METHOD_SPRINT    11
+#define KX_METHOD_GA        12
+
+KX_API int KXoptimize(KXmodel pModel, int nMethod, int *pnStatus);
+
 KX_API int KXgetSolutionInfo(KXmodel pModel, int *pnMethod, int *pnElapsed, int *pnSpxIter,
                               int *pnBarIter, int *pnNlpIter, int *pnPrimStatus, int *pnDualStatus,
                               int *pnBasStatus, double *pdPobjval, double *pdDobjval, double *pdPinfeas,
