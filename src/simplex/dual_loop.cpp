@@ -77,10 +77,12 @@ void unit_weights(glp *g)
 }
 
 /* Everything that is recomputed after a refactorisation. */
-void recompute(glp *g, int reason)
+void recompute(glp *g, int reason, double *dbound)
 {
     if (g->dynobj) g->dynobj(g);
+    g->wfact = reason; /* an optimality or feasibility check ends the perturbation */
     compute_redcost(g);
+    g->wfact = WFACT_NO;
     if (g->dphase == 1) {
         const int N = g->n + g->m;
         for (int j = 0; j < N; ++j) {
@@ -98,6 +100,9 @@ void recompute(glp *g, int reason)
     } else {
         const int before = g->dphase;
         compute_dinfeas(g);
+        const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
+        if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
+            dperturb(g, dbound, 0);
         choose_dual_phase(g);
         if (g->dphase == 1 && before != 1) kxi_dual_enter_phase1(g);
     }
@@ -131,6 +136,10 @@ void no_row(glp *g)
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
     }
+    if (g->dphase == 1 && g->perturb) {
+        set_wfact(g, WFACT_CHKOPT, __LINE__);
+        return;
+    }
     if (g->dphase == 1) {
         kxi_dual_leave_phase1(g);
         ++g->nphasechg;
@@ -143,10 +152,8 @@ void no_row(glp *g)
         return;
     }
     if (g->perturb) {
-        if (g->prtfg)
-            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : Ending perturbation", kxi_trc_char(g), g->nfact, g->niter);
-        g->perturb = 0;
-        g->dnoshift = 1;
+        /* no verdict on perturbed costs: check again with the true ones */
+        if (g->dphase == 2) g->dphase = 0;
         set_wfact(g, WFACT_CHKOPT, __LINE__);
         return;
     }
@@ -165,8 +172,7 @@ void dual_ray(glp *g)
         return;
     }
     if (g->perturb) {
-        g->perturb = 0;
-        g->dnoshift = 1;
+        if (g->dphase == 2) g->dphase = 0;
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
     }
@@ -329,13 +335,12 @@ int getrow(glp *g, int *)
     const int p = g->rbas[r];
     const double sgn = delta > 0.0 ? 1.0 : -1.0;
     const double t = g->mrat;
+    g->rdc = g->dj[q];
+    if (std::fabs(g->rdc) <= g->ceps) ++g->ndegit; /* a degenerate step of the dual */
     if (t != 0.0) {
         const sparsv &row = g->alpharow;
         for (int k = 0; k < row.nnz; ++k) g->dj[row.ind[k]] -= t * sgn * row.val[k];
-    } else {
-        ++g->ndegit;
     }
-    g->rdc = g->dj[q];
     g->dj[q] = 0.0;
     g->dj[p] = -sgn * t;
     /* primal update */
@@ -375,6 +380,10 @@ int dsimplex(glp *g)
     if (dlpini(g, nullptr) != 0) return 2;
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
+    double dbound = g->dpswitch > 3 ? 0.0 : 1000.0;
+    g->ndegit = g->ndegit_mark = 0;
+    g->niter_mark = g->niter;
+    if (g->nfact & 1) g->nfact += 1;
     int code = 0;
     if (g->xstat != XSTAT_CONT) g->xstat = XSTAT_CONT;
     if (g->prtfg) dprinfo2h(g);
@@ -401,9 +410,17 @@ int dsimplex(glp *g)
             }
             g->fiter = 0;
             if (g_hook) g_hook(g, g_hook_data);
-            g->wfact = WFACT_NO;
-            recompute(g, reason);
+            recompute(g, reason, &dbound);
+            if (g->wfact == WFACT_NO && g->xstat == XSTAT_CONT) {
+                if (g->dphase == 2) check_progress_phase2(g, &dbound);
+                else check_progress_phase1(g, &dbound);
+                if (g->nfact & 1) {
+                    g->niter_mark = g->niter;
+                    g->ndegit_mark = g->ndegit;
+                }
+            }
             if (g->prtfg) dprinfo2(g);
+            if (g->xstat == XSTAT_SWITCH) break;
             if (g->nphasechg > 100) {
                 set_xstat(g, XSTAT_SWITCH, __LINE__);
                 break;

@@ -171,6 +171,8 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
         if (r.xstat == XSTAT_OPT) EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
         if (r.code != 0 || r.xstat != XSTAT_OPT)
             std::fprintf(stderr, "%-10s code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code, r.xstat);
+        else
+            std::printf("%-10s iter %.0f nfact %d\n", e.name.c_str(), r.niter, r.nfact);
     }
 }
 
