@@ -180,6 +180,58 @@ void dual_ray(glp *g)
     set_xstat(g, XSTAT_INF, __LINE__);
 }
 
+/* Cutoff of a dual feasible basis whose objective passed the cutoff value:
+ * tested on a fresh factor only, where the objective is exact. */
+struct Unscale {
+    bool done = false;
+    double saved = 1.0;
+};
+
+void take_out_shifts(glp *g)
+{
+    const int N = g->n + g->m;
+    for (int j = 0; j < N; ++j)
+        if (g->cbas[j] == CBAS_LOWER || g->cbas[j] == CBAS_UPPER) g->dj[j] -= g->cshift[j];
+}
+
+void cutoff_check(glp *g, double ceps_in, Unscale *u)
+{
+    if (!g->usecutoff || g->ndinf != 0 || g->wfact != WFACT_NO) return;
+    if (g->xstat != XSTAT_CONT && g->xstat != XSTAT_SWITCH) return;
+    const double obj = g->tobj / g->oscal + g->objconst;
+    if (!(obj > g->objsense * g->cutoffval)) return;
+    const bool pert = g->perturb != 0;
+    if (pert) {
+        if (g->ngdinf != 0) {
+            ++g->ncutoff1;
+            return;
+        }
+        ++g->ncutoff2;
+        take_out_shifts(g);
+    } else {
+        ++g->ncutoff2;
+    }
+    if (!u->done) {
+        const int k = check_un_oscal_red(g, ceps_in);
+        if (k > 0) {
+            /* not dual feasible for the unscaled objective: go on unscaled */
+            g->ndinf = k;
+            g->ceps = ceps_in;
+            set_wfact(g, WFACT_CHKOPT, __LINE__);
+            if (g->xstat != XSTAT_CONT) set_xstat(g, XSTAT_CONT, __LINE__);
+            for (int j = 0; j < g->n; ++j) g->cost[j] /= g->oscal;
+            u->saved = g->oscal;
+            u->done = true;
+            g->oscal = 1.0;
+            return;
+        }
+    } else if (ceps_in < g->ceps && check_if_feas_ceps(g, ceps_in) == 0) {
+        return;
+    }
+    if (g->prtfg > 1) KXlogmod(g->model, g->prtfg, "\nWarning: stopping at cutoff obj=%e ", obj);
+    set_xstat(g, XSTAT_CUTOFF, __LINE__);
+}
+
 } // namespace
 
 extern "C" {
@@ -381,6 +433,7 @@ int dsimplex(glp *g)
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
     double dbound = g->dpswitch > 3 ? 0.0 : 1000.0;
+    Unscale unscale;
     g->ndegit = g->ndegit_mark = 0;
     g->niter_mark = g->niter;
     if (g->nfact & 1) g->nfact += 1;
@@ -419,8 +472,10 @@ int dsimplex(glp *g)
                     g->ndegit_mark = g->ndegit;
                 }
             }
+            cutoff_check(g, ceps_in, &unscale);
             if (g->prtfg) dprinfo2(g);
-            if (g->xstat == XSTAT_SWITCH) break;
+            if (g->xstat == XSTAT_SWITCH || g->xstat == XSTAT_CUTOFF) break;
+            if (g->wfact != WFACT_NO) continue;
             if (g->nphasechg > 100) {
                 set_xstat(g, XSTAT_SWITCH, __LINE__);
                 break;
@@ -485,6 +540,7 @@ int dsimplex(glp *g)
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = objective(g);
+    if (code == 0 && g->xstat == XSTAT_CUTOFF) g->dobj = g->objsense * (g->tobj / g->oscal + g->objconst);
     if (code == 0 && g->xstat == XSTAT_SWITCH) {
         if (g->perturb && g->prtfg)
             KXlogmod(g->model, g->prtfg, "\nEnding perturbation. wfact=%d, stat=%d, npinf=%d", g->wfact, 7, g->npinf);
@@ -499,6 +555,14 @@ int dsimplex(glp *g)
     if (g->prtfg) {
         dprinfo2(g);
         kxi_exit_msg(g, lp);
+    }
+    if (unscale.done) {
+        for (int j = 0; j < g->n; ++j) {
+            g->cost[j] *= unscale.saved;
+            g->dj[j] *= unscale.saved;
+        }
+        for (int j = g->n; j < g->n + g->m; ++j) g->dj[j] *= unscale.saved;
+        g->oscal = unscale.saved;
     }
     if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
     if (g->model) KXsetModelIntParameter(g->model, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);

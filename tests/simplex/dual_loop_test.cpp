@@ -310,3 +310,44 @@ TEST_F(DualRun, IterationLimitAndExitRestores)
     EXPECT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
 }
+
+TEST_F(DualRun, CutoffStopsADualFeasibleRun)
+{
+    /* a cutoff below the optimum of a minimisation stops the run once the
+     * objective of a dual feasible basis passes it; one above it does not */
+    for (const char *name : {"sc105", "adlittle"}) {
+        double opt = 0.0;
+        for (const Model &m : kModels)
+            if (std::string(m.name) == name) opt = m.opt;
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz", &d));
+        for (const double gap : {-0.05, 0.05}) {
+            int err = 0;
+            KXmodel model = KXcreateModel(env, &err);
+            ASSERT_EQ(KXloadLPData(model, d.m, d.n, d.sense, d.objconst, d.c.data(), d.b.data(), d.types.data(),
+                                   static_cast<int>(d.val.size()), d.beg.data(), nullptr, d.val.data(),
+                                   d.rows.data(), d.lo.data(), d.up.data()),
+                      0);
+            const double cut = opt - gap * std::fabs(opt);
+            EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1), 0);
+            EXPECT_EQ(KXsetModelDouParameter(model, KX_DPARAM_SOLVER_CUTOFFVAL, cut), 0);
+            glp *g = SpxFixture::build_from(model, &err);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(dsimplex(g), 0);
+            if (gap < 0.0) {
+                EXPECT_EQ(g->xstat, XSTAT_OPT) << name;
+                EXPECT_TRUE(rel_close(g->dobj, opt, 1e-6)) << name << " " << g->dobj;
+            } else {
+                EXPECT_EQ(g->xstat, XSTAT_CUTOFF) << name;
+                EXPECT_GT(g->dobj, cut) << name;
+                EXPECT_LE(g->dobj, opt + 1e-6 * std::fabs(opt)) << name; /* a valid lower bound */
+                EXPECT_GT(g->ncutoff2, 0);
+            }
+            int use = -1;
+            KXgetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, &use);
+            EXPECT_EQ(use, 0);
+            freeglp(g);
+            KXdeleteModel(&model);
+        }
+    }
+}
