@@ -109,6 +109,8 @@ int dlpini(glp *glp, int *statuses);
 int getrow(glp *glp, int *fixedlist);
 int dsimplex(glp *glp);
 int drecover(glp *glp, double *vec);
+/* Clears the rejection marks of leaving rows. */
+void kxi_dual_unreject_rows(glp *glp);
 
 /* Test hook called at every refactorisation before the recomputation. */
 typedef void (*kxi_dual_hook_fn)(glp *glp, void *data);

@@ -79,6 +79,7 @@ void unit_weights(glp *g)
 /* Everything that is recomputed after a refactorisation. */
 void recompute(glp *g, int reason, double *dbound)
 {
+    kxi_dual_unreject_rows(g);
     if (g->dynobj) g->dynobj(g);
     g->wfact = reason; /* an optimality or feasibility check ends the perturbation */
     compute_redcost(g);
@@ -236,6 +237,12 @@ void cutoff_check(glp *g, double ceps_in, Unscale *u)
 
 extern "C" {
 
+void kxi_dual_unreject_rows(glp *g)
+{
+    for (int k = 0; k < g->rejrow.nnz; ++k) g->rhsf[g->rejrow.ind[k]] = 'N';
+    g->rejrow.nnz = 0;
+}
+
 void kxi_dual_set_refact_hook(kxi_dual_hook_fn fn, void *data)
 {
     g_hook = fn;
@@ -252,7 +259,9 @@ int drecover(glp *g, double *vec)
 int getrow(glp *g, int *)
 {
     const int m = g->m;
-    /* leaving row: largest squared violation over its weight */
+restart:
+    /* leaving row: largest squared violation over its weight (randomised
+     * when dpickrow >= 2); rejected rows are skipped */
     int r = -1, ninf = 0;
     double best = 0.0, delta = 0.0;
     for (int i = 0; i < m; ++i) {
@@ -263,8 +272,10 @@ int getrow(glp *g, int *)
         else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
         else continue;
         ++ninf;
+        if (g->rhsf[i] == '3') continue;
         const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
-        const double merit = v * v / w;
+        double merit = v * v / w;
+        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
         if (merit > best) {
             best = merit;
             r = i;
@@ -274,6 +285,20 @@ int getrow(glp *g, int *)
     g->ncinf = ninf;
     g->pivi = -1;
     g->pivj = -1;
+    if (r < 0 && g->rejrow.nnz > 0) {
+        /* only rejected rows are left: never a verdict on them */
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg,
+                     "\n%c%6d %8.0f : no leaving vars (pivi=%d) yet rejected pivots. psize_=%d, wfact=%d, stat=%d, "
+                     "dpickrow=%d",
+                     kxi_trc_char(g), g->nfact, g->niter, -1, g->fiter, g->wfact, g->xstat, g->dpickrow);
+        kxi_dual_unreject_rows(g);
+        if (g->fiter > 0) {
+            set_wfact(g, WFACT_CHKFSB, __LINE__);
+            return 0;
+        }
+        return 1;
+    }
     if (r < 0) {
         no_row(g);
         return 0;
@@ -332,6 +357,34 @@ int getrow(glp *g, int *)
         if (in->nnz > 0) KXI_lu_ftran(g, in, tau, 0);
         in->nnz = 0;
     }
+    /* entering column */
+    load_column(g, q, in);
+    sparsv *col = &g->pivcol;
+    col->flags = 0;
+    KXI_lu_ftran(g, in, col, 1);
+    in->nnz = 0;
+    const double alpha = entry_at(col, r);
+    const double arow = g->rowpivcoe;
+    if (std::fabs(alpha) < 1e-11 || std::fabs(alpha - arow) > 1e-7 * (1.0 + std::fabs(alpha))) {
+        if (g->fiter > 0) {
+            set_wfact(g, WFACT_NUMERR, __LINE__);
+            g->pivj = -1;
+            return 0;
+        }
+        if (std::fabs(alpha) < 1e-11) {
+            /* the row gives no usable pivot: reject it and choose again */
+            if (g->rejrow.nnz + 1 >= g->n) {
+                if (g->prtfg)
+                    KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
+                             static_cast<unsigned>(g->n));
+                return 1;
+            }
+            g->rhsf[r] = '3';
+            g->rejrow.ind[g->rejrow.nnz++] = r;
+            if (g->rejrowflag == 0) g->rejrowflag = 5;
+            goto restart;
+        }
+    }
     /* bound flips: statuses, then one solve for their effect on xbas */
     if (nflip > 0) {
         double *d = g->dwork;
@@ -363,22 +416,6 @@ int getrow(glp *g, int *)
         }
         in->nnz = 0;
         g->nswap += nflip;
-    }
-    /* entering column */
-    load_column(g, q, in);
-    sparsv *col = &g->pivcol;
-    col->flags = 0;
-    KXI_lu_ftran(g, in, col, 1);
-    in->nnz = 0;
-    const double alpha = entry_at(col, r);
-    const double arow = g->rowpivcoe;
-    if (std::fabs(alpha) < 1e-11 || std::fabs(alpha - arow) > 1e-7 * (1.0 + std::fabs(alpha))) {
-        if (g->fiter > 0) {
-            set_wfact(g, WFACT_NUMERR, __LINE__);
-            g->pivj = -1;
-            return 0;
-        }
-        if (std::fabs(alpha) < 1e-11) return 1;
     }
     g->pivcoe = alpha;
     g->pcolalv = col->nnz < 0 ? m : col->nnz;
@@ -549,6 +586,7 @@ int dsimplex(glp *g)
     /* exit steps */
     if (g->nrejcol) kxi_unreject_allcol(g);
     if (g->nexcol) kxi_unexclude_allcol(g);
+    kxi_dual_unreject_rows(g);
     if (g->npshift) kxi_remove_pshifts(g);
     else kxi_restore_bnds(g);
     if (g->dphase == 1) g->dphase = 0;

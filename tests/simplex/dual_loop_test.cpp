@@ -351,3 +351,41 @@ TEST_F(DualRun, CutoffStopsADualFeasibleRun)
         }
     }
 }
+
+TEST_F(DualRun, RejectedRowsAreNeverAVerdict)
+{
+    build_afiro();
+    g->ilim = 3;
+    EXPECT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_ITERLIM);
+    /* reject every infeasible row: no row is left to choose */
+    int marked = 0;
+    for (int i = 0; i < g->m; ++i) {
+        const int j = g->rbas[i];
+        if (g->xbas[i] < g->clb[j] - g->reps || g->xbas[i] > g->cub[j] + g->reps) {
+            g->rhsf[i] = '3';
+            g->rejrow.ind[g->rejrow.nnz++] = i;
+            ++marked;
+        }
+    }
+    ASSERT_GT(marked, 0);
+    g->xstat = XSTAT_CONT;
+    g->wfact = WFACT_NO;
+    g->fiter = 2; /* updates on the factor: check again after a refactorisation */
+    EXPECT_EQ(getrow(g, nullptr), 0);
+    EXPECT_EQ(g->wfact, WFACT_CHKFSB);
+    EXPECT_EQ(g->rejrow.nnz, 0);
+    for (int i = 0; i < g->m; ++i) EXPECT_NE(g->rhsf[i], '3');
+    g->wfact = WFACT_NO;
+    g->rhsf[0] = '3'; /* fresh factor: a numerical breakdown, handed over */
+    g->rejrow.ind[g->rejrow.nnz++] = 0;
+    for (int i = 1; i < g->m; ++i)
+        if (g->xbas[i] < g->clb[g->rbas[i]] - g->reps || g->xbas[i] > g->cub[g->rbas[i]] + g->reps) {
+            g->rhsf[i] = '3';
+            g->rejrow.ind[g->rejrow.nnz++] = i;
+        }
+    g->fiter = 0;
+    EXPECT_EQ(getrow(g, nullptr), 1);
+    EXPECT_EQ(g->xstat, XSTAT_CONT);
+    EXPECT_EQ(g->rejrow.nnz, 0);
+}
