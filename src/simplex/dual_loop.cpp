@@ -513,7 +513,8 @@ int dsimplex(glp *g)
             if (g->prtfg) dprinfo2(g);
             if (g->xstat == XSTAT_SWITCH || g->xstat == XSTAT_CUTOFF) break;
             if (g->wfact != WFACT_NO) continue;
-            if (g->nphasechg > 100) {
+            const int nchk = g->wfactcnt[WFACT_CHKFSB];
+            if (g->nphasechg > 100 || (nchk > 100 && nchk % 11 == 1)) {
                 set_xstat(g, XSTAT_SWITCH, __LINE__);
                 break;
             }

@@ -153,6 +153,7 @@ int compute_pinfeas(glp *g)
     }
     g->tobj = tobj;
     g->dpobj = pobj;
+    g->dobj = g->objsense * (tobj / g->oscal + g->objconst); /* shown by the log */
     g->npinf = cnt;
     g->pinfsum = sum;
     g->pinfmax = mx;

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -178,7 +180,7 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
 
 namespace {
 
-RunResult run_with(KXenv env, const char *name, int id, int value)
+RunResult run_with(KXenv env, const char *name, int id, int value, std::string *log = nullptr, int *nswap = nullptr)
 {
     LpData d;
     EXPECT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz", &d)) << name;
@@ -190,6 +192,11 @@ RunResult run_with(KXenv env, const char *name, int id, int value)
               0);
     if (id) EXPECT_EQ(KXsetModelIntParameter(model, id, value), 0);
     EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1), 0);
+    if (log) {
+        KXsetModelLogfunc(
+            model, [](KXmodel, const char *l, void *p) { *static_cast<std::string *>(p) += l; }, log);
+        EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LP_PRTFG, 1), 0);
+    }
     glp *g = SpxFixture::build_from(model, &err);
     RunResult r{-1, -1, 0.0, 0.0, 0};
     if (g) {
@@ -198,6 +205,7 @@ RunResult run_with(KXenv env, const char *name, int id, int value)
         r.dobj = g->dobj;
         r.niter = g->niter;
         r.nfact = g->nfact;
+        if (nswap) *nswap = g->nswap;
         freeglp(g);
     }
     int cut = -1;
@@ -234,18 +242,36 @@ TEST_F(DualRun, SettingsVariantsReachTheOptima)
 
 TEST_F(DualRun, RunsAreReproducible)
 {
-    const RunResult a = run_with(env, "sc205", 0, 0);
-    const RunResult b = run_with(env, "sc205", 0, 0);
-    EXPECT_EQ(a.niter, b.niter);
-    EXPECT_EQ(a.nfact, b.nfact);
-    EXPECT_EQ(a.dobj, b.dobj);
+    for (const char *name : {"sc205", "grow22"}) {
+        std::string la, lb;
+        int sa = -1, sb = -2;
+        const RunResult a = run_with(env, name, 0, 0, &la, &sa);
+        const RunResult b = run_with(env, name, 0, 0, &lb, &sb);
+        EXPECT_EQ(a.niter, b.niter) << name;
+        EXPECT_EQ(a.nfact, b.nfact) << name;
+        EXPECT_EQ(a.dobj, b.dobj) << name;
+        EXPECT_EQ(sa, sb) << name;
+        /* the log differs only in the run counter and the times */
+        auto strip = [](std::string t) {
+            for (const char *key : {"LP=", "time:", "LP:"}) {
+                for (size_t p = t.find(key); p != std::string::npos; p = t.find(key, p + 1)) {
+                    size_t e = p + std::strlen(key);
+                    while (e < t.size() && (std::isdigit(static_cast<unsigned char>(t[e])) || t[e] == '-' || t[e] == '.')) ++e;
+                    t.erase(p + std::strlen(key), e - p - std::strlen(key));
+                }
+            }
+            return t;
+        };
+        EXPECT_GT(la.size(), 100u);
+        EXPECT_EQ(strip(la), strip(lb)) << name;
+    }
 }
 
 namespace {
 
 struct StateCheck {
     int calls = 0;
-    double worst_x = 0.0;
+    double worst_x = 0.0, worst_d = 0.0;
     int bad_rows = 0;
     int dirty = 0;
 };
@@ -263,6 +289,18 @@ void check_state(glp *g, void *data)
         for (int i = 0; i < g->m; ++i) {
             const double e = std::fabs(kept[i] - g->xbas[i]) / (1.0 + std::fabs(g->xbas[i]));
             if (e > s->worst_x) s->worst_x = e;
+        }
+        /* reduced costs of the updates against a fresh computation with the
+         * same shifts */
+        const int N = g->n + g->m;
+        std::vector<double> dj(g->dj, g->dj + N);
+        g->wfact = WFACT_NO;
+        compute_redcost(g);
+        g->wfact = w;
+        for (int j = 0; j < N; ++j) {
+            if (g->cbas[j] >= 0 || g->cbas[j] == CBAS_FIXED) continue;
+            const double e = std::fabs(dj[j] - g->dj[j]) / (1.0 + std::fabs(g->cost[j]));
+            if (e > s->worst_d) s->worst_d = e;
         }
     }
     s->bad_rows += check_row(g);
@@ -285,6 +323,7 @@ TEST_F(DualRun, IncrementalStateStaysExact)
     kxi_dual_set_refact_hook(nullptr, nullptr);
     EXPECT_GT(s.calls, 8);
     EXPECT_LT(s.worst_x, 1e-9);
+    EXPECT_LT(s.worst_d, 1e-9);
     EXPECT_EQ(s.bad_rows, 0);
     EXPECT_EQ(s.dirty, 0);
 }
