@@ -16,9 +16,6 @@ int kxi_spx_is_scaled(const glp *glp);
  * 0 when nothing was counted. */
 int kxi_spx_count_event(KXmodel model, const char *name);
 
-/* Primal simplex in its phase-1 mode, for infeasible or unbounded
- * solutions (KX_IPARAM_SOLVER_IUSOL). */
-int psimplex_phase1_mode(glp *glp);
 /* Appends artificial penalty columns that make every row feasible. */
 int KXaddArtColumns(KXmodel model, char flags, double penalty);
 
