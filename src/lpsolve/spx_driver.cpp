@@ -29,7 +29,16 @@ constexpr int kMaxSwitchRuns = 10;
 #if defined(KORVA_TEST_HOOKS)
 kxi_spx_run_fn g_runner = nullptr;
 kxi_spx_solve_fn g_solve = nullptr;
+kxi_spx_prep_fn g_prep = nullptr;
 #endif
+
+int run_prep(KXmodel model, int method, int **basis, double **values, int *solved, int *state)
+{
+#if defined(KORVA_TEST_HOOKS)
+    if (g_prep) return g_prep(model, method, basis, values, solved, state);
+#endif
+    return prepOptimize(model, method, basis, values, solved, state, nullptr);
+}
 
 int run_dual(glp *g)
 {
@@ -258,7 +267,7 @@ int KXsplexOptimize(KXmodel model, int method)
 
     /* 5. simplex-own presolve */
     if (pam->presolve_mode != 0) {
-        result = prepOptimize(model, method, &basis, &values, &solved, &state, nullptr);
+        result = run_prep(model, method, &basis, &values, &solved, &state);
         if (result || solved) goto finish;
     }
 
@@ -335,6 +344,7 @@ finish:
 #if defined(KORVA_TEST_HOOKS)
 void kxi_spx_test_set_runner(kxi_spx_run_fn fn) { g_runner = fn; }
 void kxi_spx_test_set_solve(kxi_spx_solve_fn fn) { g_solve = fn; }
+void kxi_spx_test_set_prep(kxi_spx_prep_fn fn) { g_prep = fn; }
 #endif
 
 } // extern "C"

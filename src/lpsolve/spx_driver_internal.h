@@ -28,6 +28,9 @@ typedef int (*kxi_spx_run_fn)(glp *glp, int dual);
 typedef int (*kxi_spx_solve_fn)(glp *glp, KXmodel model, int state);
 void kxi_spx_test_set_runner(kxi_spx_run_fn fn);
 void kxi_spx_test_set_solve(kxi_spx_solve_fn fn);
+/* A presolve step in place of prepOptimize (without an output model). */
+typedef int (*kxi_spx_prep_fn)(KXmodel model, int method, int **basis, double **values, int *solved, int *state);
+void kxi_spx_test_set_prep(kxi_spx_prep_fn fn);
 #endif
 
 #ifdef __cplusplus

@@ -55,6 +55,7 @@ struct DriverFixture : ::testing::Test {
     {
         kxi_spx_test_set_solve(nullptr);
         kxi_spx_test_set_runner(nullptr);
+        kxi_spx_test_set_prep(nullptr);
         drop_model();
         KXdeleteEnv(&env);
     }
