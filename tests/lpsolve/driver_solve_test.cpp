@@ -130,6 +130,43 @@ TEST_F(SolveTest, SignsOfMaximisationSurplusAndFlippedColumns)
     }
 }
 
+TEST_F(SolveTest, GreaterRowsHeldNegatedGiveTheSameRecord)
+{
+    /* bit 65536 of KX_IPARAM_LP_OPRFREE builds the instance with negated
+     * >= rows; the record does not change */
+    for (int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        fresh_model();
+        load(1, {1, 1}, {{1, 1}, {1, -1}, {1, 0}}, "GLG", {2, 0, 0.5}, {0, 0}, {1e30, 1e30});
+        int opr = 0;
+        ASSERT_EQ(KXgetModelIntParameter(model, KX_IPARAM_LP_OPRFREE, &opr), 0);
+        ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LP_OPRFREE, opr | 65536), 0);
+        ASSERT_EQ(KXsplexOptimize(model, method), 0);
+        ASSERT_NE(model->glp->rawload, 0);
+        const ModelSolution *S = model->sol;
+        EXPECT_EQ(S->primal_status, 2);
+        EXPECT_NEAR(S->pobj, 2.0, 1e-12);
+        EXPECT_NEAR(S->y[0], 1.0, 1e-12);
+        EXPECT_NEAR(S->y[1], 0.0, 1e-12);
+        const RecordCheck r = check_record(model);
+        EXPECT_LT(r.dj_err, 1e-12);
+        EXPECT_LT(r.row_err, 1e-12);
+        EXPECT_EQ(r.nbasic, model->n_cons);
+        EXPECT_TRUE(r.positions_ok);
+    }
+}
+
+TEST_F(SolveTest, FinishedLineAtThePrintLevel)
+{
+    load(1, {-1, -1}, {{1, 2}, {3, 1}}, "LL", {4, 6}, {0, 0}, {1e30, 1e30});
+    capture_log();
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, 1), 0);
+    ASSERT_EQ(KXsplexOptimize(model, 2), 0);
+    int found = 0;
+    for (const auto &l : lines) found += l.rfind("\nFinished solving, status:2, Objval:-2.8, Iter:", 0) == 0;
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(SolveTest, InfeasiblePairGivesStatusThree)
 {
     load(1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 2}, {0, 0}, {1e30, 1e30});
