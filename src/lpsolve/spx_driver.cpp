@@ -220,6 +220,9 @@ int KXsplexOptimize(KXmodel model, int method)
         const int r = KXallocateSolution(model);
         if (r) return r;
     }
+    /* a record nobody stamped would make every time limit look spent */
+    if (model->sol->solve_start.sec == 0 && model->sol->solve_start.msec == 0)
+        model->sol->solve_start = lt_get_cputime();
     const lt_time start = model->sol->solve_start;
     const int calls = kxi_spx_count_event(model, "#calls to KXsplexOptimize");
 

@@ -167,6 +167,15 @@ TEST_F(SolveTest, FinishedLineAtThePrintLevel)
     EXPECT_EQ(found, 1);
 }
 
+TEST_F(SolveTest, UnstampedRecordDoesNotSpendTheTimeLimit)
+{
+    read_netlib("afiro");
+    ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_SOLVER_TIMLMT, 50.0), 0);
+    EXPECT_EQ(KXsplexOptimize(model, 2), 0);
+    EXPECT_EQ(model->sol->model_status, 2);
+    EXPECT_GT(model->sol->solve_start.sec, 0);
+}
+
 TEST_F(SolveTest, InfeasiblePairGivesStatusThree)
 {
     load(1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 2}, {0, 0}, {1e30, 1e30});
