@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "simplex/int_lists.h"
 #include "simplex/lu_calls.h"
+#include "simplex/objrow.h"
 #include "simplex/scaling.h"
 #include "simplex/splex_pam.h"
 #include "simplex/spx_diag.h"
