@@ -24,7 +24,7 @@ constexpr double kEps = 2.220446049250313e-16;
 kxi_spx_solve_ops driver_ops()
 {
     kxi_spx_solve_ops o{};
-    o.phase1 = nullptr;
+    o.phase1 = psimplex_phase1_mode;
     o.ret2err = kxi_spx_ret2err;
     o.switch_loop = kxi_spx_switch_loop;
     o.install_sol = kxi_spx_install_sol;

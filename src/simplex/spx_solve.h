@@ -51,7 +51,7 @@ kxi_spx_runstats *kxi_spx_runstats_of(KXmodel model);
 /* Routines the solve entry reaches through a table, so that a run can be
  * finished without the whole driver (sub-instances, tests). */
 typedef struct kxi_spx_solve_ops {
-    int (*phase1)(glp *glp);                  /* primal phase-1 mode, NULL: plain primal */
+    int (*phase1)(glp *glp);                  /* primal phase-1 mode */
     int (*ret2err)(glp *glp, int code);
     int (*switch_loop)(glp *glp);
     int (*install_sol)(glp *glp, KXmodel model);
