@@ -73,6 +73,9 @@ int sub_duals(glp *s, double *y)
     return 0;
 }
 
+kxi_sprint_pass_fn g_observer = nullptr;
+void *g_observer_data = nullptr;
+
 /* Working data of one run. */
 struct Sprint {
     glp *g;
@@ -131,6 +134,12 @@ int time_up(KXmodel model, int code)
 } // namespace
 
 extern "C" {
+
+void kxi_spx_sprint_set_observer(kxi_sprint_pass_fn fn, void *data)
+{
+    g_observer = fn;
+    g_observer_data = fn ? data : nullptr;
+}
 
 int kxi_spx_sprint_size(int m, int n, int colfact, int *colfact_out)
 {
@@ -466,6 +475,7 @@ int kxi_spx_sprint(glp *g, KXmodel model)
             S.key[j] = (kv - w * g->ceps * u) / std::max(c.len, 1);
             S.list[j] = j;
         }
+        if (g_observer) g_observer(g, s, S.cbas_, S.key, g_observer_data);
         if (minkey > -g->ceps) {
             S.log1("\nSPRINT:Done pass #%d, min(dj[]|j in N):%g", pass, minkey);
             break;

@@ -25,6 +25,12 @@ glp *kxi_spx_glpsub(glp *glp, int ncons, const int *rows, int ncols, const int *
 /* Working-set size of a sifting run for m rows and n columns; colfact 0
  * is replaced by its default, returned in *colfact_out when given. */
 int kxi_spx_sprint_size(int m, int n, int colfact, int *colfact_out);
+/* Observer of a sifting run, called after each pass's pricing with the
+ * master, the solved sub-instance, the master statuses and the pricing
+ * keys (diagnostics and tests); NULL removes it. */
+typedef void (*kxi_sprint_pass_fn)(const glp *master, const glp *sub, const int *cbas_, const double *key,
+                                   void *data);
+void kxi_spx_sprint_set_observer(kxi_sprint_pass_fn fn, void *data);
 /* Stores the flag that starts the primal in its phase-1 mode; 0. */
 int kxi_spx_set_hiuflag(glp *glp, int flag);
 /* 1 when a cost perturbation is due before the first iteration. */

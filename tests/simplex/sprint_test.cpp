@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "env/memory.h"
+#include "env/run_control.h"
 #include "model/art_columns.h"
 #include "model/model.h"
 #include "model/model_results.h"
@@ -209,4 +211,130 @@ TEST_F(Sprint, TimeLimitLeavesNoArtificialColumns)
     EXPECT_EQ(model->err_optim, 2017);
     EXPECT_EQ(model->sol->model_status, 14);
     EXPECT_EQ(master->spxflags & SPXF_SPRINT_ON, 0);
+}
+
+namespace {
+
+struct PassCheck {
+    int passes = 0;
+    double worst = 0.0;
+    bool finite = true;
+};
+
+double status_value(const glp *g, const int *cbas_, int j)
+{
+    const int st = cbas_[j];
+    if (st >= 0) return g->xsol[j];
+    if (st == CBAS_UPPER) return g->cub[j];
+    if (st == CBAS_LOWER || st == CBAS_FIXED) return g->clb[j];
+    return 0.0;
+}
+
+void check_pass(const glp *g, const glp *sub, const int *cbas_, const double *key, void *data)
+{
+    auto *pc = static_cast<PassCheck *>(data);
+    ++pc->passes;
+    double sum = 0.0;
+    for (int j = 0; j < g->n; ++j) sum += g->cost[j] * status_value(g, cbas_, j);
+    const double want = (sum / g->oscal + g->objconst) * g->objsense;
+    const double got = objval(sub);
+    pc->worst = std::max(pc->worst, std::fabs(got - want) / (1.0 + std::fabs(want)));
+    for (int j = 0; j < g->n + g->m; ++j) pc->finite = pc->finite && std::isfinite(key[j]);
+}
+
+int failing_ret2err(glp *, int) { return 2019; }
+
+/* x + y >= 2, x + y <= 1. */
+LpData contradiction()
+{
+    LpData d;
+    d.m = 2;
+    d.n = 2;
+    d.c = {1, 1};
+    d.b = {2, 1};
+    d.types = "GL";
+    d.lo = {0, 0};
+    d.up = {1e30, 1e30};
+    d.beg = {0, 2, 4};
+    d.rows = {0, 1, 0, 1};
+    d.val = {1, 1, 1, 1};
+    return d;
+}
+
+} // namespace
+
+TEST_F(Sprint, EachPassMeasuresTheMasterObjective)
+{
+    LpData d = wide_lp(50, 4000, 11);
+    /* an empty column */
+    const int e0 = d.beg[10], e1 = d.beg[11];
+    d.rows.erase(d.rows.begin() + e0, d.rows.begin() + e1);
+    d.val.erase(d.val.begin() + e0, d.val.begin() + e1);
+    for (int j = 11; j <= d.n; ++j) d.beg[j] -= e1 - e0;
+    load(d);
+    set_int(KX_IPARAM_LP_PRINTLEVEL, 0);
+    set_int(KX_IPARAM_LP_SPRINT_COLFACT, 1);
+    prepare();
+    PassCheck pc;
+    kxi_spx_sprint_set_observer(check_pass, &pc);
+    const int rc = kxi_spx_sprint(master, model);
+    kxi_spx_sprint_set_observer(nullptr, nullptr);
+    ASSERT_EQ(rc, 0);
+    EXPECT_GE(pc.passes, 1);
+    EXPECT_LT(pc.worst, 1e-9);
+    EXPECT_TRUE(pc.finite);
+    EXPECT_EQ(model->glp->xstat, XSTAT_OPT);
+}
+
+TEST_F(Sprint, FailingExitsLeaveNoArtificialColumns)
+{
+    /* a failing sub-solve */
+    load(wide_lp(30, 500, 5));
+    set_int(KX_IPARAM_LP_PRINTLEVEL, 0);
+    prepare();
+    kxi_spx_solve_ops o = *kxi_spx_get_solve_ops();
+    o.ret2err = failing_ret2err;
+    const kxi_spx_solve_ops before = kxi_spx_set_solve_ops(&o);
+    const int rc = kxi_spx_sprint(master, model);
+    kxi_spx_set_solve_ops(&before);
+    EXPECT_EQ(rc, 2019);
+    EXPECT_EQ(model->n_art_cols, 0);
+    EXPECT_EQ(model->n_vars, 500);
+    EXPECT_EQ(master->spxflags & SPXF_SPRINT_ON, 0);
+
+    /* an interrupt seen by run control */
+    freeglp(master);
+    model->glp = master = nullptr;
+    prepare();
+    master->tlim = 1e6;
+    KXcheckuserbreak(2);
+    const int rc2 = kxi_spx_sprint(master, model);
+    KXresetctrlc();
+    EXPECT_EQ(rc2, 2023);
+    EXPECT_EQ(model->n_art_cols, 0);
+    EXPECT_EQ(master->spxflags & SPXF_SPRINT_ON, 0);
+
+    /* memory running out at the start */
+    freeglp(master);
+    model->glp = master = nullptr;
+    prepare();
+    kxi_test_fail_alloc_from(1);
+    const int rc3 = kxi_spx_sprint(master, model);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(rc3, 2001);
+    EXPECT_EQ(model->n_art_cols, 0);
+    EXPECT_EQ(master->spxflags & SPXF_SPRINT_ON, 0);
+}
+
+TEST_F(Sprint, BasicArtificialsAreHandedToTheirSlacks)
+{
+    capture_log();
+    load(contradiction());
+    set_int(KX_IPARAM_LP_PRINTLEVEL, 4);
+    prepare();
+    ASSERT_GT(model->n_art_cols, 0);
+    EXPECT_EQ(kxi_spx_sprint(master, model), 0);
+    EXPECT_TRUE(logged("\nSPRINT:WARNING: Forcing 1 basic artificials out of basis"));
+    EXPECT_EQ(model->n_art_cols, 0);
+    EXPECT_EQ(model->n_vars, 2);
 }
