@@ -16,13 +16,12 @@ namespace {
 /* Reoptimisations started by all models of the process. */
 std::atomic<int32_t> g_nreopt{0};
 
-/* Three int32 counters of the model's profile record: instances created,
- * released and reoptimisations. */
+/* The model's count of reoptimisations in its profile record; the record
+ * does not exist yet, so nothing is counted (cnt 0). */
 int32_t bump_profile(KXmodel model)
 {
-    if (!(model->SplexPam->profiler_level & 0x800) || !model->counters) return 0;
-    int32_t *c = static_cast<int32_t *>(model->counters);
-    return ++c[2];
+    (void)model;
+    return 0;
 }
 
 double safe_div(double a, double b) { return a / b; }

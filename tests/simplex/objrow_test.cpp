@@ -240,3 +240,49 @@ TEST_F(ObjRow, PolishingKeepsTheOptimumAndRestoresTheRun)
     EXPECT_NE(g->spxflags & SPXF_ORIGOBJ_ON, 0);
     EXPECT_EQ(g->spxflags & SPXF_POLISH_RUN, 0);
 }
+
+namespace {
+
+int g_fail_left = 0;
+int (*g_real_ret2err)(glp *, int) = nullptr;
+
+/* Fails the first reoptimisation on the model's objective while polishing. */
+int lose_optimality(glp *g, int code)
+{
+    const int want = SPXF_POLISH_RUN | SPXF_ORIGOBJ_ON;
+    if ((g->spxflags & want) == want && g_fail_left > 0) {
+        --g_fail_left;
+        g->xstat = XSTAT_ITERLIM;
+        return 0;
+    }
+    return g_real_ret2err(g, code);
+}
+
+} // namespace
+
+TEST_F(ObjRow, PolishingFallsBackToTheEntryBasis)
+{
+    capture_log();
+    load(face_lp());
+    const char types[] = {'I', 'I'};
+    ASSERT_EQ(KXloadVarType(model, types), 0);
+    set_int(KX_IPARAM_LP_DYNOBJMODE, 1);
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    make();
+    kxi_spx_solve_ops o = *kxi_spx_get_solve_ops();
+    g_real_ret2err = o.ret2err;
+    o.ret2err = lose_optimality;
+    const kxi_spx_solve_ops before = kxi_spx_set_solve_ops(&o);
+    g_fail_left = 1;
+    const int rc = kxi_spx_solve(g, model, -1);
+    kxi_spx_set_solve_ops(&before);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(g_fail_left, 0);
+    EXPECT_TRUE(logged("\nWarning: Lost optimality while polishing (stat:6)."));
+    EXPECT_TRUE(logged("\nWarning: Reverting to last known optimal basis"));
+    EXPECT_FALSE(logged("\nCritical: Cannot restore optimality"));
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(objval(g), -2.0, 1e-9)) << objval(g);
+    EXPECT_NE(g->spxflags & SPXF_ORIGOBJ_ON, 0);
+    EXPECT_EQ(g->spxflags & SPXF_POLISH_RUN, 0);
+}
