@@ -286,3 +286,18 @@ TEST_F(ObjRow, PolishingFallsBackToTheEntryBasis)
     EXPECT_NE(g->spxflags & SPXF_ORIGOBJ_ON, 0);
     EXPECT_EQ(g->spxflags & SPXF_POLISH_RUN, 0);
 }
+
+TEST_F(ObjRow, PolishingAMaximisationKeepsItsSense)
+{
+    LpData d = face_lp();
+    d.sense = -1;
+    d.c = {1, 1};
+    load(d);
+    const char types[] = {'I', 'I'};
+    ASSERT_EQ(KXloadVarType(model, types), 0);
+    set_int(KX_IPARAM_LP_DYNOBJMODE, 1);
+    make();
+    ASSERT_EQ(kxi_spx_solve(g, model, -1), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(objval(g), 2.0, 1e-9)) << objval(g);
+}
