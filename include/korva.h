@@ -1734,6 +1734,138 @@ KX_API int KXgetCurrentMIPSolutionInfo(KXmodel pModel, int *pnMIPstatus, double 
                                        int *pnCut_coef);
 KX_API int KXgetFinalInfo(KXmodel pModel, int nQuery, void *pvResult);
 
+/* Host routines of a model (each returns an int; the library hands the
+ * user data back unchanged).  Rows count from 0, -1 is the objective. */
+typedef int (*KXfuncalcFunc)(KXmodel model, void *userData, int row, const double *x, int changedVar,
+                             double oldValue, double *result, void *reserved);
+typedef int (*KXgradcalcFunc)(KXmodel model, void *userData, int row, const double *x, const double *lower,
+                              const double *upper, int newPoint, int count, const int *vars, double *partials);
+typedef int (*KXhessdccalcFunc)(KXmodel model, void *userData, int row, const double *x, const double *dir,
+                                const double *lower, const double *upper, int newPoint, int count,
+                                const int *vars, double *values);
+typedef int (*KXusercalcFunc)(KXmodel model, int nArgs, const double *args, void *userData, double *result);
+typedef int (*KXsolutionFunc)(KXmodel model, void *userData, double obj, const double *x);
+/* The evaluator hook: value (mode 1), derivatives (2) or both (3) of one row. */
+typedef int (*KXfdeFunc)(KXmodel model, void *userData, int base, int row, int mode, const double *x,
+                         int newPoint, const int *varList, int count, double *value, double *partials,
+                         int *errorCount);
+
+/* Callback setters: 2010 for a null model.  KXsetFuncalc with the routine
+ * (KXfuncalcFunc)-1 selects the instruction-list evaluator; KXsetUsercalc
+ * with -1 the user-function library. */
+KX_API int KXsetMIPCallback(KXmodel model, KXsolutionFunc func, void *userData);
+KX_API int KXsetGOPCallback(KXmodel model, KXsolutionFunc func, void *userData);
+KX_API int KXsetFDECallback(KXmodel model, KXfdeFunc func, void *userData);
+KX_API int KXsetFuncalc(KXmodel model, KXfuncalcFunc func, void *userData);
+KX_API int KXsetUsercalc(KXmodel model, KXusercalcFunc func, void *userData);
+KX_API int KXsetHessdccalc(KXmodel model, KXhessdccalcFunc func, void *userData);
+/* rowList (nRows entries, -1 the objective) marks the rows whose partials
+ * the routine supplies; the others are estimated by differences. */
+KX_API int KXsetGradcalc(KXmodel model, KXgradcalcFunc func, void *userData, int nRows, const int *rowList);
+KX_API int KXsetGradcalcFullPartial(KXmodel model, KXgradcalcFunc func, void *userData, int nRows,
+                                   const int *rowList);
+
+/* Progress of the running solve, by solver location; after a solve the
+ * generic items 11700-11713 read the result. */
+KX_API int KXgetCallbackInfo(KXmodel model, int location, int item, void *result);
+KX_API int KXgetMIPCallbackInfo(KXmodel model, int item, void *result);
+KX_API int KXgetQuickbackInfo(KXmodel model, int location, int item, void *result);
+KX_API int KXgetProgressInfo(KXmodel model, int location, int item, void *result);
+
+/* Host handles: kinds 0 environment, 1 model, 2 sampler, 3 random
+ * generator; index 0 to 99. */
+KX_API int KXsetJavaHandle(void *object, int kind, int index, void **handle);
+KX_API int KXgetJavaHandle(void *object, int kind, int index, void **handle);
+KX_API int KXsetModelJavaHandles(KXmodel model, void **h1, void **h2, void **h3, void **h4, void **h5, void **h6,
+                                 void **h7, void **h8, void **h9, void **h10, void **h11, void **h12);
+KX_API int KXgetModelJavaHandles(KXmodel model, void **h1, void **h2, void **h3, void **h4, void **h5, void **h6,
+                                 void **h7, void **h8, void **h9, void **h10, void **h11, void **h12);
+KX_API void *KXgetObjHandle(void *object, int kind, int code);
+
+/* Solver memory: the NLP solver matrices and the name tables. */
+KX_API int KXfreeNLPSolverMemory(KXmodel model);
+KX_API int KXfreeHashMemory(KXmodel model);
+KX_API int KXfreeSolutionMemory(KXmodel model);
+KX_API int KXfreeMIPSolutionMemory(KXmodel model);
+KX_API int KXfreeGOPSolutionMemory(KXmodel model);
+
+/* Operations of an outside solver, installed by a relay.  Each takes the
+ * calling model (or environment) and the outside handle, then the arguments
+ * of the exported call it mirrors. */
+typedef int (*KXext_DeleteEnv)(void **ext_env);
+typedef void *(*KXext_CreateModel)(KXmodel model, void *ext_env, int *err);
+typedef int (*KXext_DeleteModel)(void **ext_model);
+typedef int (*KXext_LoadLPData)(KXmodel model, void *ext_model, int nCons, int nVars, int objSense, double objConst,
+                                const double *c, const double *b, const char *conTypes, int nnz, const int *colBeg,
+                                const int *colLen, const double *coef, const int *rowNdx, const double *lower,
+                                const double *upper);
+typedef int (*KXext_ModifyBounds)(KXmodel model, void *ext_model, int n, const int *cols, const double *values);
+typedef int (*KXext_ModifyRHS)(KXmodel model, void *ext_model, int n, const int *rows, const double *values);
+typedef int (*KXext_ModifyAj)(KXmodel model, void *ext_model, int j, int n, const int *rows, const double *values);
+typedef int (*KXext_DeleteAj)(KXmodel model, void *ext_model, int j, int n, const int *rows);
+typedef int (*KXext_ModifyObjective)(KXmodel model, void *ext_model, int n, const int *cols, const double *values);
+typedef int (*KXext_ModifyObjConstant)(KXmodel model, void *ext_model, double value);
+typedef int (*KXext_ModifyConstraintType)(KXmodel model, void *ext_model, int n, const int *rows,
+                                          const char *types);
+typedef int (*KXext_AddConstraints)(KXmodel model, void *ext_model, int n, const char *types,
+                                    const char *const *names, const int *rowBeg, const double *coef,
+                                    const int *cols, const double *rhs);
+typedef int (*KXext_AddVariables)(KXmodel model, void *ext_model, int n, const char *types,
+                                  const char *const *names, const int *colBeg, const int *colLen,
+                                  const double *coef, const int *rows, const double *cost, const double *lower,
+                                  const double *upper);
+typedef int (*KXext_DeleteIndices)(KXmodel model, void *ext_model, int n, const int *ndx);
+typedef int (*KXext_LoadBasis)(KXmodel model, void *ext_model, const int *colStatus, const int *rowStatus);
+typedef int (*KXext_SetModelIntParameter)(KXmodel model, void *ext_model, int id, int value);
+typedef int (*KXext_SetModelDouParameter)(KXmodel model, void *ext_model, int id, double value);
+typedef int (*KXext_Optimize)(KXmodel model, void *ext_model, int method, int *status);
+typedef int (*KXext_SparseTran)(KXmodel model, void *ext_model, int inCount, const int *inIndex,
+                                const double *inValue, int *outCount, int *outIndex, double *outValue);
+typedef int (*KXext_DenseTran)(KXmodel model, void *ext_model, const double *in, double *out);
+typedef int (*KXext_SetProbAllocSizes)(KXmodel model, void *ext_model, int nVarsAlloc, int nConsAlloc,
+                                       int nQCAlloc, int nAnnzAlloc, int nQnnzAlloc, int nNLPnnzAlloc);
+typedef int (*KXext_AddEmptySpacesAcolumns)(KXmodel model, void *ext_model, const int *extra);
+typedef int (*KXext_SetEnvExitFunc)(KXenv env, void *ext_env, KXexitFunc func, void *userData);
+typedef int (*KXext_SetCallback)(KXmodel model, void *ext_model, KXcallbackFunc func, void *userData);
+typedef int (*KXext_SetLOGfunc)(KXmodel model, void *ext_model, KXmodelLogFunc func, void *userData);
+typedef int (*KXext_GetSolution2)(KXmodel model, void *ext_model, int kind, int *modelStatus, int *primalStatus,
+                                  int *dualStatus, int *basisStatus, int *colStatus, int *rowStatus, double *x,
+                                  double *slack, double *y, double *dj, double *pobj, double *dobj,
+                                  double *pinfeas, double *dinfeas);
+typedef int (*KXext_GetInfo)(KXmodel model, void *ext_model, int item, void *result);
+typedef int (*KXext_SolveMIP)(KXmodel model, void *ext_model, int *mipStatus);
+typedef int (*KXext_LoadVarType)(KXmodel model, void *ext_model, const char *types);
+typedef int (*KXext_LoadMIPVarStartPoint)(KXmodel model, void *ext_model, const double *x);
+typedef int (*KXext_SetMIPCallback)(KXmodel model, void *ext_model, void *func, void *userData);
+
+/* Installs an outside solver's table in the environment, replacing an
+ * earlier one (whose outside models are deleted first).  2010 for a null
+ * environment, outside environment or required operation (nothing changes);
+ * 2001 when the table cannot be allocated. */
+KX_API int KXinstalExternalSolver(KXenv env, int vendorId, void *extEnv, KXext_DeleteEnv DeleteEnv,
+                           KXext_CreateModel CreateModel, KXext_DeleteModel DeleteModel,
+                           KXext_LoadLPData LoadLPData, KXext_ModifyBounds ModifyLowerBounds,
+                           KXext_ModifyBounds ModifyUpperBounds, KXext_ModifyRHS ModifyRHS,
+                           KXext_ModifyAj ModifyAj, KXext_DeleteAj DeleteAj, KXext_ModifyObjective ModifyObjective,
+                           KXext_ModifyObjConstant ModifyObjConstant,
+                           KXext_ModifyConstraintType ModifyConstraintType, KXext_AddConstraints AddConstraints,
+                           KXext_AddVariables AddVariables, KXext_DeleteIndices DeleteConstraints,
+                           KXext_DeleteIndices DeleteVariables, KXext_LoadBasis LoadBasis,
+                           KXext_SetModelIntParameter SetModelIntParameter,
+                           KXext_SetModelDouParameter SetModelDouParameter, KXext_Optimize Optimize,
+                           KXext_GetInfo GetInfo, KXext_GetSolution2 GetSolution2, KXext_SparseTran DoBTRAN,
+                           KXext_DenseTran DoDenseBTRAN, KXext_SparseTran DoFTRAN, KXext_DenseTran DoDenseFTRAN,
+                           KXext_SetProbAllocSizes SetProbAllocSizes,
+                           KXext_AddEmptySpacesAcolumns AddEmptySpacesAcolumns,
+                           KXext_SetEnvExitFunc SetEnvExitFunc, KXext_SetCallback SetCallback,
+                           KXext_SetLOGfunc SetLOGfunc, KXext_SolveMIP SolveMIP, KXext_LoadVarType LoadVarType);
+
+/* Removes the installed table: every model's outside copy is deleted and
+ * the model falls back to the own simplex.  0 without a table; 2010 for a
+ * null environment. */
+KX_API int KXdeleteExternalSolver(KXenv env);
+
+
 /* (end of section) */
 
 /* ======================================================================

@@ -29,8 +29,8 @@ extern "C" int KXsetEnvExitFunc(KXenv env, KXexitFunc func, void *userData) {
     if (env == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
     env->exitFunc = func;
     env->exitFuncUserData = userData;
-    if (env->divivizOps != nullptr && env->divivizOps->setExitFunc != nullptr)
-        env->divivizOps->setExitFunc(env, env->divivizOps->outsideEnv, func, userData);
+    if (env->divivizOps != nullptr && env->divivizOps->SetEnvExitFunc != nullptr)
+        env->divivizOps->SetEnvExitFunc(env, env->divivizOps->ext_env, func, userData);
     return 0;
 }
 

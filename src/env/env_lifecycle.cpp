@@ -232,7 +232,7 @@ extern "C" int KXdeleteEnv(KXenv *pEnv) {
     if (rc != 0) return rc;
 
     if (env->divivizOps != nullptr) {
-        if (env->divivizOps->release != nullptr) env->divivizOps->release(&env->divivizOps->outsideEnv);
+        if (env->divivizOps->DeleteEnv != nullptr) env->divivizOps->DeleteEnv(&env->divivizOps->ext_env);
         KXI_Free(&env->divivizOps);
     }
     kxi_hook_free_conic_env(env);

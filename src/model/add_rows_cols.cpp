@@ -132,8 +132,8 @@ int add_rows(KXmodel m, int n, const char *types, const char *const *names, cons
     kxi_mod_free_presolve(m);
     int result = 0;
     external_solver_ops *ops = kxi_mod_outside(m);
-    if (ops && ops->addConstraints) {
-        result = ops->addConstraints(m, m->ext_task, n, types, nullptr, beg, coef, cols, rhs);
+    if (ops && ops->AddConstraints) {
+        result = ops->AddConstraints(m, m->ext_task, n, types, nullptr, beg, coef, cols, rhs);
         kxi_mod_free_solver_memory(m, 1);
         result = kxi_mod_forwarded(m, result);
     } else {
@@ -269,8 +269,8 @@ int add_cols(KXmodel m, int n, const char *types, const char *const *names, cons
     kxi_mod_free_presolve(m);
     int result = 0;
     external_solver_ops *ops = kxi_mod_outside(m);
-    if (ops && ops->addVariables) {
-        result = ops->addVariables(m, m->ext_task, n, types, nullptr, beg, len, coef, rows, cost, lower, upper);
+    if (ops && ops->AddVariables) {
+        result = ops->AddVariables(m, m->ext_task, n, types, nullptr, beg, len, coef, rows, cost, lower, upper);
         kxi_mod_free_solver_memory(m, 1);
         result = kxi_mod_forwarded(m, result);
     } else {

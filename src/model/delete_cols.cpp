@@ -275,8 +275,8 @@ int delete_cols(KXmodel m, int n, const int *cols, int *map, int *dead, char **n
     int rc = 0;
     if (m->ext_task)
         rc = kxi_mod_forward_rebuild(
-            m, [](const external_solver_ops *o) { return o->deleteVariables != nullptr; },
-            [&](external_solver_ops *o) { return o->deleteVariables(m, m->ext_task, n, cols); });
+            m, [](const external_solver_ops *o) { return o->DeleteVariables != nullptr; },
+            [&](external_solver_ops *o) { return o->DeleteVariables(m, m->ext_task, n, cols); });
     else if (m->glp)
         KXfreeSolverMemory(m);
     m->model_state = KXI_STATUS_LOADED;

@@ -8,6 +8,7 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_rules.h"
+#include "optimize/solver_memory.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ int delete_rows(KXmodel m, int n, const int *rows, int *map, char **names)
     recount_nonlinear(m);
     m->conicTestCache = 0;
     const int rc = kxi_mod_forward_rebuild(
-        m, [](const external_solver_ops *o) { return o->deleteConstraints != nullptr; },
-        [&](external_solver_ops *o) { return o->deleteConstraints(m, m->ext_task, n, rows); });
+        m, [](const external_solver_ops *o) { return o->DeleteConstraints != nullptr; },
+        [&](external_solver_ops *o) { return o->DeleteConstraints(m, m->ext_task, n, rows); });
     if (ModelSolution *s = m->sol) {
         if (s->primal_status != KXI_STATUS_UNLOADED) s->primal_status = KXI_STATUS_UNKNOWN;
         s->method = 0;
@@ -184,21 +185,11 @@ extern "C" {
 
 void kxi_mod_release_quadratic(KXmodel m)
 {
+    freeQCmem(m);
     KXI_Free(&m->qc_row_map);
     m->qc_row_map_cap = 0;
-    KXI_Free(&m->qc_row_len);
-    KXI_Free(&m->qc_row_ndx);
-    KXI_Free(&m->qc_row_beg);
-    KXI_Free(&m->qc_row_aux);
-    KXI_Free(&m->qc_rows);
-    KXI_Free(&m->qc_cols1);
-    KXI_Free(&m->qc_cols2);
-    KXI_Free(&m->qc_coef);
-    KXI_Free(&m->qc_work);
-    KXI_Free(&m->qc_shift);
     m->qc_nnz = m->qcNnzCapacity = m->qc_cursor = m->n_qc_rows = m->qcBlockCapacity = 0;
     m->conicTestCache = 0;
-    destroy_nlp_copies(m);
 }
 
 int KXdeleteConstraints(KXmodel m, int n, const int *rows)

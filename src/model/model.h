@@ -194,6 +194,12 @@ typedef struct ModelSolution {
     /* written by the simplex solution installation */
     int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
     double run_measures[7];   /* final-basis figures and the tolerances in force */
+    /* counters of earlier solves within the same optimisation call */
+    double carry_sim_iter, carry_bar_iter, carry_nlp_iter;
+    int carry_refac_ok, carry_refac_stab, carry_refac_total;
+    int report_flag;          /* 1 while the record holds the values being reported */
+    int in_final_cb;          /* 1 during the end-of-solve progress call */
+    int msw_flag;             /* 1 when the record holds a multistart result */
 } ModelSolution;
 
 /* MIP solution record. */
@@ -511,7 +517,8 @@ struct KXmodelRec {
     int n_qc_vars;
     int qcBlockCapacity, qcNnzCapacity, qcCompressPending, conicTestCache;
     int jac_nnz; int *jac_beg, *jac_len, *jac_row, *jac_pos;
-    int hess_nnz; int *hess_a, *hess_b, *hess_c, *hess_d, *hess_e;
+    int hess_nnz; int *hess_a, *hess_b;   /* rows+1 entries; rows+2 row starts over objective and rows */
+    int *hess_c, *hess_d; double *hess_e; /* per nonzero: two indices and the value */
     int nPOSD; struct POSDBlock *POSDBlock;  /* nPOSD records */
     int n_alldiff; struct AlldiffCon *AlldiffCon; /* n_alldiff records */
     int n_ind; int *ind_rows, *ind_cols, *ind_vals; double *ind_rhs; char *ind_con_type;
@@ -539,7 +546,7 @@ struct KXmodelRec {
     int busy;                             /* negative while transformed */
     BlockInfo *block_info; IISInfo *iis_info; IUSInfo *ius_info;
     JavaHandle *java_handle;
-    JavaHandle **java_handles;            /* up to 100 */
+    void **java_handles;                  /* 100 host handles, NULL until the first store */
     double *iter_counts;                  /* seven doubles */
     ModelStats *stats;
     int sol_report_style, instruct_loadtype;
@@ -574,6 +581,19 @@ struct KXmodelRec {
 
     /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
     void *spx_runstats;
+    /* Host derivative routines and the evaluator's state. */
+    kxi_generic_fn gradcalc_fp;           /* full-or-partial derivative routine (shares gradcalc_data) */
+    char *deriv_flags;                    /* n_cons+1 bytes, entry r+1 for row r; NULL: all rows by host */
+    int *deriv_ndx; double *deriv_val;    /* evaluator work arrays, deriv_cap entries each */
+    int deriv_cap;
+    int last_cb_code;                     /* last answer of a host evaluation routine */
+    /* Progress of instruction-list loading and presolve statistics. */
+    double gen_percent;
+    int gen_nonz_ttl, gen_nonz_nl, gen_row_nl, gen_var_nl;
+    int prestat_mark;                     /* 1 while prestat holds the presolve counters */
+    int prestat[6];
+    int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
+    int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */
 };
 
 #ifdef __cplusplus

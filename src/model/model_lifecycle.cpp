@@ -118,10 +118,10 @@ int KXclearModel(KXmodel *pm)
     KXdeleteIUSInfo(&m->ius_info);
     KXdeleteJavaHandle(&m->java_handle);
     KXfreeIndData(m);
-    if (m->java_handles) {
-        for (int k = 0; k < 100; ++k) KXdeleteJavaHandle(&m->java_handles[k]);
-        KXI_Free(&m->java_handles);
-    }
+    KXI_Free(&m->java_handles);  /* host handles: the host owns what they point to */
+    KXI_Free(&m->deriv_flags);
+    KXI_Free(&m->deriv_ndx);
+    KXI_Free(&m->deriv_val);
 
     kxi_model_free_params(m);
     KXI_Free(&m->aux_values);

@@ -151,6 +151,7 @@ int KXfreeNLPSolverMemory(KXmodel model)
 int KXfreeRowMemory(KXmodel model)
 {
     if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    kxi_model_drop_hash(&model->con_hash, &model->con_hash_ready);
     KXI_Free(&model->row_pos);
     model->row_nnz = nullptr;
     model->row_pos_dims[0] = model->row_pos_dims[1] = 0;

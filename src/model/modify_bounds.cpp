@@ -85,12 +85,12 @@ int modify_bounds(KXmodel m, int n, const int *cols, const double *values, bool 
     kxi_mod_free_presolve(m);
     if (lower)
         rc = kxi_mod_forward_patch(
-            m, [](const external_solver_ops *o) { return o->modifyLowerBounds != nullptr; },
-            [&](external_solver_ops *o) { return o->modifyLowerBounds(m, m->ext_task, n, cols, values); });
+            m, [](const external_solver_ops *o) { return o->ModifyLowerBounds != nullptr; },
+            [&](external_solver_ops *o) { return o->ModifyLowerBounds(m, m->ext_task, n, cols, values); });
     else
         rc = kxi_mod_forward_patch(
-            m, [](const external_solver_ops *o) { return o->modifyUpperBounds != nullptr; },
-            [&](external_solver_ops *o) { return o->modifyUpperBounds(m, m->ext_task, n, cols, values); });
+            m, [](const external_solver_ops *o) { return o->ModifyUpperBounds != nullptr; },
+            [&](external_solver_ops *o) { return o->ModifyUpperBounds(m, m->ext_task, n, cols, values); });
     drop_instance(m);
     if (!lower) KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
     return rc;
@@ -165,8 +165,8 @@ int KXmodifyRHS(KXmodel m, int n, const int *rows, const double *values)
         if (bad_index(rows[k], m->n_cons)) return KXERR_INDEX_OUT_OF_RANGE;
     for (int k = 0; k < n; ++k) m->rhs[rows[k]] = values[k];
     const int rc = kxi_mod_forward_patch(
-        m, [](const external_solver_ops *o) { return o->modifyRHS != nullptr; },
-        [&](external_solver_ops *o) { return o->modifyRHS(m, m->ext_task, n, rows, values); });
+        m, [](const external_solver_ops *o) { return o->ModifyRHS != nullptr; },
+        [&](external_solver_ops *o) { return o->ModifyRHS(m, m->ext_task, n, rows, values); });
     drop_instance(m);
     kxi_mod_sol_std(m);
     KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
@@ -192,8 +192,8 @@ int KXmodifyConstraintType(KXmodel m, int n, const int *rows, const char *types)
     if (changed) drop_instance(m);
     kxi_mod_free_presolve(m);
     const int rc = kxi_mod_forward_patch(
-        m, [](const external_solver_ops *o) { return o->modifyConstraintType != nullptr; },
-        [&](external_solver_ops *o) { return o->modifyConstraintType(m, m->ext_task, n, rows, types); });
+        m, [](const external_solver_ops *o) { return o->ModifyConstraintType != nullptr; },
+        [&](external_solver_ops *o) { return o->ModifyConstraintType(m, m->ext_task, n, rows, types); });
     m->model_state = KXI_STATUS_LOADED;
     if (ModelSolution *s = m->sol) {
         s->model_status = KXI_STATUS_LOADED;
@@ -215,9 +215,9 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
     if (n != 0) kxi_mod_free_presolve(m);
     const int rc = n <= 0 ? 0
                           : kxi_mod_forward_patch(
-                                m, [](const external_solver_ops *o) { return o->modifyObjective != nullptr; },
+                                m, [](const external_solver_ops *o) { return o->ModifyObjective != nullptr; },
                                 [&](external_solver_ops *o) {
-                                    return o->modifyObjective(m, m->ext_task, n, cols, values);
+                                    return o->ModifyObjective(m, m->ext_task, n, cols, values);
                                 });
     if (n > 0) drop_instance(m);
     KXdeleteJacobian(m);
@@ -247,8 +247,8 @@ int KXmodifyObjConstant(KXmodel m, double value)
     kxi_mod_free_presolve(m);
     if (m->ext_task)
         return kxi_mod_forward_patch(
-            m, [](const external_solver_ops *o) { return o->modifyObjConstant != nullptr; },
-            [&](external_solver_ops *o) { return o->modifyObjConstant(m, m->ext_task, value); });
+            m, [](const external_solver_ops *o) { return o->ModifyObjConstant != nullptr; },
+            [&](external_solver_ops *o) { return o->ModifyObjConstant(m, m->ext_task, value); });
     KXfreeSolverMemory(m);
     return 0;
 }

@@ -133,8 +133,8 @@ int KXmodifyAj(KXmodel m, int j, int n, const int *rows, const double *values)
     kxi_mod_sol_std(m);
     kxi_mod_free_presolve(m);
     rc = kxi_mod_forward_rebuild(
-        m, [](const external_solver_ops *o) { return o->modifyAj != nullptr; },
-        [&](external_solver_ops *o) { return o->modifyAj(m, m->ext_task, j, n, rows, values); });
+        m, [](const external_solver_ops *o) { return o->ModifyAj != nullptr; },
+        [&](external_solver_ops *o) { return o->ModifyAj(m, m->ext_task, j, n, rows, values); });
     KXfreeNLPSolverMemory(m);
     KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
     kxi_mod_analysis_rule(m);
@@ -198,8 +198,8 @@ int KXdeleteAj(KXmodel m, int j, int n, const int *rows)
     kxi_mod_sol_std(m);
     kxi_mod_free_presolve(m);
     const int rc = kxi_mod_forward_rebuild(
-        m, [](const external_solver_ops *o) { return o->deleteAj != nullptr; },
-        [&](external_solver_ops *o) { return o->deleteAj(m, m->ext_task, j, n, rows); });
+        m, [](const external_solver_ops *o) { return o->DeleteAj != nullptr; },
+        [&](external_solver_ops *o) { return o->DeleteAj(m, m->ext_task, j, n, rows); });
     KXfreeNLPSolverMemory(m);
     KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
     kxi_mod_analysis_rule(m);

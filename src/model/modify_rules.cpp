@@ -67,8 +67,7 @@ void kxi_mod_drop_outside(KXmodel m)
 {
     if (!m->ext_task) return;
     external_solver_ops *ops = m->env ? m->env->divivizOps : nullptr;
-    void *handle = m->ext_task;
-    if (ops && ops->deleteModel) (void)ops->deleteModel(&m->ext_task, handle);
+    if (ops && ops->DeleteModel) (void)ops->DeleteModel(&m->ext_task);
     m->ext_task = nullptr;
 }
 

@@ -3,6 +3,14 @@
 #include "env/params/nlp_hooks.h"
 
 extern "C" {
-int KXGradcalcNLPCode(void) { return KXERR_NOT_SUPPORTED; }
-int KXHessdccalcNLPCode(void) { return KXERR_NOT_SUPPORTED; }
+int KXGradcalcNLPCode(KXmodel, void *, int, const double *, const double *, const double *, int, int, const int *,
+                      double *)
+{
+    return KXERR_NOT_SUPPORTED;
+}
+int KXHessdccalcNLPCode(KXmodel, void *, int, const double *, const double *, const double *, const double *, int,
+                        int, const int *, double *)
+{
+    return KXERR_NOT_SUPPORTED;
+}
 }

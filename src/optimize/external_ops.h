@@ -1,5 +1,11 @@
 /* Operation table of an installed outside solver (the environment's
- * divivizOps).  An empty slot means the solver does not offer the operation.
+ * divivizOps), filled by a relay through KXinstalExternalSolver.
+ *
+ * Every operation mirrors one exported call: it takes the calling model (or
+ * the environment), the outside solver's handle of that model (or of the
+ * environment), then the arguments of the mirrored call after its own model
+ * argument, in that call's order.  An empty optional slot means the outside
+ * solver does not offer the operation.
  */
 #ifndef KORVA_OPTIMIZE_EXTERNAL_OPS_H
 #define KORVA_OPTIMIZE_EXTERNAL_OPS_H
@@ -10,35 +16,45 @@
 extern "C" {
 #endif
 
+/* Slots in memory order. */
 struct external_solver_ops {
-    /* Releases the outside environment; called with the handle's address. */
-    int (*release)(void **outsideEnv);
-    /* Passes the host's exit function on to the outside library. */
-    int (*setExitFunc)(KXenv env, void *outsideEnv, KXexitFunc func, void *userData);
-    void *outsideEnv;      /* the outside environment handle */
-    /* Set an integer or a double parameter of the outside copy of a model. */
-    int (*setModelIntParam)(KXmodel model, void *outsideModel, int id, int value);
-    int (*setModelDouParam)(KXmodel model, void *outsideModel, int id, double value);
-
-    /* Model changes.  deleteModel drops the outside copy (the address of the
-     * model's handle and the handle); the others take the model, the handle
-     * and then the arguments of the modifying call, in its order. */
-    int (*deleteModel)(void **outsideModel, void *handle);
-    int (*modifyLowerBounds)(KXmodel model, void *outsideModel, int n, const int *cols, const double *values);
-    int (*modifyUpperBounds)(KXmodel model, void *outsideModel, int n, const int *cols, const double *values);
-    int (*modifyRHS)(KXmodel model, void *outsideModel, int n, const int *rows, const double *values);
-    int (*modifyAj)(KXmodel model, void *outsideModel, int j, int n, const int *rows, const double *values);
-    int (*deleteAj)(KXmodel model, void *outsideModel, int j, int n, const int *rows);
-    int (*modifyObjective)(KXmodel model, void *outsideModel, int n, const int *cols, const double *values);
-    int (*modifyObjConstant)(KXmodel model, void *outsideModel, double value);
-    int (*modifyConstraintType)(KXmodel model, void *outsideModel, int n, const int *rows, const char *types);
-    int (*addConstraints)(KXmodel model, void *outsideModel, int n, const char *types, const char *const *names,
-                          const int *rowBegin, const double *coef, const int *cols, const double *rhs);
-    int (*addVariables)(KXmodel model, void *outsideModel, int n, const char *types, const char *const *names,
-                        const int *colBegin, const int *colLen, const double *coef, const int *rows,
-                        const double *cost, const double *lower, const double *upper);
-    int (*deleteConstraints)(KXmodel model, void *outsideModel, int n, const int *rows);
-    int (*deleteVariables)(KXmodel model, void *outsideModel, int n, const int *cols);
+    KXext_DeleteEnv DeleteEnv;                       /* optional */
+    KXext_CreateModel CreateModel;                   /* required */
+    KXext_DeleteModel DeleteModel;                   /* required; clears the handle */
+    KXext_LoadLPData LoadLPData;                     /* required */
+    KXext_ModifyBounds ModifyLowerBounds;
+    KXext_ModifyBounds ModifyUpperBounds;
+    KXext_ModifyRHS ModifyRHS;
+    KXext_ModifyAj ModifyAj;
+    KXext_DeleteAj DeleteAj;
+    KXext_ModifyObjective ModifyObjective;
+    KXext_ModifyObjConstant ModifyObjConstant;
+    KXext_ModifyConstraintType ModifyConstraintType;
+    KXext_AddConstraints AddConstraints;
+    KXext_AddVariables AddVariables;
+    KXext_DeleteIndices DeleteConstraints;
+    KXext_DeleteIndices DeleteVariables;
+    KXext_LoadBasis LoadBasis;                       /* required */
+    KXext_SetModelIntParameter SetModelIntParameter; /* required */
+    KXext_SetModelDouParameter SetModelDouParameter; /* required */
+    KXext_Optimize Optimize;                         /* required */
+    KXext_SparseTran DoBTRAN;
+    KXext_DenseTran DoDenseBTRAN;
+    KXext_SparseTran DoFTRAN;
+    KXext_DenseTran DoDenseFTRAN;
+    KXext_SetProbAllocSizes SetProbAllocSizes;
+    KXext_AddEmptySpacesAcolumns AddEmptySpacesAcolumns;
+    KXext_SetEnvExitFunc SetEnvExitFunc;
+    KXext_SetCallback SetCallback;
+    KXext_SetLOGfunc SetLOGfunc;
+    KXext_GetSolution2 GetSolution2;                 /* required */
+    KXext_GetInfo GetInfo;                           /* required */
+    KXext_SolveMIP SolveMIP;                         /* none: no MIP solver */
+    KXext_LoadVarType LoadVarType;
+    KXext_LoadMIPVarStartPoint LoadMIPVarStartPoint; /* stored by a loader after install */
+    KXext_SetMIPCallback SetMIPCallback;             /* stored by a loader after install */
+    int vendor_id;                                   /* library id the solver was installed under */
+    void *ext_env;                                   /* outside environment handle (opaque) */
 };
 
 #ifdef __cplusplus

@@ -1,6 +1,6 @@
-/* Summary reads of the result records used by the progress and report
- * code: the continuous solution summary, the current MIP summary, and the
- * final-information call. */
+/* Solution information: many facts of the continuous or the MIP result in
+ * one call, each through an optional output.  Nothing is written on an
+ * error. */
 #include "env/timer.h"
 #include "model/model.h"
 #include "model/query_common.h"
@@ -81,14 +81,4 @@ int KXgetCurrentMIPSolutionInfo(KXmodel model, int *status, double *obj, double 
     if (cut_lattice) *cut_lattice = mip->latticeCuts;
     if (cut_coef) *cut_coef = mip->coefRedCuts;
     return 0;
-}
-
-/* The final progress items need the solver dispatch, which is not built
- * yet: every model answers that the information is not available. */
-int KXgetFinalInfo(KXmodel model, int id, void *value)
-{
-    (void)id;
-    (void)value;
-    if (!model) return 2010;
-    return 2009;
 }

@@ -19,6 +19,7 @@ void release(KXrandGenRec *rg) {
     KXI_Free(&rg->mt_state_words);
     KXI_Free(&rg->buffer);
     KXI_Free(&rg->mt_states);
+    KXI_Free(&rg->handles);
     KXI_Free(&rg);
 }
 

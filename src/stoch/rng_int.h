@@ -67,6 +67,7 @@ struct KXrandGenRec {
     int32_t bufsize;                        /* multi-thread: buffer size N */
     int32_t remainder;                      /* multi-thread: N mod nstates */
     int32_t nstates;                        /* multi-thread: state count S */
+    void **handles;                         /* 100 host handles, NULL until the first store */
 };
 
 /* Installs the seed and draw routines of `kind` (0..6) and the values a

@@ -10,6 +10,7 @@ extern "C" {
 
 struct KXsampleRec {
     KXenv env;          /* owning environment */
+    void **handles;     /* 100 host handles, NULL until the first store */
 };
 typedef struct KXsampleRec *KXsample;
 

@@ -49,6 +49,7 @@ extern "C" int KXsampDelete(KXsample *pSample) {
     if (node == nullptr) return KXERR_INTERNAL_ERROR;
     *pSample = nullptr;  // the reference may live inside the node: clear it first
     KXI_Free(&node);
+    KXI_Free(&s->handles);
     KXI_Free(&s);
     return 0;
 }

@@ -202,11 +202,11 @@ TEST(EnvCalls, OutsideSolverTableGetsTheExitFunctionAndIsReleased) {
     ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&env->divivizOps), sizeof(external_solver_ops),
                               __FILE__, __LINE__),
               0);
-    env->divivizOps->outsideEnv = &g_exitfunc_calls;
+    env->divivizOps->ext_env = &g_exitfunc_calls;
     EXPECT_EQ(KXsetEnvExitFunc(env, nullptr, nullptr), 0);
     EXPECT_EQ(g_exitfunc_calls, 0);  // empty slot: not called
-    env->divivizOps->setExitFunc = fake_set_exit;
-    env->divivizOps->release = fake_release;
+    env->divivizOps->SetEnvExitFunc = fake_set_exit;
+    env->divivizOps->DeleteEnv = fake_release;
     EXPECT_EQ(KXsetEnvExitFunc(env, nullptr, nullptr), 0);
     EXPECT_EQ(g_exitfunc_calls, 1);
     EXPECT_EQ(KXdeleteEnv(&env), 0);  // releases and frees the table

@@ -80,7 +80,7 @@ struct FakeOutside {
     static inline int answer = 0;
     static inline int deletes = 0;
     static inline std::vector<int> ints;
-    static int del(void **h, void *) { ++deletes; *h = nullptr; return 0; }
+    static int del(void **h) { ++deletes; *h = nullptr; return 0; }
     static int lb(KXmodel, void *, int n, const int *c, const double *) { calls.push_back("lb"); ints.assign(c, c + n); return answer; }
     static int ub(KXmodel, void *, int n, const int *c, const double *) { calls.push_back("ub"); ints.assign(c, c + n); return answer; }
     static int rhs(KXmodel, void *, int n, const int *r, const double *) { calls.push_back("rhs"); ints.assign(r, r + n); return answer; }
@@ -103,20 +103,20 @@ struct FakeOutside {
         ints.clear();
         answer = 0;
         deletes = 0;
-        ops.deleteModel = del;
+        ops.DeleteModel = del;
         if (with_slots) {
-            ops.modifyLowerBounds = lb;
-            ops.modifyUpperBounds = ub;
-            ops.modifyRHS = rhs;
-            ops.modifyAj = aj;
-            ops.deleteAj = daj;
-            ops.modifyObjective = obj;
-            ops.modifyObjConstant = objc;
-            ops.modifyConstraintType = ctype;
-            ops.addConstraints = addc;
-            ops.addVariables = addv;
-            ops.deleteConstraints = delc;
-            ops.deleteVariables = delv;
+            ops.ModifyLowerBounds = lb;
+            ops.ModifyUpperBounds = ub;
+            ops.ModifyRHS = rhs;
+            ops.ModifyAj = aj;
+            ops.DeleteAj = daj;
+            ops.ModifyObjective = obj;
+            ops.ModifyObjConstant = objc;
+            ops.ModifyConstraintType = ctype;
+            ops.AddConstraints = addc;
+            ops.AddVariables = addv;
+            ops.DeleteConstraints = delc;
+            ops.DeleteVariables = delv;
         }
         m->env->divivizOps = &ops;
         m->ext_task = &handle;

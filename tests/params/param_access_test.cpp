@@ -2,6 +2,7 @@
 #include "param_fixture.h"
 
 #include "env/memory.h"
+#include "env/params/nlp_hooks.h"
 #include "env/params/param_catalogue.h"
 #include "env/params/solver_pam.h"
 #include "optimize/external_ops.h"
@@ -221,10 +222,13 @@ TEST_F(Access, SideEffects) {
     EXPECT_EQ(KXsetEnvIntParameter(env, KX_IPARAM_NLP_AUTODERIV, 1), 0);
     EXPECT_EQ(KXsetEnvIntParameter(env, KX_IPARAM_NLP_AUTOHESS, 3), 0);
     EXPECT_EQ(env->nlpPam->autohess, 3);
-    /* With one, installing the evaluator's routines is refused and nothing is stored. */
+    /* With one, the evaluator's gradient routine is installed, and removed again by 0. */
     model->inst_loaded = 1;
-    EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_NLP_AUTODERIV, 2), KXERR_NOT_SUPPORTED);
-    EXPECT_EQ(model->NLPPam->autoderiv, 0);
+    EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_NLP_AUTODERIV, 2), 0);
+    EXPECT_EQ(model->NLPPam->autoderiv, 2);
+    EXPECT_EQ(model->gradcalc, reinterpret_cast<kxi_generic_fn>(&KXGradcalcNLPCode));
+    EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_NLP_AUTODERIV, 0), 0);
+    EXPECT_EQ(model->gradcalc, nullptr);
     EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_NLP_AUTOHESS, 2), 0);
     model->inst_loaded = 0;
 
@@ -301,7 +305,7 @@ int forward_int(KXmodel, void *, int id, int value) {
 TEST_F(Access, OutsideSolverReceivesOnlyAcceptedValues) {
     g_forwarded = Forwarded{};
     ASSERT_EQ(KXI_BytesCalloc((void **)&env->divivizOps, sizeof(struct external_solver_ops), __FILE__, __LINE__), 0);
-    env->divivizOps->setModelIntParam = forward_int;
+    env->divivizOps->SetModelIntParameter = forward_int;
     int handle = 0;
     model->ext_task = &handle;
     EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LP_SCALE, 9), KXERR_PARAMETER_OUT_OF_RANGE);

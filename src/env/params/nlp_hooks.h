@@ -18,11 +18,11 @@ void kxi_model_objsense_changed(KXmodel model);
 
 /* Derivative callbacks of a model; the instruction-list evaluator's
  * routines are installed through them. */
-typedef int (*KXI_GradcalcFunc)(void);
-int KXsetGradcalc(KXmodel model, KXI_GradcalcFunc func, void *userData, int nVars, const int *vars);
-int KXsetHessdccalc(KXmodel model, KXI_GradcalcFunc func, void *userData);
-int KXGradcalcNLPCode(void);
-int KXHessdccalcNLPCode(void);
+int KXGradcalcNLPCode(KXmodel model, void *userData, int row, const double *x, const double *lower,
+                      const double *upper, int newPoint, int count, const int *vars, double *partials);
+int KXHessdccalcNLPCode(KXmodel model, void *userData, int row, const double *x, const double *dir,
+                        const double *lower, const double *upper, int newPoint, int count, const int *vars,
+                        double *values);
 
 #ifdef __cplusplus
 }
