@@ -197,6 +197,9 @@ typedef struct ModelSolution {
     int report_flag;          /* 1 while the record holds the values being reported */
     int in_final_cb;          /* 1 during the end-of-solve progress call */
     int msw_flag;             /* 1 when the record holds a multistart result */
+    /* written by the simplex solution installation */
+    int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
+    double run_measures[7];   /* final-basis figures and the tolerances in force */
 } ModelSolution;
 
 /* MIP solution record. */
