@@ -592,6 +592,8 @@ struct KXmodelRec {
     int prestat[6];
     int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
     int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */
+    /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
+    void *spx_runstats;
 };
 
 #ifdef __cplusplus
