@@ -191,15 +191,15 @@ typedef struct ModelSolution {
     /* read by the information items only */
     int aux_count;            /* item 11224 */
     int aux_flag;             /* item 11238 */
-    /* written by the simplex solution installation */
-    int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
-    double run_measures[7];   /* final-basis figures and the tolerances in force */
     /* counters of earlier solves within the same optimisation call */
     double carry_sim_iter, carry_bar_iter, carry_nlp_iter;
     int carry_refac_ok, carry_refac_stab, carry_refac_total;
     int report_flag;          /* 1 while the record holds the values being reported */
     int in_final_cb;          /* 1 during the end-of-solve progress call */
     int msw_flag;             /* 1 when the record holds a multistart result */
+    /* written by the simplex solution installation */
+    int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
+    double run_measures[7];   /* final-basis figures and the tolerances in force */
 } ModelSolution;
 
 /* MIP solution record. */
@@ -579,8 +579,6 @@ struct KXmodelRec {
     /* Structural loaders: fields of their own. */
     int *qc_col_terms;                    /* n_vars: term ends on each column */
 
-    /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
-    void *spx_runstats;
     /* Host derivative routines and the evaluator's state. */
     kxi_generic_fn gradcalc_fp;           /* full-or-partial derivative routine (shares gradcalc_data) */
     char *deriv_flags;                    /* n_cons+1 bytes, entry r+1 for row r; NULL: all rows by host */
@@ -594,6 +592,8 @@ struct KXmodelRec {
     int prestat[6];
     int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
     int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */
+    /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
+    void *spx_runstats;
 };
 
 #ifdef __cplusplus

@@ -27,6 +27,16 @@
 
 namespace {
 
+/* Deleting the artificial columns releases the model's solver memory; the
+ * instance driving this run stays alive across it. */
+void del_art_columns(KXmodel model, glp *g)
+{
+    glp *kept = g && model->glp == g ? g : nullptr;
+    if (kept) model->glp = nullptr;
+    KXdelArtColumns(model, 0);
+    if (kept) model->glp = kept;
+}
+
 constexpr double kEps = 2.220446049250313e-16;
 constexpr const char *kSource = "clib/simplex/common";
 
@@ -108,7 +118,7 @@ struct Sprint {
         KXI_Free(&key);
         KXI_Free(&rfix);
         KXI_Free(&y);
-        if (model->n_art_cols > 0) KXdelArtColumns(model, 0);
+        if (model->n_art_cols > 0) del_art_columns(model, g);
         if (g) g->spxflags &= ~SPXF_SPRINT_ON;
         return code;
     }
@@ -517,7 +527,7 @@ int kxi_spx_sprint(glp *g, KXmodel model)
     }
     if (nb != m) S.log3("\nSPRINT:WARNING: final basis in not valid, %d ? %d", nb, m);
     const bool had_art = model->n_art_cols > 0;
-    if (had_art) KXdelArtColumns(model, 0);
+    if (had_art) del_art_columns(model, g);
     if (model->sol) model->sol->sim_iter = total;
 
     glp *full = model->glp;

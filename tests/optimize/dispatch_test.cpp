@@ -303,4 +303,21 @@ TEST_F(Dispatch, OutOfMemoryOnTheLpRoadRetriesWithTheLowMemoryPresolve)
     EXPECT_EQ(m->SplexPam->presolve_mode, 0);
 }
 
+TEST_F(Dispatch, ConicRoadByMethod)
+{
+    load_lp2x2();
+    const int beg[2] = {0, 2}, cols[2] = {0, 1};
+    ASSERT_EQ(KXloadConeData(m, 1, "Q", nullptr, beg, cols), 0);
+    // The barrier is an outside solver that is not installed.
+    EXPECT_EQ(KXoptimize(m, KX_METHOD_FREE, nullptr), KXERR_LIBRARY_NOT_INSTALLED);
+    EXPECT_EQ(m->sol->method, KX_METHOD_BARRIER + 1);
+    EXPECT_EQ(KXoptimize(m, KX_METHOD_NLP, nullptr), KXERR_UNKNOWN_SOLVER_TYPE);
+    EXPECT_EQ(KXoptimize(m, KX_METHOD_PSIMPLEX, nullptr), KXERR_UNKNOWN_SOLVER_TYPE);
+    EXPECT_TRUE(g_road.empty());
+    // Solved as an LP on request.
+    set_i(KX_IPARAM_NLP_SOLVE_AS_LP, 1);
+    EXPECT_EQ(KXoptimize(m, KX_METHOD_FREE, nullptr), 0);
+    EXPECT_EQ(g_road.size(), 1u);
+}
+
 }  // namespace
