@@ -1,6 +1,5 @@
 /* Shared fixture of the simplex driver and installation tests: a model in
- * an environment, log capture, and a solve step that runs the dual or
- * primal simplex, the switch loop and the installation on the instance. */
+ * an environment, log capture, loading helpers and the data manifest. */
 #ifndef KORVA_TESTS_LPSOLVE_DRIVER_FIXTURE_H
 #define KORVA_TESTS_LPSOLVE_DRIVER_FIXTURE_H
 
@@ -23,16 +22,6 @@
 #include "simplex/primal.h"
 #include "simplex/splex_pam.h"
 
-/* The solve step of KXsplexOptimize as the solve entry does it. */
-inline int kxt_local_solve(glp *g, KXmodel model, int)
-{
-    const int code = g->pord ? dsimplex(g) : psimplex(g);
-    int err = kxi_spx_ret2err(g, code);
-    if (!err && g->xstat == XSTAT_SWITCH) err = kxi_spx_switch_loop(g);
-    if (err) return err;
-    return kxi_spx_install_sol(g, model);
-}
-
 struct DriverFixture : ::testing::Test {
     KXenv env = nullptr;
     KXmodel model = nullptr;
@@ -49,7 +38,6 @@ struct DriverFixture : ::testing::Test {
         ASSERT_NE(env, nullptr);
         model = KXcreateModel(env, &err);
         ASSERT_NE(model, nullptr);
-        kxi_spx_test_set_solve(kxt_local_solve);
     }
     void TearDown() override
     {
