@@ -191,6 +191,17 @@ typedef struct ModelSolution {
     /* read by the information items only */
     int aux_count;            /* item 11224 */
     int aux_flag;             /* item 11238 */
+    /* LP road bookkeeping across the runs of one solve */
+    double carry_sim_iter, carry_bar_iter; /* iterations of earlier runs */
+    int carry_refac[3];       /* factorisations of discarded instances */
+    int cutoff_counts[2];     /* cutoff-flag counts of the dual simplex */
+    double condest2;          /* second condition estimate of the final basis */
+    double basis_extra;       /* further final-basis figure */
+    double basis_ynorm;       /* norm of the duals of the final basis */
+    double basis_dtol;        /* dual (optimality) tolerance in force */
+    double basis_ptol;        /* primal (feasibility) tolerance in force */
+    int method_asked;         /* method requested of the last LP solve */
+    int in_final_cb;          /* set while a closing progress check runs */
 } ModelSolution;
 
 /* MIP solution record. */
@@ -366,10 +377,22 @@ typedef struct JavaHandle {
     void *h[12];
 } JavaHandle;
 
+/* One cut of a cut pool: a row over the model's columns. */
+typedef struct cut_row {
+    char sense;   /* 'L', 'G' or 'E' */
+    int nnz;
+    int *cols;    /* nnz */
+    double *vals; /* nnz */
+    double rhs;
+} cut_row;
+
 /* Cut pool: rows in use and row capacity. */
 typedef struct cut_pool {
     int n_rows;   /* cut rows in use */
     int cap_rows; /* row capacity */
+    cut_row *rows;     /* cap_rows records, n_rows filled (owned) */
+    int first_row;     /* model row of the first attached cut, -1 when detached */
+    int n_attached;    /* cut rows appended to the model by KXuseCuts */
 } cut_pool;
 
 /* Positive-semidefinite block. */
@@ -568,6 +591,13 @@ struct KXmodelRec {
 
     /* Structural loaders: fields of their own. */
     int *qc_col_terms;                    /* n_vars: term ends on each column */
+
+    /* LP solve: pivot counts per column and row, kept for the session. */
+    int *pivact_col, *pivact_row;         /* pivact_col_cap / pivact_row_cap entries */
+    int pivact_col_cap, pivact_row_cap;
+    int pivact_col_opt, pivact_row_opt;   /* option words of the histogram display */
+    void *hist_work;                      /* histogram work area (owned) */
+    int running_solver;                   /* 2 while the check after a barrier or outside solve runs */
 };
 
 #ifdef __cplusplus

@@ -409,6 +409,9 @@ typedef struct glp {
     int32_t luwfactchk; /* ask the engine for refactorisations each iteration */
     int32_t nbaspert;
     int32_t dnormok;    /* weights valid for the current basis */
+    /* infeasibility measures recorded by the solution installation */
+    double pinf_rec[2]; /* primal: relative, absolute */
+    double dinf_rec[2]; /* dual: absolute, relative */
 } glp;
 
 /* Letter of the trace prefix; a blank before a method has set it, so that a
