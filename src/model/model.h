@@ -195,13 +195,11 @@ typedef struct ModelSolution {
     double carry_sim_iter, carry_bar_iter; /* iterations of earlier runs */
     int carry_refac[3];       /* factorisations of discarded instances */
     int cutoff_counts[2];     /* cutoff-flag counts of the dual simplex */
-    double condest2;          /* second condition estimate of the final basis */
-    double basis_extra;       /* further final-basis figure */
-    double basis_ynorm;       /* norm of the duals of the final basis */
-    double basis_dtol;        /* dual (optimality) tolerance in force */
-    double basis_ptol;        /* primal (feasibility) tolerance in force */
     int method_asked;         /* method requested of the last LP solve */
     int in_final_cb;          /* set while a closing progress check runs */
+    /* written by the simplex solution installation */
+    int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
+    double run_measures[7];   /* final-basis figures and the tolerances in force */
 } ModelSolution;
 
 /* MIP solution record. */
@@ -598,6 +596,9 @@ struct KXmodelRec {
     int pivact_col_opt, pivact_row_opt;   /* option words of the histogram display */
     void *hist_work;                      /* histogram work area (owned) */
     int running_solver;                   /* 2 while the check after a barrier or outside solve runs */
+
+    /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
+    void *spx_runstats;
 };
 
 #ifdef __cplusplus

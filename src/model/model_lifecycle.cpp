@@ -112,6 +112,7 @@ int KXclearModel(KXmodel *pm)
     KXI_Free(&m->pivact_row);
     KXI_Free(&m->hist_work);
     m->pivact_col_cap = m->pivact_row_cap = 0;
+    KXI_Free(&m->spx_runstats);
 
     KXdeleteSolution(&m->sol);
     KXmipdeleteSolution(&m->mipsol);

@@ -117,11 +117,7 @@ int solve_copy(KXmodel model, KXmodel copy, int method)
         ms->carry_bar_iter = cs->carry_bar_iter;
         for (int k = 0; k < 3; ++k) ms->carry_refac[k] = cs->carry_refac[k];
         ms->basis_condest = cs->basis_condest;
-        ms->condest2 = cs->condest2;
-        ms->basis_extra = cs->basis_extra;
-        ms->basis_ynorm = cs->basis_ynorm;
-        ms->basis_dtol = cs->basis_dtol;
-        ms->basis_ptol = cs->basis_ptol;
+        for (int k = 0; k < 7; ++k) ms->run_measures[k] = cs->run_measures[k];
     }
     return rc;
 }

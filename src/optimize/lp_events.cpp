@@ -12,6 +12,10 @@ namespace {
 
 constexpr double kEps = 2.220446049250313e-16;
 
+/* Positions in the solution record's run measures of the final basis
+ * (condition estimates, ynorm, then the dual and primal tolerances). */
+enum { KXI_RM_CONDEST2 = 1, KXI_RM_YNORM = 3, KXI_RM_DTOL = 5, KXI_RM_PTOL = 6 };
+
 struct Tols {
     double feastol = 1e-7, opttol = 1e-7;
     int print = 0;
@@ -65,11 +69,11 @@ int kxi_accept_priminf(KXmodel model)
     if (!model) return 0;
     const Tols t = read_tols(model);
     const ModelSolution *s = model->sol;
-    const double g = std::fmax(t.feastol, s ? s->basis_ptol : 0.0);
+    const double g = std::fmax(t.feastol, s ? s->run_measures[KXI_RM_PTOL] : 0.0);
     double l, h, kappa;
     if (const glp *inst = model->glp) {
-        l = inst->pinf_rec[0];
-        h = inst->pinf_rec[1];
+        l = inst->pinf_rec[1];
+        h = inst->pinf_rec[0];
         kappa = inst->cond1est_B;
     } else {
         h = l = info_d(model, KX_DINFO_PINFEAS, 0.0);
@@ -86,7 +90,7 @@ int kxi_accept_dualinf(KXmodel model)
     if (!model) return 0;
     const Tols t = read_tols(model);
     const ModelSolution *s = model->sol;
-    const double e = std::fmax(t.opttol, s ? s->basis_dtol : 0.0);
+    const double e = std::fmax(t.opttol, s ? s->run_measures[KXI_RM_DTOL] : 0.0);
     double g, d, kappa, y, u;
     int m;
     if (const glp *inst = model->glp) {
@@ -98,9 +102,9 @@ int kxi_accept_dualinf(KXmodel model)
         u = inst->pobj;
     } else {
         kappa = 1.0 / t.opttol;
-        if (s) kappa = std::fmax(kappa, std::fmax(s->basis_condest, s->condest2));
+        if (s) kappa = std::fmax(kappa, std::fmax(s->basis_condest, s->run_measures[KXI_RM_CONDEST2]));
         g = d = info_d(model, KX_DINFO_DINFEAS, 0.0);
-        y = s ? s->basis_ynorm : 0.0;
+        y = s ? s->run_measures[KXI_RM_YNORM] : 0.0;
         m = model->n_cons;
         u = info_d(model, KX_DINFO_POBJ, 0.0);
     }
@@ -126,7 +130,7 @@ int do_the_event_check(KXmodel model, int r)
     do {                                                                                                               \
         if (talk) KXlogmod(model, 1, __VA_ARGS__);                                                                     \
     } while (0)
-    const double ppfeas = g->pinf_rec[0];
+    const double ppfeas = g->pinf_rec[1]; /* relative */
     const double ddfeas = g->dinf_rec[0];
     const int primal = model->sol ? model->sol->primal_status : 0;
     if (g->niter == 0.0 && r == KXERR_NUMERIC_INSTABILITY) {

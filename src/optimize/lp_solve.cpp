@@ -207,6 +207,8 @@ int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
 {
     if (!model || !chosen) return KXERR_ILLEGAL_NULL_POINTER;
     const bool ext = iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL) != 0;
+    /* An instance built before rows or columns changed cannot continue. */
+    if (model->glp && (model->glp->m != model->n_cons || model->glp->n < model->n_vars)) discard_instance(model);
     const bool resident = ext ? model->ext_task != nullptr : model->glp != nullptr;
     int m0 = method;
     if (method == 0) {

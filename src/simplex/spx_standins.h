@@ -9,8 +9,6 @@
 extern "C" {
 #endif
 
-/* Hides the objective row of an instance; absent: 2009. */
-int kxi_remove_objrow(glp *glp, int flag);
 /* Rebuilds the dual's lists of nonbasic columns after an exchange
  * (dual_rowcopy.cpp). */
 int reset_nnb(glp *glp);

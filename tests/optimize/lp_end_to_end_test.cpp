@@ -15,12 +15,19 @@ namespace {
 #define SOLVE_OR_SKIP(model, method, status)                                                                          \
     do {                                                                                                               \
         const int rc_ = KXoptimize(model, method, status);                                                             \
-        if (rc_ == KXERR_NOT_SUPPORTED) GTEST_SKIP() << "simplex driver not linked";                                  \
+        if (rc_ == KXERR_NOT_SUPPORTED) GTEST_SKIP() << "road not complete (2029)";                                  \
         ASSERT_EQ(rc_, 0);                                                                                             \
     } while (0)
 
 struct EndToEnd : SmallLP {
     int err_ = 0;
+    // Releases a model with its simplex instance.
+    static void drop(KXmodel &model)
+    {
+        freeglp(model->glp);
+        model->glp = nullptr;
+        KXdeleteModel(&model);
+    }
 };
 
 TEST_F(EndToEnd, SmallLPByEveryMethodWithAndWithoutPresolve)
@@ -49,7 +56,7 @@ TEST_F(EndToEnd, SmallLPByEveryMethodWithAndWithoutPresolve)
             EXPECT_NEAR(mm->sol->y[1], -0.2, 1e-9);
             EXPECT_GE(mm->sol->col_status[0], 0);
             EXPECT_GE(mm->sol->col_status[1], 0);
-            KXdeleteModel(&mm);
+            drop(mm);
         }
     }
 }
@@ -68,7 +75,7 @@ TEST_F(EndToEnd, MaximisationSurplusAndInfeasiblePair)
     EXPECT_NEAR(mx->sol->y[0], 0.4, 1e-9);
     EXPECT_NEAR(mx->sol->y[1], 0.2, 1e-9);
     EXPECT_NEAR(mx->sol->slack[2], 1.8, 1e-9);
-    KXdeleteModel(&mx);
+    drop(mx);
 
     for (int prelevel : {0, 8446}) {
         KXmodel inf = KXcreateModel(env, &err_);
@@ -78,7 +85,7 @@ TEST_F(EndToEnd, MaximisationSurplusAndInfeasiblePair)
         KXsetModelIntParameter(inf, KX_IPARAM_LP_PRELEVEL, prelevel);
         SOLVE_OR_SKIP(inf, 0, &status);
         EXPECT_EQ(status, 3) << prelevel;
-        KXdeleteModel(&inf);
+        drop(inf);
     }
 }
 
@@ -105,11 +112,11 @@ TEST_F(EndToEnd, NetlibModelsReachTheirOptima)
 {
     const char *names[] = {"afiro", "sc50a", "sc50b", "kb2", "adlittle", "blend", "share2b", "stocfor1", "boeing2", "e226"};
     struct Run { int method, prelevel; } runs[] = {{1, 0}, {2, 0}, {2, 8446}};
-    for (const char *name : names) {
-        double want = 0;
-        std::string path;
-        ASSERT_TRUE(manifest_entry(name, &want, &path)) << name;
-        for (const Run &r : runs) {
+    for (const Run &r : runs) {
+        for (const char *name : names) {
+            double want = 0;
+            std::string path;
+            ASSERT_TRUE(manifest_entry(name, &want, &path)) << name;
             KXmodel mm = KXcreateModel(env, &err_);
             ASSERT_EQ(KXreadMPSFile(mm, path.c_str(), 1), 0) << name;
             KXsetModelIntParameter(mm, KX_IPARAM_LP_PRELEVEL, r.prelevel);
@@ -128,7 +135,7 @@ TEST_F(EndToEnd, NetlibModelsReachTheirOptima)
             for (int s : cs) basics += s >= 0;
             for (int s : rs) basics += s >= 0;
             EXPECT_EQ(basics, mm->n_cons) << name;
-            KXdeleteModel(&mm);
+            drop(mm);
         }
     }
 }

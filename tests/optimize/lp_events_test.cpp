@@ -74,8 +74,8 @@ TEST_F(Events, AcceptanceAndAbsentInstance)
     // A primal excess just above ten tolerances but an absolute measure within
     // them is accepted.
     g->dinf_rec[0] = g->dinf_rec[1] = 0;
-    g->pinf_rec[0] = 1.1e-6;
-    g->pinf_rec[1] = 5e-7;
+    g->pinf_rec[1] = 1.1e-6; // relative
+    g->pinf_rec[0] = 5e-7;   // absolute
     lines.clear();
     EXPECT_EQ(do_the_event_check(m, 0), 0);
     EXPECT_TRUE(logged("Warning: accepting primal infeasibility"));
