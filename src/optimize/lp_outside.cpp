@@ -2,17 +2,12 @@
  * handed to an installed outside solver. */
 #include "env/env.h"
 #include "model/model.h"
-#include "optimize/external_ops.h"
+#include "optimize/external_params.h"
 #include "optimize/lp_neighbours.h"
 
 extern "C" {
 
-int kxi_ext_set_int(KXmodel model, int id, int value)
-{
-    if (!model || !model->ext_task || !model->env || !model->env->divivizOps) return 0;
-    external_solver_ops *ops = model->env->divivizOps;
-    return ops->setModelIntParam ? ops->setModelIntParam(model, model->ext_task, id, value) : 0;
-}
+int kxi_ext_set_int(KXmodel model, int id, int value) { return kxi_ext_forward_int_param(model, id, value); }
 
 int kxi_ext_load_basis(KXmodel) { return KXERR_NOT_SUPPORTED; }
 
