@@ -242,9 +242,10 @@ int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
             int basics = 0;
             const int rc = kxi_load_basis(g, s->row_status, model->n_cons, s->col_status, model->n_vars, &basics);
             if (rc == 0 && basics == g->m) {
+                /* The loaded basis is the start; the instance's identity
+                 * setter would replace it by the slack basis. */
                 g->niter = 1;
                 g->xstat = XSTAT_CONT;
-                KXI_spx_set_biden2(g, g->cbas, g->rbas);
             } else {
                 kxi_lp_drop_instance(model);
             }

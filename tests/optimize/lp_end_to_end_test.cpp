@@ -166,3 +166,34 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EndToEnd, WarmStartFromALoadedBasis)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    KXmodel a = KXcreateModel(env, &err_), b = KXcreateModel(env, &err_);
+    ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+    ASSERT_EQ(KXreadMPSFile(b, path.c_str(), 1), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(a, 2, &status);
+    std::vector<int> cs(a->n_vars), rs(a->n_cons);
+    ASSERT_EQ(KXgetBasis(a, cs.data(), rs.data()), 0);
+    ASSERT_EQ(KXloadBasis(b, cs.data(), rs.data()), 0);
+    SOLVE_OR_SKIP(b, 0, &status);
+    int used = 0, iters = -1;
+    KXgetInfo(b, KX_IINFO_METHOD, &used);
+    KXgetInfo(b, KX_IINFO_SIM_ITER, &iters);
+    EXPECT_EQ(used, 2); // method 0 from a loaded basis: the dual
+    // A cold restart solves from scratch.
+    KXsetModelIntParameter(b, KX_IPARAM_SOLVER_RESTART, 1);
+    SOLVE_OR_SKIP(b, 2, &status);
+    KXgetInfo(b, KX_IINFO_SIM_ITER, &iters);
+    EXPECT_GT(iters, 0);
+    drop(a);
+    drop(b);
+}
+
+} // namespace
