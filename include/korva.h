@@ -1872,6 +1872,19 @@ KX_API int KXdeleteExternalSolver(KXenv env);
  * LP presolve and the LP driver
  * ====================================================================== */
 
+/* Type codes of KXgetNnzData. */
+#define KX_NNZDATA_COL_RANK     12957
+#define KX_NNZDATA_ROW_RANK     12958
+#define KX_NNZDATA_COL_ORDER    12959
+#define KX_NNZDATA_ROW_ORDER    12960
+#define KX_NNZDATA_COL_COUNT    12961
+#define KX_NNZDATA_ROW_COUNT    12962
+
+/* Copies one of the model's per-column or per-row nonzero statistics into
+ * dest (n or m ints).  0 (also for an unknown code, nothing copied), 2010,
+ * 2009 (statistic not available). */
+KX_API int KXgetNnzData(KXmodel pModel, int nType, int *panDest);
+
 /* (end of section) */
 
 /* ======================================================================

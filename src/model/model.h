@@ -193,10 +193,12 @@ typedef struct ModelSolution {
     int aux_flag;             /* item 11238 */
     /* counters of earlier solves within the same optimisation call */
     double carry_sim_iter, carry_bar_iter, carry_nlp_iter;
-    int carry_refac_ok, carry_refac_stab, carry_refac_total;
+    int carry_refac[3];       /* factorisations (good, stable, total) of discarded instances */
     int report_flag;          /* 1 while the record holds the values being reported */
     int in_final_cb;          /* 1 during the end-of-solve progress call */
     int msw_flag;             /* 1 when the record holds a multistart result */
+    int cutoff_counts[2];     /* cutoff-flag counts of the dual simplex */
+    int method_asked;         /* method requested of the last LP solve */
     /* written by the simplex solution installation */
     int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
     double run_measures[7];   /* final-basis figures and the tolerances in force */
@@ -375,10 +377,22 @@ typedef struct JavaHandle {
     void *h[12];
 } JavaHandle;
 
+/* One cut of a cut pool: a row over the model's columns. */
+typedef struct cut_row {
+    char sense;   /* 'L', 'G' or 'E' */
+    int nnz;
+    int *cols;    /* nnz */
+    double *vals; /* nnz */
+    double rhs;
+} cut_row;
+
 /* Cut pool: rows in use and row capacity. */
 typedef struct cut_pool {
     int n_rows;   /* cut rows in use */
     int cap_rows; /* row capacity */
+    cut_row *rows;     /* cap_rows records, n_rows filled (owned) */
+    int first_row;     /* model row of the first attached cut, -1 when detached */
+    int n_attached;    /* cut rows appended to the model by KXuseCuts */
 } cut_pool;
 
 /* Positive-semidefinite block. */
@@ -592,6 +606,13 @@ struct KXmodelRec {
     int prestat[6];
     int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
     int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */
+    /* LP solve: pivot counts per column and row, kept for the session. */
+    int *pivact_col, *pivact_row;         /* pivact_col_cap / pivact_row_cap entries */
+    int pivact_col_cap, pivact_row_cap;
+    int pivact_col_opt, pivact_row_opt;   /* option words of the histogram display */
+    void *hist_work;                      /* histogram work area (owned) */
+    int running_solver;                   /* 2 while the check after a barrier or outside solve runs */
+
     /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
     void *spx_runstats;
 };

@@ -108,6 +108,10 @@ int KXclearModel(KXmodel *pm)
     XSPGA_Free(&m->ga);
     KXI_Free(&m->prof);
     KXI_Free(&m->counters);
+    KXI_Free(&m->pivact_col);
+    KXI_Free(&m->pivact_row);
+    KXI_Free(&m->hist_work);
+    m->pivact_col_cap = m->pivact_row_cap = 0;
     KXI_Free(&m->spx_runstats);
 
     KXdeleteSolution(&m->sol);

@@ -181,7 +181,7 @@ void kxi_objpool_free(ObjPool **rec)
     ObjPool *r = *rec;
     for (int i = 0; i < r->objs_cap; ++i) free_entry(&r->entries[i]);
     KXI_Free(&r->entries);
-    KXI_Free(&r->lex_cuts);
+    cp_destroy(&r->lex_cuts);
     KXI_Free(&r->cut_cols);
     KXI_Free(&r->cut_vals);
     KXI_Free(&r->work_dual);

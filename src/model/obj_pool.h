@@ -3,7 +3,7 @@
 #ifndef KORVA_MODEL_OBJ_POOL_H
 #define KORVA_MODEL_OBJ_POOL_H
 
-#include "model/kkt_pool.h"
+#include "optimize/kkt_pool.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,6 +9,7 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "nlp/nlp_pam.h"
+#include "presolve/gen_presolve.h"
 #include "simplex/splex_pam.h"
 
 extern "C" int KXgetInfo(KXmodel, int, void *);
@@ -23,10 +24,6 @@ enum { kItemClass = 12952, kItemVars = 11011, kItemCont = 11015 };
 
 /* The presolvers themselves come with the presolve modules; until then
  * they refuse rather than report "no reduction". */
-int gen_pre(KXmodel, KXmodel *, struct poststack *, int, int, int, double, int, int, int, int)
-{
-    return KXERR_NOT_SUPPORTED;
-}
 int mip_pre(KXmodel, KXmodel *, struct poststack *, int, int, int, double, double) { return KXERR_NOT_SUPPORTED; }
 int prepOptimize(KXmodel, KXmodel *) { return KXERR_NOT_SUPPORTED; }
 
@@ -58,7 +55,7 @@ int run_presolver(KXmodel model, struct poststack *stack, int level, int klass, 
     int print = 0;
     KXgetModelIntParameter(model, KX_IPARAM_NLP_PRINTLEVEL, &print);
     *status = 0;
-    return gen_pre(model, reduced, stack, level, sp ? sp->pre_elim_fill : 0, print, 0.0, restart, 1, 1, iusol);
+    return gen_pre(model, reduced, stack, level, sp ? sp->pre_elim_fill : 0, print, 0.0, status, restart, 1, 1, iusol, 1);
 }
 
 int prelevel(KXmodel model, int klass, int *level)

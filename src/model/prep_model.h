@@ -14,6 +14,9 @@ struct poststack {
     int general_presolve;     /* 0 after the simplex road's class, 1 otherwise */
     int n_cols[2];            /* column counts stored by the MIP road */
     void *records;            /* presolver-owned contents */
+    int level;                /* presolve level the reduced model was built with */
+    int stale;                /* set when the model changed since */
+    int check_flag;           /* postsolved solutions are checked against the tolerances */
 };
 
 /* Frees a stack's contents and the record; stores NULL. */

@@ -133,7 +133,7 @@ void reset_solution(KXmodel m)
         s->refac_ok = s->refac_stab = s->refac_total = 0;
         s->bar_iter = s->sim_iter = 0;
         if (sp->nlp_sub == 0 && sp->dual_sub == 0) {
-            s->carry_refac_ok = s->carry_refac_stab = s->carry_refac_total = 0;
+            s->carry_refac[0] = s->carry_refac[1] = s->carry_refac[2] = 0;
             s->nlp_iter = 0;
             s->carry_nlp_iter = s->carry_bar_iter = s->carry_sim_iter = 0;
         }

@@ -1,5 +1,6 @@
 /* Building a simplex instance from a model's column-major LP. */
 #include "simplex/lpini.h"
+#include "optimize/lp_diagnostics.h"
 
 #include <climits>
 #include <cmath>
@@ -193,7 +194,7 @@ int default_load(glp *g, int m0, int n0, double objconst, const double *c, const
         g->spxflags |= SPXF_ORIGOBJ_ON | SPXF_ORIGOBJ_SAVED;
     }
     if (g->nzhist) {
-        kxi_glp_whist(g->model, colcnt, n, "Col Nonzero Hist.", rowcnt, m, "Row Nonzero Hist.");
+        kxi_glp_whist_n(g->model, colcnt, n, "Col Nonzero Hist.", 0, rowcnt, m, "Row Nonzero Hist.", 1.0, 1.0, 1, 0);
         std::memset(g->dwork, 0, sizeof(double) * static_cast<size_t>(m + n));
     }
     if (g->dbgexport) fwrite_glp(g, "built", 0, 1);

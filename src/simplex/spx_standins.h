@@ -9,9 +9,6 @@
 extern "C" {
 #endif
 
-/* Histogram log of the nonzero counts of columns and rows. */
-int kxi_glp_whist(KXmodel model, const int *colvals, int ncol, const char *coltitle,
-                  const int *rowvals, int nrow, const char *rowtitle);
 /* Rebuilds the dual's lists of nonbasic columns after an exchange
  * (dual_rowcopy.cpp). */
 int reset_nnb(glp *glp);

@@ -61,8 +61,8 @@ TEST_F(Prep, RefusalsAndTheAbsentPresolver)
     int err = 0;
     EXPECT_EQ(KXcreatePrepModel(nullptr, &err), nullptr);
     EXPECT_EQ(err, 2010);
-    EXPECT_EQ(KXcreatePrepModel(m, &err), nullptr); // default level: no presolver present
-    EXPECT_EQ(err, 2029);
+    EXPECT_EQ(KXcreatePrepModel(m, &err), nullptr); // default level: the presolver reduces nothing
+    EXPECT_EQ(err, 0);
     EXPECT_EQ(m->poststack, nullptr);
     ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRELEVEL, 0), 0);
     EXPECT_EQ(KXcreatePrepModel(m, &err), nullptr);

@@ -1,3 +1,4 @@
+#include "simplex/splex_pam.h"
 #include <string>
 #include <vector>
 
@@ -158,6 +159,7 @@ TEST_F(PoolSol, IndexChecksLeaveTheSolution)
 TEST_F(PoolSol, RepeatedSolutionIsStoredOnce)
 {
     build(1, 2);
+    m->SplexPam->run_mode |= 134217728; // enumerating: a re-hit is not stored again
     set_basis({0, -1}, {-1}, {1.0, 0.0});
     store(1);
     int added = 5;

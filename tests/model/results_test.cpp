@@ -54,7 +54,7 @@ TEST(ResultRecords, ResizeKeepsValuesAndAddsCutRoom)
     }
     s->y[2] = 7.0;
     b.m.n_vars = b.m.n_vars_cap = 14; /* ten columns added */
-    cut_pool pool{5, 2000};
+    cut_pool pool{5, 2000, nullptr, -1, 0};
     b.m.cut_pool = &pool;
     ASSERT_EQ(KXreallocateSolution(&b.m), 0);
     s = b.m.sol;

@@ -1,0 +1,199 @@
+// Small LPs and netlib models solved end to end through KXoptimize, and the
+// objective-pool pass on top of a real solve.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lp_fixture.h"
+
+namespace {
+
+// The simplex driver lands separately; until then the road answers 2029.
+#define SOLVE_OR_SKIP(model, method, status)                                                                          \
+    do {                                                                                                               \
+        const int rc_ = KXoptimize(model, method, status);                                                             \
+        if (rc_ == KXERR_NOT_SUPPORTED) GTEST_SKIP() << "road not complete (2029)";                                  \
+        ASSERT_EQ(rc_, 0);                                                                                             \
+    } while (0)
+
+struct EndToEnd : SmallLP {
+    int err_ = 0;
+    // Releases a model with its simplex instance.
+    static void drop(KXmodel &model)
+    {
+        freeglp(model->glp);
+        model->glp = nullptr;
+        KXdeleteModel(&model);
+    }
+};
+
+TEST_F(EndToEnd, SmallLPByEveryMethodWithAndWithoutPresolve)
+{
+    for (int prelevel : {0, 8446}) {
+        for (int method : {0, 1, 2}) {
+            KXmodel mm = KXcreateModel(env, &err_);
+            load(mm, 1);
+            KXsetModelIntParameter(mm, KX_IPARAM_LP_PRELEVEL, prelevel);
+            int status = 0;
+            SOLVE_OR_SKIP(mm, method, &status);
+            EXPECT_EQ(status, 2);
+            int ps = 0, ds = 0, used = 0;
+            KXgetInfo(mm, KX_IINFO_PRIMAL_STATUS, &ps);
+            KXgetInfo(mm, KX_IINFO_DUAL_STATUS, &ds);
+            KXgetInfo(mm, KX_IINFO_METHOD, &used);
+            EXPECT_EQ(ps, 2);
+            EXPECT_EQ(ds, 1);
+            EXPECT_EQ(used, method == 1 ? 1 : 2) << method;
+            double obj = 0;
+            KXgetInfo(mm, KX_DINFO_POBJ, &obj);
+            EXPECT_NEAR(obj, -2.8, 1e-9);
+            EXPECT_NEAR(mm->sol->x[0], 1.6, 1e-9);
+            EXPECT_NEAR(mm->sol->x[1], 1.2, 1e-9);
+            EXPECT_NEAR(mm->sol->y[0], -0.4, 1e-9);
+            EXPECT_NEAR(mm->sol->y[1], -0.2, 1e-9);
+            EXPECT_GE(mm->sol->col_status[0], 0);
+            EXPECT_GE(mm->sol->col_status[1], 0);
+            drop(mm);
+        }
+    }
+}
+
+TEST_F(EndToEnd, MaximisationSurplusAndInfeasiblePair)
+{
+    KXmodel mx = KXcreateModel(env, &err_);
+    const double c[] = {1, 1}, b[] = {4, 6, 1}, a[] = {1, 3, 1, 2, 1, 1}, l[] = {0, 0}, u[] = {1e30, 1e30};
+    const int beg[] = {0, 3, 6}, rows[] = {0, 1, 2, 0, 1, 2};
+    ASSERT_EQ(KXloadLPData(mx, 3, 2, -1, 0.0, c, b, "LLG", 6, beg, nullptr, a, rows, l, u), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(mx, 2, &status);
+    double obj = 0;
+    KXgetInfo(mx, KX_DINFO_POBJ, &obj);
+    EXPECT_NEAR(obj, 2.8, 1e-9);
+    EXPECT_NEAR(mx->sol->y[0], 0.4, 1e-9);
+    EXPECT_NEAR(mx->sol->y[1], 0.2, 1e-9);
+    EXPECT_NEAR(mx->sol->slack[2], 1.8, 1e-9);
+    drop(mx);
+
+    for (int prelevel : {0, 8446}) {
+        KXmodel inf = KXcreateModel(env, &err_);
+        const double c2[] = {1, 1}, b2[] = {1, 2}, a2[] = {1, 1, 1, 1};
+        const int beg2[] = {0, 2, 4}, rows2[] = {0, 1, 0, 1};
+        ASSERT_EQ(KXloadLPData(inf, 2, 2, 1, 0.0, c2, b2, "LG", 4, beg2, nullptr, a2, rows2, l, u), 0);
+        KXsetModelIntParameter(inf, KX_IPARAM_LP_PRELEVEL, prelevel);
+        SOLVE_OR_SKIP(inf, 0, &status);
+        EXPECT_EQ(status, 3) << prelevel;
+        drop(inf);
+    }
+}
+
+// Optimal objective and file of a netlib model from the manifest.
+bool manifest_entry(const std::string &name, double *optimum, std::string *file)
+{
+    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        std::string cell;
+        while (std::getline(ss, cell, ',')) cells.push_back(cell);
+        if (cells.size() > 8 && cells[0] == "netlib" && cells[1] == name) {
+            *optimum = std::stod(cells[8]);
+            *file = std::string(KORVA_SHARED_DATA) + "/" + cells[2];
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(EndToEnd, NetlibModelsReachTheirOptima)
+{
+    const char *names[] = {"afiro", "sc50a", "sc50b", "kb2", "adlittle", "blend", "share2b", "stocfor1", "boeing2", "e226"};
+    struct Run { int method, prelevel; } runs[] = {{1, 0}, {2, 0}, {2, 8446}};
+    for (const Run &r : runs) {
+        for (const char *name : names) {
+            double want = 0;
+            std::string path;
+            ASSERT_TRUE(manifest_entry(name, &want, &path)) << name;
+            KXmodel mm = KXcreateModel(env, &err_);
+            ASSERT_EQ(KXreadMPSFile(mm, path.c_str(), 1), 0) << name;
+            KXsetModelIntParameter(mm, KX_IPARAM_LP_PRELEVEL, r.prelevel);
+            int status = 0;
+            SOLVE_OR_SKIP(mm, r.method, &status);
+            double obj = 0, pinf = 1, dinf = 1;
+            KXgetInfo(mm, KX_DINFO_POBJ, &obj);
+            KXgetInfo(mm, KX_DINFO_PINFEAS, &pinf);
+            KXgetInfo(mm, KX_DINFO_DINFEAS, &dinf);
+            EXPECT_NEAR(obj, want, 1e-7 * std::fmax(1.0, std::fabs(want))) << name << " method " << r.method;
+            EXPECT_LE(pinf, 1e-7) << name;
+            EXPECT_LE(dinf, 1e-7) << name;
+            std::vector<int> cs(mm->n_vars), rs(mm->n_cons);
+            ASSERT_EQ(KXgetBasis(mm, cs.data(), rs.data()), 0);
+            int basics = 0;
+            for (int s : cs) basics += s >= 0;
+            for (int s : rs) basics += s >= 0;
+            EXPECT_EQ(basics, mm->n_cons) << name;
+            drop(mm);
+        }
+    }
+}
+
+TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
+{
+    const double second[] = {-1, 0}; // then favour x
+    ASSERT_EQ(KXaddObjPool(m, second, 1, 1, 1e-6), 0);
+    double limit = 0;
+    KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &limit);
+    int status = 0;
+    SOLVE_OR_SKIP(m, 2, &status);
+    int n0 = 0, n1 = 0;
+    ASSERT_EQ(KXgetObjPoolNumSol(m, 0, &n0), 0);
+    ASSERT_EQ(KXgetObjPoolNumSol(m, 1, &n1), 0);
+    EXPECT_EQ(n0, 1);
+    EXPECT_EQ(n1, 1);
+    EXPECT_TRUE(logged("Optimizing other objective functions (remaining '1')"));
+    EXPECT_TRUE(logged("ObjRank:"));
+    EXPECT_DOUBLE_EQ(m->obj_coef[0], -1.0); // own objective back
+    EXPECT_EQ(m->n_cons, 2);                // cut rows gone
+    double after = 0;
+    KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &after);
+    EXPECT_EQ(after, limit);
+    ASSERT_EQ(KXloadSolutionAt(m, 1, 0), 0);
+    // Level 1 keeps level 0 within its tolerance: -x - y stays at -2.8.
+    EXPECT_NEAR(-m->sol->x[0] - m->sol->x[1], -2.8, 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EndToEnd, WarmStartFromALoadedBasis)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    KXmodel a = KXcreateModel(env, &err_), b = KXcreateModel(env, &err_);
+    ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+    ASSERT_EQ(KXreadMPSFile(b, path.c_str(), 1), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(a, 2, &status);
+    std::vector<int> cs(a->n_vars), rs(a->n_cons);
+    ASSERT_EQ(KXgetBasis(a, cs.data(), rs.data()), 0);
+    ASSERT_EQ(KXloadBasis(b, cs.data(), rs.data()), 0);
+    SOLVE_OR_SKIP(b, 0, &status);
+    int used = 0, iters = -1;
+    KXgetInfo(b, KX_IINFO_METHOD, &used);
+    KXgetInfo(b, KX_IINFO_SIM_ITER, &iters);
+    EXPECT_EQ(used, 2); // method 0 from a loaded basis: the dual
+    // A cold restart solves from scratch.
+    KXsetModelIntParameter(b, KX_IPARAM_SOLVER_RESTART, 1);
+    SOLVE_OR_SKIP(b, 2, &status);
+    KXgetInfo(b, KX_IINFO_SIM_ITER, &iters);
+    EXPECT_GT(iters, 0);
+    drop(a);
+    drop(b);
+}
+
+} // namespace
