@@ -61,7 +61,9 @@ double seconds_since(KXmodel model)
 {
     const lt_time now = lt_get_realtime();
     const lt_time d = lt_diff_time(&now, &model->sol->solve_start);
-    return lt_get_hsec(d) * 0.01;
+    /* whole hundredths, counted in double: an unstamped record makes the
+     * difference as large as the clock itself */
+    return (static_cast<double>(d.sec) * 100.0 + d.msec / 10) * 0.01;
 }
 
 int build_input(KXmodel model, Records &r)
