@@ -4,6 +4,7 @@
 
 #include "env/env.h"
 #include "env/memory.h"
+#include "lpsolve/lp_presolve.h"
 #include "mip/bandb_pam.h"
 #include "model/model_copy.h"
 #include "model/model_release.h"
@@ -25,7 +26,6 @@ enum { kItemClass = 12952, kItemVars = 11011, kItemCont = 11015 };
 /* The presolvers themselves come with the presolve modules; until then
  * they refuse rather than report "no reduction". */
 int mip_pre(KXmodel, KXmodel *, struct poststack *, int, int, int, double, double) { return KXERR_NOT_SUPPORTED; }
-int prepOptimize(KXmodel, KXmodel *) { return KXERR_NOT_SUPPORTED; }
 
 int run_presolver(KXmodel model, struct poststack *stack, int level, int klass, int n_vars, int n_cont,
                   KXmodel *reduced, int *status)
@@ -45,7 +45,7 @@ int run_presolver(KXmodel model, struct poststack *stack, int level, int klass, 
     if (level & 8192) {
         const int saved = sp ? sp->presolve_mode : 0;
         if (sp) sp->presolve_mode = 2;
-        const int rc = prepOptimize(model, reduced);
+        const int rc = prepOptimize(model, 0, nullptr, nullptr, nullptr, nullptr, reduced);
         if (sp) sp->presolve_mode = saved;
         *status = *reduced ? 1 : 0;
         return rc;
