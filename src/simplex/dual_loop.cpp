@@ -14,6 +14,8 @@
 #include "simplex/bases.h"
 #include "simplex/condest.h"
 #include "simplex/dual.h"
+#include "simplex/dual_rhscnd.h"
+#include "lu/lu_dispatch.h"
 #include "simplex/iter_log.h"
 #include "simplex/lu_calls.h"
 #include "simplex/reject_lists.h"
@@ -76,6 +78,52 @@ void unit_weights(glp *g)
     for (int i = 0; i < g->m; ++i) g->dpwt[i] = 1.0;
 }
 
+/* Mark of basis position i after its value changed: '1' within its bounds,
+ * else '2' (counting down the room before the next merge); rejected rows
+ * keep their mark. */
+void mark_row(glp *g, int i)
+{
+    if (g->rhsf[i] == '3') return;
+    const int j = g->rbas[i];
+    const double x = g->xbas[i];
+    if (g->clb[j] - g->reps < x && x < g->cub[j] + g->reps) {
+        g->rhsf[i] = '1';
+    } else {
+        g->rhsf[i] = '2';
+        --g->rhscndleft;
+    }
+}
+
+void merge_list(glp *g)
+{
+    rhsmerg_phase2(g, g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
+                   g->iscratch, &g->ncinf);
+}
+
+/* After a refactorisation: dense or sparse selection by the mean fill of
+ * the pivot columns, then the list built, merged or only counted. */
+void candidates(glp *g, bool reset)
+{
+    const double limit = g->m * g->pcolal;
+    bool to_sparse = false;
+    if (g->dpickrow == 0 && g->pcolalv > limit) {
+        g->dpickrow = 1;
+        if (g->prtfg > 0)
+            KXlogmod(g->model, g->prtfg, "\nSwitch to DENSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
+    } else if (g->dpickrow != 0 && g->pcolalv <= limit) {
+        g->dpickrow = 0;
+        to_sparse = true;
+        if (g->prtfg > 0)
+            KXlogmod(g->model, g->prtfg, "\nSwitch to SPARSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
+    }
+    if (g->dpickrow != 0) rhsfull_phase2(g);
+    else if (reset || to_sparse)
+        rhssort_phase2(g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
+                       &g->ncinf);
+    else merge_list(g);
+    rhspar_reset(g, 1);
+}
+
 /* Everything that is recomputed after a refactorisation. */
 void recompute(glp *g, int reason, double *dbound)
 {
@@ -110,11 +158,13 @@ void recompute(glp *g, int reason, double *dbound)
     reset_nnb(g);
     compute_rhs(g);
     compute_pinfeas(g);
-    if (!g->dnormok || reason == WFACT_INIT || reason == WFACT_BUPERR || reason == WFACT_NUMERR) {
+    const bool reset = !g->dnormok || reason == WFACT_INIT || reason == WFACT_BUPERR || reason == WFACT_NUMERR;
+    if (reset) {
         if (g->stpedg == 1 && !g->slackbas) init_dual_norm(g);
         else unit_weights(g);
         g->dnormok = 1;
     }
+    candidates(g, reset || reason == WFACT_PHASECHG || g->nfact <= 1);
 }
 
 double objective(glp *g)
@@ -260,29 +310,70 @@ int getrow(glp *g, int *)
 {
     const int m = g->m;
 restart:
-    /* leaving row: largest squared violation over its weight (randomised
-     * when dpickrow >= 2); rejected rows are skipped */
-    int r = -1, ninf = 0;
-    double best = 0.0, delta = 0.0;
-    for (int i = 0; i < m; ++i) {
-        const int j = g->rbas[i];
-        const double x = g->xbas[i];
-        double v;
-        if (x < g->clb[j] - g->reps) v = x - g->clb[j];
-        else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
-        else continue;
-        ++ninf;
-        if (g->rhsf[i] == '3') continue;
-        const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
-        double merit = v * v / w;
-        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
-        if (merit > best) {
-            best = merit;
-            r = i;
-            delta = v;
+    int r = -1;
+    double delta = 0.0;
+    if (g->dpickrow == 0) {
+        /* sparse selection: the first live entry of the candidate list; an
+         * exhausted list is merged once more while merges are left */
+        while (g->clpos < g->ncinf) {
+            const int i = g->clist[g->clpos++];
+            if (g->rhsf[i] == '0') {
+                r = i;
+                break;
+            }
         }
+        if (r < 0) {
+            if (--g->mergeleft < 0) {
+                if (g->rejrow.nnz == 0) {
+                    set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+                    g->pivi = g->pivj = -1;
+                    return 0;
+                }
+            } else {
+                merge_list(g);
+                if (g->ncinf > 0) {
+                    r = g->clist[0];
+                    g->clpos = 1;
+                }
+            }
+        }
+        if (r >= 0) {
+            const int j = g->rbas[r];
+            const double x = g->xbas[r];
+            if (x - g->cub[j] >= g->reps) delta = x - g->cub[j];
+            else if (x - g->clb[j] <= -g->reps) delta = x - g->clb[j];
+            else {
+                /* a listed row is feasible after all: check on a fresh factor */
+                set_wfact(g, WFACT_CHKFSB, __LINE__);
+                g->pivi = g->pivj = -1;
+                return 2;
+            }
+        }
+    } else {
+        /* dense selection: largest squared violation over its weight
+         * (randomised when dpickrow >= 2); rejected rows are skipped */
+        int ninf = 0;
+        double best = 0.0;
+        for (int i = 0; i < m; ++i) {
+            const int j = g->rbas[i];
+            const double x = g->xbas[i];
+            double v;
+            if (x < g->clb[j] - g->reps) v = x - g->clb[j];
+            else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
+            else continue;
+            ++ninf;
+            if (g->rhsf[i] == '3') continue;
+            const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
+            double merit = v * v / w;
+            if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
+            if (merit > best) {
+                best = merit;
+                r = i;
+                delta = v;
+            }
+        }
+        g->ncinf = ninf;
     }
-    g->ncinf = ninf;
     g->pivi = -1;
     g->pivj = -1;
     if (r < 0 && g->rejrow.nnz > 0) {
@@ -386,6 +477,7 @@ restart:
         }
     }
     /* bound flips: statuses, then one solve for their effect on xbas */
+    const sparsv *flipcol = nullptr;
     if (nflip > 0) {
         double *d = g->dwork;
         for (int k = 0; k < nflip; ++k) {
@@ -408,6 +500,7 @@ restart:
         out->flags = 0;
         if (cnt > 0) {
             KXI_lu_ftran(g, in, out, 0);
+            flipcol = out;
             if (out->nnz < 0) {
                 for (int i = 0; i < m; ++i) g->xbas[i] -= out->val[i];
             } else {
@@ -418,8 +511,18 @@ restart:
         g->nswap += nflip;
     }
     g->pivcoe = alpha;
-    g->pcolalv = col->nnz < 0 ? m : col->nnz;
-    g->pcolaltot += g->pcolalv;
+    {
+        int nz = 0;
+        if (col->nnz < 0) {
+            for (int i = 0; i < m; ++i) nz += std::fabs(col->val[i]) > g->aij_zerotol;
+        } else {
+            nz = col->nnz;
+        }
+        g->pivcl = nz;
+        const double k = KXI_lu_eta_size(g);
+        g->pcolaltot += nz;
+        g->pcolalv = (k * g->pcolalv + nz) / (k + 1.0);
+    }
     /* dual update */
     const int p = g->rbas[r];
     const double sgn = delta > 0.0 ? 1.0 : -1.0;
@@ -453,6 +556,24 @@ restart:
     g->rbas[r] = q;
     g->cbas[q] = r;
     row_update(g, q, p);
+    /* marks of the changed rows, and the candidate list kept up to date */
+    if (col->nnz < 0) {
+        for (int i = 0; i < m; ++i) mark_row(g, i);
+    } else {
+        for (int k = 0; k < col->nnz; ++k) mark_row(g, col->ind[k]);
+    }
+    if (flipcol) {
+        if (flipcol->nnz < 0) {
+            for (int i = 0; i < m; ++i) mark_row(g, i);
+        } else {
+            for (int k = 0; k < flipcol->nnz; ++k) mark_row(g, flipcol->ind[k]);
+        }
+    }
+    mark_row(g, r);
+    if (g->dpickrow == 0 && g->rhscndleft < 0) {
+        if (--g->mergeleft >= 0) merge_list(g);
+        else set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+    }
     g->enterstat = q;
     g->pivi = r;
     g->pivj = q;

@@ -157,7 +157,6 @@ int compute_pinfeas(glp *g)
     g->npinf = cnt;
     g->pinfsum = sum;
     g->pinfmax = mx;
-    g->ncinf = cnt;
     return cnt;
 }
 
