@@ -78,6 +78,32 @@ void unit_weights(glp *g)
     for (int i = 0; i < g->m; ++i) g->dpwt[i] = 1.0;
 }
 
+/* Markowitz threshold of the factor raised by f times mkweps, never
+ * above 0.9. */
+void raise_markowitz(glp *g, double f)
+{
+    double v = 0.0;
+    if (KXI_lu_get_dpar(g, 1103, &v) != 0) return;
+    const double w = v + f * g->mkweps;
+    if (w <= 0.9 && w >= g->mkweps && KXI_lu_set_dpar(g, 1103, w) == 0) {
+        g->mkweps = w;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)",
+                     kxi_trc_char(g), g->nfact, g->niter, w, g->fiter, g->rcond, g->cond2est_B, kSite, __LINE__);
+    }
+}
+
+/* The factor examines 3 pivot candidates again. */
+void reset_pivot_search(glp *g)
+{
+    if (g->ratrange != 3 && g->ratrange0 >= 3 && KXI_lu_set_ipar(g, 1000, 3) == 0) {
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : set ratrange:%d (old:%d), ierr=%d, file=%s(%d)",
+                     kxi_trc_char(g), g->nfact, g->niter, 3, g->ratrange, 0, kSite, __LINE__);
+        g->ratrange = 3;
+    }
+}
+
 /* Mark of basis position i after its value changed: '1' within its bounds,
  * else '2' (counting down the room before the next merge); rejected rows
  * keep their mark. */
@@ -456,25 +482,33 @@ restart:
     in->nnz = 0;
     const double alpha = entry_at(col, r);
     const double arow = g->rowpivcoe;
-    if (std::fabs(alpha) < 1e-11 || std::fabs(alpha - arow) > 1e-7 * (1.0 + std::fabs(alpha))) {
-        if (g->fiter > 0) {
-            set_wfact(g, WFACT_NUMERR, __LINE__);
-            g->pivj = -1;
-            return 0;
+    const bool fresh = KXI_lu_eta_size(g) == 0;
+    int verdict = 0; /* 0 accept, 1 reject the row, 2 refactorise */
+    if (!(std::fabs(alpha) >= g->pvteps)) {
+        verdict = fresh ? 1 : 2;
+    } else if (std::fabs(std::fabs(arow) - std::fabs(alpha)) > g->piv_bigtol || alpha * arow < 0.0) {
+        /* row and column disagree: stricter pivoting in the factor */
+        raise_markowitz(g, fresh ? 0.2 : 0.1);
+        verdict = fresh ? (g->cond2est_B > 1e12 ? 1 : 0) : 2;
+    }
+    if (verdict == 2) {
+        set_wfact(g, WFACT_NUMERR, __LINE__);
+        g->pivj = -1;
+        reset_pivot_search(g);
+        return 0;
+    }
+    if (verdict == 1) {
+        /* the row gives no usable pivot: reject it and choose again */
+        if (g->rejrow.nnz + 1 >= g->n) {
+            if (g->prtfg)
+                KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
+                         static_cast<unsigned>(g->n));
+            return 1;
         }
-        if (std::fabs(alpha) < 1e-11) {
-            /* the row gives no usable pivot: reject it and choose again */
-            if (g->rejrow.nnz + 1 >= g->n) {
-                if (g->prtfg)
-                    KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
-                             static_cast<unsigned>(g->n));
-                return 1;
-            }
-            g->rhsf[r] = '3';
-            g->rejrow.ind[g->rejrow.nnz++] = r;
-            if (g->rejrowflag == 0) g->rejrowflag = 5;
-            goto restart;
-        }
+        g->rhsf[r] = '3';
+        g->rejrow.ind[g->rejrow.nnz++] = r;
+        if (g->rejrowflag == 0) g->rejrowflag = 5;
+        goto restart;
     }
     /* bound flips: statuses, then one solve for their effect on xbas */
     const sparsv *flipcol = nullptr;
