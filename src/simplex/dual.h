@@ -103,6 +103,9 @@ int check_un_oscal_red(const glp *glp, double eps);
 int kxi_dual_is_prepert(const glp *glp);
 
 /* ---- main loop (dual_loop.cpp) ---- */
+/* Bit of spxflags: the next dual run may start on the current factor,
+ * refreshing values instead of refactorising. */
+enum { KXI_SPXF_WARM = 0x200 };
 int dlpini(glp *glp, int *statuses);
 /* One dual iteration: 0 done or nothing to do (see ncinf and xstat),
  * 1 numerical breakdown, 2 out of memory. */

@@ -200,7 +200,8 @@ int dlpini(glp *g, int *B)
     if (g->dphase == 3) g->dphase = 0;
     kxi_backup_bnds(g);
     if (kxi_build_rows(g) != 0) return 1;
-    if (dsetbas(g, B) == 2) return 1;
+    /* a warm request keeps the basis (and its positions) as it stands */
+    if (!(B == g->cbas && (g->spxflags & KXI_SPXF_WARM)) && dsetbas(g, B) == 2) return 1;
     kxi_init_expcyc(g);
     if (g->rowmat && reset_nnb(g) != 0) return 1;
     kxi_do_eps2cond(g);

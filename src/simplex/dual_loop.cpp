@@ -621,7 +621,9 @@ restart:
 int dsimplex(glp *g)
 {
     const int lp = ++g_cntlp;
-    if (dlpini(g, nullptr) != 0) return 2;
+    const int wfact_in = g->wfact;
+    const int eta0 = KXI_lu_eta_size(g);
+    if (dlpini(g, g->slackbas ? nullptr : g->cbas) != 0) return 2;
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
     double dbound = g->dpswitch > 3 ? 0.0 : 1000.0;
@@ -631,6 +633,17 @@ int dsimplex(glp *g)
     if (g->nfact & 1) g->nfact += 1;
     int code = 0;
     if (g->xstat != XSTAT_CONT) g->xstat = XSTAT_CONT;
+    /* warm re-entry: values refreshed on the factor as it stands, which must
+     * be a valid one */
+    if (wfact_in == WFACT_NO && eta0 == 0 && g->crcflag == 0 && (g->spxflags & KXI_SPXF_WARM) &&
+        KXI_lu_tpos(g) == 0 && KXI_lu_stat(g) == 0) {
+        g->wfactcnt[WFACT_NO] += 1;
+        g->wfact = WFACT_NO;
+        g->fiter = 0;
+        recompute(g, WFACT_NO, &dbound);
+        g->pivi = -1;
+    }
+    g->spxflags &= ~KXI_SPXF_WARM;
     if (g->prtfg) dprinfo2h(g);
     while (g->xstat == XSTAT_CONT && code == 0) {
         if (g->wfact != WFACT_NO) {
@@ -758,6 +771,8 @@ int dsimplex(glp *g)
         for (int j = g->n; j < g->n + g->m; ++j) g->dj[j] *= unscale.saved;
         g->oscal = unscale.saved;
     }
+    g->spxflags &= ~KXI_SPXF_WARM;
+    if (g->xstat == XSTAT_OPT && g->wfact != WFACT_NO) g->spxflags |= KXI_SPXF_WARM;
     if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
     if (g->model) KXsetModelIntParameter(g->model, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);
     if (g->xstat != XSTAT_SWITCH) {

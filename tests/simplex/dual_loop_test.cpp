@@ -428,3 +428,33 @@ TEST_F(DualRun, RejectedRowsAreNeverAVerdict)
     EXPECT_EQ(g->xstat, XSTAT_CONT);
     EXPECT_EQ(g->rejrow.nnz, 0);
 }
+
+TEST_F(DualRun, WarmReentryOnlyOnAValidFactor)
+{
+    build_afiro();
+    /* no factor yet: a warm request refactorises */
+    EXPECT_NE(KXI_lu_stat(g), 0);
+    g->spxflags |= KXI_SPXF_WARM;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_GT(g->nfact, 0);
+    EXPECT_EQ(g->spxflags & KXI_SPXF_WARM, 0);
+    /* on the optimal factor the warm run refreshes and stops at once, on the
+     * same basis */
+    const double nfact = g->nfact, niter = g->niter;
+    std::vector<int> rbas(g->rbas, g->rbas + g->m);
+    g->spxflags |= KXI_SPXF_WARM;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_EQ(g->nfact, nfact);
+    EXPECT_EQ(g->niter, niter);
+    EXPECT_EQ(std::vector<int>(g->rbas, g->rbas + g->m), rbas);
+    EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
+    /* without the request a second run keeps the basis and refactorises */
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_EQ(g->niter, niter);
+    EXPECT_GT(g->nfact, nfact);
+}
