@@ -332,7 +332,7 @@ int drecover(glp *g, double *vec)
     return 0;
 }
 
-int getrow(glp *g, int *)
+int getrow(glp *g, int *fixedlist)
 {
     const int m = g->m;
 restart:
@@ -562,7 +562,8 @@ restart:
     const double sgn = delta > 0.0 ? 1.0 : -1.0;
     const double t = g->mrat;
     g->rdc = g->dj[q];
-    if (std::fabs(g->rdc) <= g->ceps) ++g->ndegit; /* a degenerate step of the dual */
+    const bool degenerate = std::fabs(g->rdc) <= g->ceps; /* a degenerate step of the dual */
+    if (degenerate) ++g->ndegit;
     if (t != 0.0) {
         const sparsv &row = g->alpharow;
         for (int k = 0; k < row.nnz; ++k) g->dj[row.ind[k]] -= t * sgn * row.val[k];
@@ -584,9 +585,22 @@ restart:
     if (g->stpedg == 1) updnorm(r, col, tau, g->dpwt, g->dwork, m, alpha, g->binvnorm, droptol);
     else if (g->stpedg == 3) updnorm3(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
     else if (g->stpedg == 4) updnorm4(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
-    /* basis change */
-    if (truly_fixed(g, p)) g->cbas[p] = CBAS_FIXED;
-    else g->cbas[p] = delta > 0.0 ? CBAS_UPPER : CBAS_LOWER;
+    /* basis change; a fixed leaving variable is no degenerate step and
+     * leaves the list of basic fixed columns */
+    if (truly_fixed(g, p)) {
+        g->cbas[p] = CBAS_FIXED;
+        if (degenerate) --g->ndegit;
+        if (p < g->n && fixedlist) {
+            for (int k = 0; k < g->nfixbas; ++k)
+                if (fixedlist[k] == p) {
+                    if (k != g->nfixbas - 1) fixedlist[k] = fixedlist[g->nfixbas - 1];
+                    --g->nfixbas;
+                    break;
+                }
+        }
+    } else {
+        g->cbas[p] = delta > 0.0 ? CBAS_UPPER : CBAS_LOWER;
+    }
     g->rbas[r] = q;
     g->cbas[q] = r;
     row_update(g, q, p);
@@ -644,6 +658,25 @@ int dsimplex(glp *g)
         g->pivi = -1;
     }
     g->spxflags &= ~KXI_SPXF_WARM;
+    /* basic fixed structural columns, in basis order */
+    int32_t *fixedlist = nullptr;
+    g->nfixbas = 0;
+    for (int i = 0; i < g->m; ++i) {
+        const int j = g->rbas[i];
+        if (j < g->n && g->clb[j] == g->cub[j]) ++g->nfixbas;
+    }
+    if (g->nfixbas > 0) {
+        if (KXI_BytesCalloc(reinterpret_cast<void **>(&fixedlist), sizeof(int32_t) * static_cast<uint64_t>(g->nfixbas),
+                            __FILE__, __LINE__) != 0) {
+            code = 2;
+        } else {
+            int k = 0;
+            for (int i = 0; i < g->m; ++i) {
+                const int j = g->rbas[i];
+                if (j < g->n && g->clb[j] == g->cub[j]) fixedlist[k++] = j;
+            }
+        }
+    }
     if (g->prtfg) dprinfo2h(g);
     while (g->xstat == XSTAT_CONT && code == 0) {
         if (g->wfact != WFACT_NO) {
@@ -701,7 +734,7 @@ int dsimplex(glp *g)
             code = 9;
             break;
         }
-        const int r = getrow(g, nullptr);
+        const int r = getrow(g, fixedlist);
         if (r == 2) {
             code = 2;
             break;
@@ -782,6 +815,7 @@ int dsimplex(glp *g)
         if (code != 2 && code != 3 && code != 9) drecover(g, g->dj);
     }
     fflush(stdout);
+    KXI_Free(&fixedlist);
     return code;
 }
 

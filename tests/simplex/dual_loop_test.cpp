@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/afiro_fixture.h"
+#include "env/memory.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
 #include "netlib_lp.h"
@@ -457,4 +458,51 @@ TEST_F(DualRun, WarmReentryOnlyOnAValidFactor)
     EXPECT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_EQ(g->niter, niter);
     EXPECT_GT(g->nfact, nfact);
+}
+
+TEST_F(DualRun, ExitStepsOnAllocationFailureAndOptimum)
+{
+    /* code 2 from a failed allocation of the fixed-column list and code 0:
+     * the exit discipline holds on each */
+    build_afiro();
+    ASSERT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    /* fix a basic structural column at its value: it joins the fixed list */
+    int fixcol = -1;
+    for (int i = 0; i < g->m && fixcol < 0; ++i)
+        if (g->rbas[i] < g->n) fixcol = g->rbas[i];
+    ASSERT_GE(fixcol, 0);
+    const double v = g->xbas[g->cbas[fixcol]];
+    g->clb[fixcol] = g->cub[fixcol] = v;
+    const double ceps = g->ceps, opttol = g->opttol;
+    auto check_exit = [&](const char *what) {
+        EXPECT_EQ(g->ceps, ceps) << what;
+        EXPECT_EQ(g->opttol, opttol) << what;
+        EXPECT_EQ(g->pvteps, g->pvteps0) << what;
+        EXPECT_EQ(g->nrejcol, 0) << what;
+        EXPECT_EQ(g->nexcol, 0) << what;
+        EXPECT_EQ(g->rejrow.nnz, 0) << what;
+        EXPECT_EQ(g->perturb, 0) << what;
+        EXPECT_EQ(g->clb[fixcol], v) << what;
+        EXPECT_EQ(g->cub[fixcol], v) << what;
+        int use = -1;
+        KXgetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, &use);
+        EXPECT_EQ(use, 0) << what;
+    };
+    /* allocations of the set-up alone, then the next one fails */
+    kxi_test_fail_alloc_from(0);
+    ASSERT_EQ(dlpini(g, g->cbas), 0);
+    const uint64_t setup = kxi_test_alloc_count();
+    KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1);
+    kxi_test_fail_alloc_from(setup + 1);
+    EXPECT_EQ(dsimplex(g), 2);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(g->nfixbas, 1); /* the run got past the set-up to the list */
+    check_exit("code 2");
+    /* the same run with memory: optimal, the fixed column stays basic or
+     * leaves at its value */
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
+    check_exit("code 0");
 }
