@@ -14,6 +14,7 @@
 #include "simplex/bases.h"
 #include "simplex/condest.h"
 #include "simplex/dual.h"
+#include "simplex/primal.h"
 #include "simplex/dual_rhscnd.h"
 #include "lu/lu_dispatch.h"
 #include "simplex/iter_log.h"
@@ -78,8 +79,51 @@ void unit_weights(glp *g)
     for (int i = 0; i < g->m; ++i) g->dpwt[i] = 1.0;
 }
 
+/* Every 11th change from phase 1 to phase 2 while the duals are large
+ * against the infeasibility left: ceps five times larger, within its limits. */
+void raise_ceps_on_phase_change(glp *g)
+{
+    if (g->nphasechg % 11 != 0 || !(std::sqrt(g->ynorm) * g->ceps > g->dinfsumref)) return;
+    const double v = 5.0 * g->ceps;
+    if (v < g->min_opttol) {
+        g->ceps = g->min_opttol;
+    } else if (v <= g->max_opttol) {
+        g->ceps = v;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new ceps:%e (factor:%e), file=%s(%d)", kxi_trc_char(g),
+                     g->nfact, g->niter, v, 5.0, kSite, __LINE__);
+    }
+    g->ceps0 = g->ceps;
+}
+
+/* reps ten times larger, within its limits. */
+void raise_reps(glp *g)
+{
+    const double v = 10.0 * g->reps;
+    if (v >= g->min_feastol && v <= g->max_feastol) {
+        g->reps = v;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new reps:%e (factor:%e), file=%s(%d)", kxi_trc_char(g),
+                     g->nfact, g->niter, v, 10.0, kSite, __LINE__);
+    }
+    g->reps0 = g->reps;
+}
+
 /* Markowitz threshold of the factor raised by f times mkweps, never
  * above 0.9. */
+/* Final resolution: Markowitz threshold 0.02 higher while at most 0.88. */
+void raise_markowitz_final(glp *g)
+{
+    double v = 0.0;
+    if (KXI_lu_get_dpar(g, 1103, &v) != 0) return;
+    if (v <= 0.88 && v + 0.02 >= g->mkweps && KXI_lu_set_dpar(g, 1103, v + 0.02) == 0) {
+        g->mkweps = v + 0.02;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)",
+                     kxi_trc_char(g), g->nfact, g->niter, v + 0.02, g->fiter, g->rcond, g->cond2est_B, kSite, __LINE__);
+    }
+}
+
 void raise_markowitz(glp *g, double f)
 {
     double v = 0.0;
@@ -169,6 +213,7 @@ void recompute(glp *g, int reason, double *dbound)
             kxi_dual_leave_phase1(g);
             g->dphase = 2;
             ++g->nphasechg;
+            raise_ceps_on_phase_change(g);
             if (g->prtfg > 0) KXlogmod(g->model, g->prtfg, "\nPhase 2 started:");
             compute_dinfeas(g);
         }
@@ -178,6 +223,9 @@ void recompute(glp *g, int reason, double *dbound)
         const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
         if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
             dperturb(g, dbound, 0);
+        if (g->dphase == 2 && g->nbad > 3 && g->nworse == 0 && std::fabs(g->dpobj) > 1e9 &&
+            g->niter - g->ndegit > 0.05 * g->niter && 3 * g->niter < g->m)
+            g->nbad -= 1;
         choose_dual_phase(g);
         if (g->dphase == 1 && before != 1) kxi_dual_enter_phase1(g);
     }
@@ -776,6 +824,16 @@ int dsimplex(glp *g)
             set_xstat(g, XSTAT_SWITCH, __LINE__);
             if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nWARNING: ignoring infeasibility signal, set xstat:%d", 7);
             KXI_spx_set_biden(g, g->cbas, g->rbas);
+            raise_markowitz_final(g);
+            raise_reps(g);
+        } else if (g->spxflags & SPXF_PFEAS) {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
+            if (g->prtfg)
+                KXlogmod(g->model, g->prtfg,
+                         "\nWARNING: overridden infeasibility signal (proven to be primal feasible), set xstat:%d", 7);
+            raise_markowitz_final(g);
+            if (g->cond1est_B > 1e8) raise_reps(g);
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = objective(g);
@@ -804,9 +862,17 @@ int dsimplex(glp *g)
         for (int j = g->n; j < g->n + g->m; ++j) g->dj[j] *= unscale.saved;
         g->oscal = unscale.saved;
     }
+    if (g->npinf < g->bestnpinf) g->bestnpinf = g->npinf;
+    g->ndinf_prev = g->ndinf;
+    g->npinf_prev = g->npinf;
+    g->pinfref = g->pinfsum;
+    if (g->pinfsum < g->dinfref) g->dinfref = g->pinfsum;
+    g->pobjref = g->dpobj;
+    g->dinfsumref = g->dinfsum;
     g->spxflags &= ~KXI_SPXF_WARM;
     if (g->xstat == XSTAT_OPT && g->wfact != WFACT_NO) g->spxflags |= KXI_SPXF_WARM;
     if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
+    kxi_dbgchk_inf(g, lp);
     if (g->model) KXsetModelIntParameter(g->model, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);
     if (g->xstat != XSTAT_SWITCH) {
         g->ceps = ceps_in;

@@ -66,9 +66,11 @@ int compute_redcost(glp *g)
     if (!g->perturb)
         for (int j = 0; j < N; ++j) g->cshift[j] = 0.0;
     double *d = g->dwork;
+    double cb = 0.0, yn = 0.0;
     for (int i = 0; i < m; ++i) {
         const int j = g->rbas[i];
         d[i] = g->cost[j] + g->cshift[j];
+        cb += d[i] * d[i];
     }
     sparsv *in = &g->bvec, *y = &g->yvec;
     y->flags = 0;
@@ -94,6 +96,11 @@ int compute_redcost(glp *g)
         }
         g->dj[j] = s;
     }
+    if (any)
+        for (int i = 0; i < m; ++i) yn += d[i] * d[i];
+    g->cbnorm = std::sqrt(cb);
+    g->ynorm = std::sqrt(yn);
+    g->znorm = 0.0;
     for (int i = 0; i < m; ++i) d[i] = 0.0;
     return 0;
 }

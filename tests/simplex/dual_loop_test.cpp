@@ -506,3 +506,47 @@ TEST_F(DualRun, ExitStepsOnAllocationFailureAndOptimum)
     EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
     check_exit("code 0");
 }
+
+TEST_F(DualRun, InfeasibilityVerdictAndItsDistrust)
+{
+    /* x1 + x2 <= 1 and x1 + x2 >= 3: infeasible; a basis known to be
+     * primal feasible makes the verdict untrusted, handed over instead */
+    LpData d;
+    d.m = 2;
+    d.n = 2;
+    d.c = {1.0, 1.0};
+    d.b = {1.0, 3.0};
+    d.types = "LG";
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0, 2, 4};
+    d.rows = {0, 1, 0, 1};
+    d.val = {1.0, 1.0, 1.0, 1.0};
+    for (const bool proven : {false, true}) {
+        int err = 0;
+        KXmodel mdl = KXcreateModel(env, &err);
+        ASSERT_EQ(KXloadLPData(mdl, d.m, d.n, d.sense, d.objconst, d.c.data(), d.b.data(), d.types.data(), 4,
+                               d.beg.data(), nullptr, d.val.data(), d.rows.data(), d.lo.data(), d.up.data()),
+                  0);
+        std::vector<std::string> log;
+        KXsetModelLogfunc(mdl, SpxFixture::collect, &log);
+        KXsetModelIntParameter(mdl, KX_IPARAM_LP_PRTFG, 1);
+        glp *h = SpxFixture::build_from(mdl, &err);
+        ASSERT_NE(h, nullptr);
+        if (proven) h->spxflags |= SPXF_PFEAS;
+        const int sw = h->dpswitch;
+        EXPECT_EQ(dsimplex(h), 0);
+        bool warned = false;
+        for (const auto &l : log) warned |= l.find("overridden infeasibility signal") != std::string::npos;
+        if (proven) {
+            EXPECT_EQ(h->xstat, XSTAT_SWITCH);
+            EXPECT_EQ(h->dpswitch, sw + 1);
+            EXPECT_TRUE(warned);
+        } else {
+            EXPECT_EQ(h->xstat, XSTAT_INF);
+            EXPECT_FALSE(warned);
+        }
+        freeglp(h);
+        KXdeleteModel(&mdl);
+    }
+}
