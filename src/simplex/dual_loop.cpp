@@ -561,22 +561,35 @@ restart:
     /* bound flips: statuses, then one solve for their effect on xbas */
     const sparsv *flipcol = nullptr;
     if (nflip > 0) {
+        /* the change of b - N x_N, gathered over the touched rows only */
         double *d = g->dwork;
+        int32_t *seen = g->iscratch;
+        int touched = 0;
         for (int k = 0; k < nflip; ++k) {
             const int j = flips[k];
             const double old = kxi_nonbasic_value(g, j);
             g->cbas[j] = g->cbas[j] == CBAS_LOWER ? CBAS_UPPER : CBAS_LOWER;
             const double dx = kxi_nonbasic_value(g, j) - old;
             const colrec &c = g->col[j];
-            for (int e = 0; e < c.len; ++e) d[c.ind[e]] += c.val[e] * dx;
+            for (int e = 0; e < c.len; ++e) {
+                const int i = c.ind[e];
+                if (!seen[i]) {
+                    seen[i] = 1;
+                    in->ind[touched++] = i;
+                }
+                d[i] += c.val[e] * dx;
+            }
         }
         int cnt = 0;
-        for (int i = 0; i < m; ++i)
+        for (int k = 0; k < touched; ++k) {
+            const int i = in->ind[k];
+            seen[i] = 0;
             if (d[i] != 0.0) {
                 in->ind[cnt] = i;
                 in->val[cnt++] = d[i];
-                d[i] = 0.0;
             }
+            d[i] = 0.0;
+        }
         in->nnz = cnt;
         sparsv *out = &g->rwork2;
         out->flags = 0;
