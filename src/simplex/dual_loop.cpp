@@ -15,6 +15,7 @@
 #include "simplex/condest.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
+#include "simplex/coef_ranges.h"
 #include "simplex/dual_rhscnd.h"
 #include "lu/lu_dispatch.h"
 #include "simplex/iter_log.h"
@@ -695,7 +696,8 @@ restart:
 
 int dsimplex(glp *g)
 {
-    const int lp = ++g_cntlp;
+    int lp = ++g_cntlp;
+    const char *title = (g->spxflags & SPXF_REOPT) ? "Reentering" : "Entering";
     const int wfact_in = g->wfact;
     const int eta0 = KXI_lu_eta_size(g);
     if (dlpini(g, g->slackbas ? nullptr : g->cbas) != 0) return 2;
@@ -738,7 +740,21 @@ int dsimplex(glp *g)
             }
         }
     }
-    if (g->prtfg) dprinfo2h(g);
+    if (g->prtfg) {
+        int t = g->time.sec;
+        double tl = g->tlim;
+        if (g->prtfg == 3) {
+            g_cntlp = 0;
+            lp = 0;
+            t = -99;
+            tl = -99.0;
+        }
+        KXlogmod(g->model, g->prtfg,
+                 "\n%s dual simplex.  (LP=%d, m=%d, n=%d, nonz=%d, nint=%d, xstat = %d, time:%d, tlim:%g, ilim:%g, "
+                 "shifts=%d, nfixbas:%d)",
+                 title, lp, g->m, g->n, g->nzmax, kxi_numint(g), g->xstat, t, tl, g->ilim, -1, g->nfixbas);
+        dprinfo2h(g);
+    }
     while (g->xstat == XSTAT_CONT && code == 0) {
         if (g->wfact != WFACT_NO) {
             const int reason = g->wfact;

@@ -550,3 +550,20 @@ TEST_F(DualRun, InfeasibilityVerdictAndItsDistrust)
         KXdeleteModel(&mdl);
     }
 }
+
+TEST_F(DualRun, StartLineAtPrintLevelThree)
+{
+    load(afiro_lp());
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 3);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    bool start = false;
+    for (const auto &l : lines)
+        if (l.find("Entering dual simplex.  (LP=0, m=27, n=32") != std::string::npos)
+            start = l.find("time:-99, tlim:-99,") != std::string::npos;
+    EXPECT_TRUE(start);
+}
