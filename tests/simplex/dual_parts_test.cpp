@@ -334,3 +334,89 @@ TEST(DualBlocks, CandidateListBuildAndMerge)
     e.build(tol);
     EXPECT_EQ(e.g.ncinf, 0);
 }
+
+namespace {
+
+/* A pivot row over N nonbasic variables for the ratio tests. */
+struct RatioBed {
+    int N;
+    glp g{};
+    std::vector<double> dj, lo, up, val;
+    std::vector<int32_t> cbas, ind;
+    std::vector<unsigned char> q;
+    RatioBed(std::vector<int32_t> status, std::vector<double> d, std::vector<double> a)
+        : N(static_cast<int>(status.size())), dj(std::move(d)), lo(N, 0.0), up(N, 1e30), val(std::move(a)),
+          cbas(std::move(status)), ind(N), q(static_cast<size_t>(N) * (sizeof(kxi_brk) + sizeof(int32_t)))
+    {
+        for (int j = 0; j < N; ++j) {
+            ind[j] = j;
+            if (cbas[j] == CBAS_UPPER) up[j] = 1.0;
+        }
+        g.n = N;
+        g.m = 0;
+        g.cbas = cbas.data();
+        g.dj = dj.data();
+        g.clb = lo.data();
+        g.cub = up.data();
+        g.alpharow.nnz = N;
+        g.alpharow.ind = ind.data();
+        g.alpharow.val = val.data();
+        g.pvteps = 1e-9;
+        g.ceps = 1e-7;
+        g.infinity = 1e30;
+        g.flipq = q.data();
+        g.flipqlen = N;
+    }
+    /* The dual step of the chosen pivot keeps every reduced cost on its
+     * feasible side within ceps. */
+    bool step_keeps_feasibility(double delta) const
+    {
+        const double sgn = delta > 0.0 ? 1.0 : -1.0;
+        for (int j = 0; j < N; ++j) {
+            const double d = dj[j] - g.mrat * sgn * val[j];
+            if (cbas[j] == CBAS_LOWER && d < -g.ceps) return false;
+            if (cbas[j] == CBAS_UPPER && d > g.ceps) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(DualBlocks, RatioTestsOnACaseTable)
+{
+    const int L = CBAS_LOWER, U = CBAS_UPPER;
+    for (const bool harris : {true, false}) {
+        auto run = [&](RatioBed &b, double delta) {
+            return harris ? kxi_dual_harris(&b.g, delta) : kxi_dual_ratio(&b.g, delta);
+        };
+        {
+            /* entries of the wrong sign or within pvteps: no candidate */
+            RatioBed b({L, L, U}, {1.0, 0.0, -1.0}, {-1.0, 0.5e-9, 2.0});
+            const int res = run(b, 1.0);
+            EXPECT_EQ(b.g.pivj, -1);
+            if (harris) EXPECT_EQ(res, 2);
+        }
+        {
+            /* two candidates with equal entries: the earlier one */
+            RatioBed b({L, L}, {0.5, 0.5}, {1.0, 1.0});
+            EXPECT_EQ(run(b, 1.0), 0);
+            EXPECT_EQ(b.g.pivj, 0) << harris;
+        }
+        {
+            /* one candidate at its upper bound, leaving below: it pivots */
+            RatioBed b({U}, {-1.0}, {1.0});
+            EXPECT_EQ(run(b, -1.0), 0);
+            EXPECT_EQ(b.g.pivj, 0) << harris;
+            EXPECT_DOUBLE_EQ(b.g.mrat, 1.0);
+        }
+        {
+            /* leaving above its upper bound, nonbasics at both bounds: the
+             * step keeps every reduced cost dual feasible */
+            RatioBed b({L, U, U, L}, {2.0, -1.0, -0.1, 0.3}, {1.0, -2.0, 1.0, -1.0});
+            EXPECT_EQ(run(b, 1.0), 0);
+            EXPECT_EQ(b.g.pivj, 1) << harris;
+            EXPECT_TRUE(b.step_keeps_feasibility(1.0)) << harris;
+        }
+    }
+}
