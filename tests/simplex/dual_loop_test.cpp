@@ -132,7 +132,11 @@ struct Entry {
     double opt;
 };
 
-std::vector<Entry> small_netlib()
+std::vector<Entry> netlib_lps(int max_rows, const std::vector<std::string> &only = {});
+
+std::vector<Entry> small_netlib() { return netlib_lps(500); }
+
+std::vector<Entry> netlib_lps(int max_rows, const std::vector<std::string> &only)
 {
     std::vector<Entry> out;
     FILE *f = std::fopen((std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv").c_str(), "r");
@@ -152,7 +156,12 @@ std::vector<Entry> small_netlib()
         c.push_back(cur);
         if (c.size() < 9 || c[0] != "netlib" || c[3] != "LP" || c[8].empty()) continue;
         const int rows = std::atoi(c[4].c_str());
-        if (rows > 500) continue;
+        if (rows > max_rows) continue;
+        if (!only.empty()) {
+            bool named = false;
+            for (const auto &o : only) named |= o == c[1];
+            if (!named) continue;
+        }
         out.push_back({c[1], rows, std::atof(c[8].c_str())});
     }
     std::fclose(f);
@@ -176,6 +185,23 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
             std::fprintf(stderr, "%-10s code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code, r.xstat);
         else
             std::printf("%-10s iter %.0f nfact %d\n", e.name.c_str(), r.niter, r.nfact);
+    }
+}
+
+TEST_F(DualRun, MediumNetlibReachTheirOptima)
+{
+    /* larger models that solve in a fraction of a second */
+    const auto models = netlib_lps(2200, {"agg2", "agg3", "bnl1", "czprob", "fffff800", "fit1p", "gfrd-pnc", "modszk1",
+                                          "scfxm3", "sctap2", "sctap3", "seba", "shell", "ship08l", "ship12s", "ship12l",
+                                          "stocfor2"});
+    EXPECT_EQ(models.size(), 17u);
+    for (const Entry &e : models) {
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + e.name + ".mps.gz", &d)) << e.name;
+        const RunResult r = run_model(env, d);
+        EXPECT_EQ(r.code, 0) << e.name;
+        EXPECT_EQ(r.xstat, XSTAT_OPT) << e.name;
+        EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
     }
 }
 
