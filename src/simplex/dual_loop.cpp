@@ -255,9 +255,46 @@ double objective(glp *g)
     return (sum / g->oscal + g->objconst) * g->objsense;
 }
 
+/* Phase 3, primal feasible on a fresh factor but with shifted costs or
+ * dual infeasibilities: the shifts are dropped and every variable whose
+ * true reduced cost has the wrong sign for its bound moves to its other
+ * bound, a cut one included (as before the first iteration).  Returns the
+ * number moved. */
+int phase3_bound_moves(glp *g)
+{
+    if (++g->nphasechg > 100) return 0;
+    g->perturb = 0;
+    compute_redcost(g);
+    const int N = g->n + g->m;
+    const double tol = g->ceps, b = g->bndinf;
+    int moved = 0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        const double d = g->dj[j];
+        if (s == CBAS_LOWER && d < -tol && g->cub[j] <= b) {
+            g->cbas[j] = CBAS_UPPER;
+            ++moved;
+        } else if (s == CBAS_UPPER && d > tol && g->clb[j] >= -b) {
+            g->cbas[j] = CBAS_LOWER;
+            ++moved;
+        }
+    }
+    if (moved > 0) reset_nnb(g);
+    return moved;
+}
+
 /* No leaving row is left. */
 void no_row(glp *g)
 {
+    if (g->dphase == 3) {
+        /* a check with the true costs on a fresh factor first; primal
+         * feasible under a perturbation goes to the primal to remove it */
+        if (g->fiter > 0) set_wfact(g, WFACT_CHKOPT, __LINE__);
+        else if (!g->perturb && g->ndinf == 0) set_xstat(g, XSTAT_OPT, __LINE__);
+        else if (phase3_bound_moves(g) > 0) set_wfact(g, WFACT_CHKFSB, __LINE__);
+        else set_xstat(g, XSTAT_SWITCH, __LINE__);
+        return;
+    }
     if (g->fiter > 0) {
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
@@ -304,6 +341,27 @@ void dual_ray(glp *g)
     }
     if (g->prtfg > 1) KXlogmod(g->model, g->prtfg, "\n A dual ray is found, primal is infeasible\n");
     set_xstat(g, XSTAT_INF, __LINE__);
+}
+
+/* Phase 3: nonbasic variables resting on a cut bound (magnitude bndinf or
+ * more) are moved off it: to free at zero when the lower bound is cut too,
+ * else to the lower bound.  Returns the number moved. */
+int leave_artificial_bounds(glp *g)
+{
+    const int N = g->n + g->m;
+    const double b = g->bndinf;
+    int moved = 0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        if ((s == CBAS_LOWER || s == CBAS_FIXED) && g->clb[j] <= -b) {
+            g->cbas[j] = CBAS_FREE;
+            ++moved;
+        } else if (s == CBAS_UPPER && g->cub[j] >= b) {
+            g->cbas[j] = g->clb[j] <= -b ? CBAS_FREE : CBAS_LOWER;
+            ++moved;
+        }
+    }
+    return moved;
 }
 
 /* Cutoff of a dual feasible basis whose objective passed the cutoff value:
@@ -780,8 +838,8 @@ int dsimplex(glp *g)
             if (g_hook) g_hook(g, g_hook_data);
             recompute(g, reason, &dbound);
             if (g->wfact == WFACT_NO && g->xstat == XSTAT_CONT) {
-                if (g->dphase == 2) check_progress_phase2(g, &dbound);
-                else check_progress_phase1(g, &dbound);
+                if (g->dphase == 1) check_progress_phase1(g, &dbound);
+                else check_progress_phase2(g, &dbound);
                 if (g->nfact & 1) {
                     g->niter_mark = g->niter;
                     g->ndegit_mark = g->ndegit;
@@ -866,11 +924,19 @@ int dsimplex(glp *g)
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = objective(g);
+    int artificial = 0;
+    if (code == 0 && g->dphase == 3 &&
+        (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF || g->xstat == XSTAT_UNB || g->xstat == XSTAT_SWITCH)) {
+        artificial = leave_artificial_bounds(g);
+        if (artificial > 0 && g->xstat != XSTAT_SWITCH) set_xstat(g, XSTAT_SWITCH, __LINE__);
+    }
     if (code == 0 && g->xstat == XSTAT_CUTOFF) g->dobj = g->objsense * (g->tobj / g->oscal + g->objconst);
     if (code == 0 && g->xstat == XSTAT_SWITCH) {
         if (g->perturb && g->prtfg)
             KXlogmod(g->model, g->prtfg, "\nEnding perturbation. wfact=%d, stat=%d, npinf=%d", g->wfact, 7, g->npinf);
         g->perturb = 0;
+        if (artificial > 0 && g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\nWarning: some nonbasics are at artificial bounds. (stat = %d)", g->xstat);
     }
     /* exit steps */
     if (g->nrejcol) kxi_unreject_allcol(g);

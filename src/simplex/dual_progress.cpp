@@ -169,7 +169,7 @@ int check_if_feas_ceps(const glp *g, double eps)
         if (s >= 0 || g->clb[j] == g->cub[j]) continue;
         const double d = g->dj[j];
         if (s == CBAS_LOWER && d < -eps) return 0;
-        if (s == CBAS_UPPER && (g->dphase == 3 ? d < -eps : !(d <= eps))) return 0;
+        if (s == CBAS_UPPER && !(d <= eps)) return 0;
         if (s == CBAS_FREE && std::fabs(d) > eps) return 0;
     }
     return 1;
@@ -184,7 +184,7 @@ int check_un_oscal_red(const glp *g, double eps)
         const int s = g->cbas[j];
         const double v = g->dj[j] * inv;
         if (s == CBAS_LOWER && v < -eps) ++cnt;
-        else if (s == CBAS_UPPER && (g->dphase == 3 ? v < -eps : v > eps)) ++cnt;
+        else if (s == CBAS_UPPER && v > eps) ++cnt;
         else if (s == CBAS_FREE && std::fabs(v) > eps) ++cnt;
     }
     return cnt;

@@ -188,6 +188,26 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
     }
 }
 
+TEST_F(DualRun, SmallNetlibInTheSinglePhaseMethod)
+{
+    /* the single-phase method on bounds cut at bndinf: optimal, or handed
+     * over, never a wrong verdict */
+    for (const Entry &e : small_netlib()) {
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + e.name + ".mps.gz", &d)) << e.name;
+        const RunResult r = run_model(env, d, [](glp *g) {
+            g->ilim = 50000;
+            g->dphase = 3;
+        });
+        EXPECT_TRUE(r.xstat == XSTAT_OPT || r.xstat == XSTAT_SWITCH || r.xstat == XSTAT_ITERLIM)
+            << e.name << " xstat " << r.xstat;
+        if (r.xstat == XSTAT_OPT) EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
+        if (r.code != 0 || r.xstat != XSTAT_OPT)
+            std::fprintf(stderr, "%-10s phase 3: code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code,
+                         r.xstat);
+    }
+}
+
 TEST_F(DualRun, MediumNetlibReachTheirOptima)
 {
     /* larger models that solve in a fraction of a second */
@@ -592,4 +612,36 @@ TEST_F(DualRun, StartLineAtPrintLevelThree)
         if (l.find("Entering dual simplex.  (LP=0, m=27, n=32") != std::string::npos)
             start = l.find("time:-99, tlim:-99,") != std::string::npos;
     EXPECT_TRUE(start);
+}
+
+TEST_F(DualRun, SinglePhaseMethodLeavesNoVariableOnACutBound)
+{
+    /* min -x1 with x1 - x2 = 0, x >= 0: unbounded; on cut bounds the run
+     * ends with x1 at 1e15, which is moved off and handed over */
+    LpData d;
+    d.m = 1;
+    d.n = 2;
+    d.c = {-1.0, 0.0};
+    d.b = {0.0};
+    d.types = "E";
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0, 1, 2};
+    d.rows = {0, 0};
+    d.val = {1.0, -1.0};
+    load(d);
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    set_int(KX_IPARAM_SPLEX_DUAL_PHASE, 3);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
+    EXPECT_TRUE(logged("Warning: some nonbasics are at artificial bounds. (stat = 7)"));
+    for (int j = 0; j < g->n + g->m; ++j) {
+        EXPECT_EQ(g->clb[j], g->clb0[j]);
+        EXPECT_EQ(g->cub[j], g->cub0[j]);
+        if (g->cbas[j] == CBAS_UPPER) EXPECT_LT(g->cub[j], 1e15) << j;
+    }
 }

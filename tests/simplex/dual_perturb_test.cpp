@@ -194,8 +194,8 @@ TEST_F(DualPerturb, FeasibilityTestsAtATolerance)
     EXPECT_EQ(check_if_feas_ceps(g, eps), 1);
     g->dj[1] = 2 * eps; /* at upper bound: infeasible in phases 1 and 2 */
     EXPECT_EQ(check_if_feas_ceps(g, eps), 0);
-    g->dphase = 3;
-    EXPECT_EQ(check_if_feas_ceps(g, eps), 1);
+    g->dphase = 3; /* reduced costs keep their natural sign in every phase */
+    EXPECT_EQ(check_if_feas_ceps(g, eps), 0);
     g->dphase = 2;
     g->dj[1] = 0.0;
     /* a fixed column is ignored by the first test, counted by the second */
@@ -226,4 +226,32 @@ TEST_F(DualPerturb, CheckRequestEndsThePerturbation)
         if (g->cbas[j] < 0) EXPECT_NEAR(g->dj[j], g->cost[j] - 0.0, 1e-12) << j; /* slack basis: y = 0 */
     }
     g->wfact = WFACT_NO;
+}
+
+TEST_F(DualPerturb, SinglePhaseClassification)
+{
+    script();
+    g->dphase = 3;
+    g->ceps = 1e-9;
+    g->oscaleps = 0;
+    const int j = 0; /* at lower, boxed */
+    ASSERT_EQ(g->cbas[j], CBAS_LOWER);
+    g->cub[j] = 5.0;
+    g->dj[j] = -1.0;
+    g->niter = 0;
+    compute_dinfeas(g);
+    EXPECT_EQ(g->cbas[j], CBAS_UPPER); /* before the first iteration: a bound move */
+    EXPECT_EQ(g->cshift[j], 0.0);
+    EXPECT_EQ(g->ndinf, 1);
+    g->cbas[j] = CBAS_LOWER;
+    g->niter = 7;
+    g->perturb = 0;
+    compute_dinfeas(g);
+    EXPECT_EQ(g->cbas[j], CBAS_LOWER); /* afterwards: a shift in [1e-7, 1e-6) */
+    EXPECT_GE(g->dj[j], 1e-7);
+    EXPECT_LT(g->dj[j], 1e-6);
+    EXPECT_DOUBLE_EQ(g->cshift[j], g->dj[j] + 1.0);
+    EXPECT_EQ(g->perturb, 1);
+    choose_dual_phase(g);
+    EXPECT_EQ(g->dphase, 3); /* never left */
 }
