@@ -224,6 +224,9 @@ void recompute(glp *g, int reason, double *dbound)
         const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
         if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
             dperturb(g, dbound, 0);
+        if (g->dphase == 3 && (g->nfact & 1) && g->ndinf != 0 &&
+            g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
+            dperturb(g, dbound, 0);
         if (g->dphase == 2 && g->nbad > 3 && g->nworse == 0 && std::fabs(g->dpobj) > 1e9 &&
             g->niter - g->ndegit > 0.05 * g->niter && 3 * g->niter < g->m)
             g->nbad -= 1;
@@ -258,8 +261,8 @@ double objective(glp *g)
 /* Phase 3, primal feasible on a fresh factor but with shifted costs or
  * dual infeasibilities: the shifts are dropped and every variable whose
  * true reduced cost has the wrong sign for its bound moves to its other
- * bound, a cut one included (as before the first iteration).  Returns the
- * number moved. */
+ * bound: up to a cut upper bound too (as before the first iteration), but
+ * down only to a lower bound that is not cut.  Returns the number moved. */
 int phase3_bound_moves(glp *g)
 {
     if (++g->nphasechg > 100) return 0;
@@ -274,7 +277,7 @@ int phase3_bound_moves(glp *g)
         if (s == CBAS_LOWER && d < -tol && g->cub[j] <= b) {
             g->cbas[j] = CBAS_UPPER;
             ++moved;
-        } else if (s == CBAS_UPPER && d > tol && g->clb[j] >= -b) {
+        } else if (s == CBAS_UPPER && d > tol && g->clb[j] > -b) { /* never onto a cut lower bound */
             g->cbas[j] = CBAS_LOWER;
             ++moved;
         }
