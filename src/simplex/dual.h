@@ -93,6 +93,8 @@ void kxi_prepert_obj(glp *glp, double *shift, double *d, double tol);
 /* ---- progress checks (dual_progress.cpp) ---- */
 void check_progress_phase1(glp *glp, double *dbound);
 void check_progress_phase2(glp *glp, double *dbound);
+/* ceps_in: the ceps of the run's entry. */
+void check_progress_phase3(double ceps_in, glp *glp, double *dbound);
 /* 1 when every nonbasic variable with distinct bounds is dual feasible
  * within eps. */
 int check_if_feas_ceps(const glp *glp, double eps);

@@ -293,7 +293,10 @@ void no_row(glp *g)
         /* a check with the true costs on a fresh factor first; primal
          * feasible under a perturbation goes to the primal to remove it */
         if (g->fiter > 0) set_wfact(g, WFACT_CHKOPT, __LINE__);
-        else if (!g->perturb && g->ndinf == 0) set_xstat(g, XSTAT_OPT, __LINE__);
+        else if (!g->perturb && g->ndinf == 0)
+            /* optimal only when dual feasible at the run's own tolerance */
+            set_xstat(g, g->ceps <= g->opttol || check_if_feas_ceps(g, g->opttol) ? XSTAT_OPT : XSTAT_SWITCH,
+                      __LINE__);
         else if (phase3_bound_moves(g) > 0) set_wfact(g, WFACT_CHKFSB, __LINE__);
         else set_xstat(g, XSTAT_SWITCH, __LINE__);
         return;
@@ -841,8 +844,9 @@ int dsimplex(glp *g)
             if (g_hook) g_hook(g, g_hook_data);
             recompute(g, reason, &dbound);
             if (g->wfact == WFACT_NO && g->xstat == XSTAT_CONT) {
-                if (g->dphase == 1) check_progress_phase1(g, &dbound);
-                else check_progress_phase2(g, &dbound);
+                if (g->dphase == 3) check_progress_phase3(ceps_in, g, &dbound);
+                else if (g->dphase == 2) check_progress_phase2(g, &dbound);
+                else check_progress_phase1(g, &dbound);
                 if (g->nfact & 1) {
                     g->niter_mark = g->niter;
                     g->ndegit_mark = g->ndegit;

@@ -255,3 +255,30 @@ TEST_F(DualPerturb, SinglePhaseClassification)
     choose_dual_phase(g);
     EXPECT_EQ(g->dphase, 3); /* never left */
 }
+
+TEST_F(DualPerturb, SinglePhaseStallingRaisesCeps)
+{
+    script();
+    g->prtfg = 1;
+    g->xstat = XSTAT_CONT;
+    g->dphase = 3;
+    g->ceps = 1e-7;
+    g->min_opttol = 1e-9;
+    g->max_opttol = 1e-5;
+    g->dpobj = g->pobjref = 10.0;
+    g->pinfsum = g->pinfref = 1.0;
+    g->dinfref = 1.0;
+    g->npinf = g->npinf_prev = g->bestnpinf = 3;
+    g->dinfsum = g->dinfsumref = 0.0;
+    g->ndegit = g->ndegit_mark = 0; /* no degenerate iterations */
+    g->niter = 50;
+    g->niter_mark = 0;
+    double dbound = 1000.0;
+    for (int k = 0; k < 11; ++k) check_progress_phase3(1e-7, g, &dbound);
+    EXPECT_EQ(g->nbad, 1);
+    EXPECT_EQ(g->noimp, 0);
+    EXPECT_DOUBLE_EQ(g->ceps, 1e-6);
+    EXPECT_EQ(g->ceps0, g->ceps);
+    EXPECT_EQ(g->perturb, 1);
+    EXPECT_TRUE(logged("new ceps:1.000000e-06 (factor:1.000000e+01)"));
+}
