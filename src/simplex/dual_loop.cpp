@@ -330,6 +330,13 @@ void no_row(glp *g)
         set_xstat(g, XSTAT_INFORUNB, __LINE__);
         return;
     }
+    if (g->ceps > g->opttol && !check_if_feas_ceps(g, g->opttol)) {
+        /* dual feasible only at a raised tolerance: go on at the run's own */
+        g->ceps = g->ceps0 = g->opttol;
+        g->dphase = 0;
+        set_wfact(g, WFACT_CHKOPT, __LINE__);
+        return;
+    }
     set_xstat(g, XSTAT_OPT, __LINE__);
 }
 
