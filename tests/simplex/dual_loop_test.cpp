@@ -645,3 +645,35 @@ TEST_F(DualRun, SinglePhaseMethodLeavesNoVariableOnACutBound)
         if (g->cbas[j] == CBAS_UPPER) EXPECT_LT(g->cub[j], 1e15) << j;
     }
 }
+
+TEST_F(DualRun, NoOptimumAtARaisedDualTolerance)
+{
+    build_afiro();
+    ASSERT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    drecover(g, g->dj); /* back to the working sign of the slacks */
+    /* the same optimal basis with ceps raised and one reduced cost wrong
+     * beyond the run's own tolerance: no verdict, a check at that one */
+    int j = -1;
+    for (int k = 0; k < g->n && j < 0; ++k)
+        if (g->cbas[k] == CBAS_LOWER && g->clb[k] != g->cub[k]) j = k;
+    ASSERT_GE(j, 0);
+    g->xstat = XSTAT_CONT;
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    g->perturb = 0;
+    g->ndinf = 0;
+    g->dphase = 2;
+    g->ceps = 10.0 * g->opttol;
+    g->dj[j] = -2.0 * g->opttol;
+    EXPECT_EQ(getrow(g, nullptr), 0);
+    EXPECT_EQ(g->xstat, XSTAT_CONT);
+    EXPECT_EQ(g->wfact, WFACT_CHKOPT);
+    EXPECT_EQ(g->ceps, g->opttol);
+    g->wfact = WFACT_NO;
+    g->dj[j] = 0.0; /* feasible at the run's tolerance: optimal */
+    g->ceps = 10.0 * g->opttol;
+    g->dphase = 2;
+    EXPECT_EQ(getrow(g, nullptr), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+}
