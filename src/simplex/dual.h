@@ -93,6 +93,8 @@ void kxi_prepert_obj(glp *glp, double *shift, double *d, double tol);
 /* ---- progress checks (dual_progress.cpp) ---- */
 void check_progress_phase1(glp *glp, double *dbound);
 void check_progress_phase2(glp *glp, double *dbound);
+/* ceps_in: the ceps of the run's entry. */
+void check_progress_phase3(double ceps_in, glp *glp, double *dbound);
 /* 1 when every nonbasic variable with distinct bounds is dual feasible
  * within eps. */
 int check_if_feas_ceps(const glp *glp, double eps);
@@ -103,6 +105,9 @@ int check_un_oscal_red(const glp *glp, double eps);
 int kxi_dual_is_prepert(const glp *glp);
 
 /* ---- main loop (dual_loop.cpp) ---- */
+/* Bit of spxflags: the next dual run may start on the current factor,
+ * refreshing values instead of refactorising. */
+enum { KXI_SPXF_WARM = 0x200 };
 int dlpini(glp *glp, int *statuses);
 /* One dual iteration: 0 done or nothing to do (see ncinf and xstat),
  * 1 numerical breakdown, 2 out of memory. */

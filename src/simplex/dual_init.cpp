@@ -195,12 +195,13 @@ int dlpini(glp *g, int *B)
     if (p) g->solvermode = p->solver_mode;
     std::memset(g->dpwt, 0, sizeof(double) * static_cast<size_t>(m));
     std::memset(g->cshift, 0, sizeof(double) * static_cast<size_t>(N));
-    /* The single-phase method on truncated bounds is not available: such a
-     * run goes through phases 1 and 2 on the true bounds. */
-    if (g->dphase == 3) g->dphase = 0;
     kxi_backup_bnds(g);
+    /* the single-phase method works on bounds cut at +-bndinf; the true
+     * ones come back at exit */
+    if (g->dphase == 3) kxi_truncate_bnds(g);
     if (kxi_build_rows(g) != 0) return 1;
-    if (dsetbas(g, B) == 2) return 1;
+    /* a warm request keeps the basis (and its positions) as it stands */
+    if (!(B == g->cbas && (g->spxflags & KXI_SPXF_WARM)) && dsetbas(g, B) == 2) return 1;
     kxi_init_expcyc(g);
     if (g->rowmat && reset_nnb(g) != 0) return 1;
     kxi_do_eps2cond(g);

@@ -14,6 +14,10 @@
 #include "simplex/bases.h"
 #include "simplex/condest.h"
 #include "simplex/dual.h"
+#include "simplex/primal.h"
+#include "simplex/coef_ranges.h"
+#include "simplex/dual_rhscnd.h"
+#include "lu/lu_dispatch.h"
 #include "simplex/iter_log.h"
 #include "simplex/lu_calls.h"
 #include "simplex/reject_lists.h"
@@ -76,6 +80,121 @@ void unit_weights(glp *g)
     for (int i = 0; i < g->m; ++i) g->dpwt[i] = 1.0;
 }
 
+/* Every 11th change from phase 1 to phase 2 while the duals are large
+ * against the infeasibility left: ceps five times larger, within its limits. */
+void raise_ceps_on_phase_change(glp *g)
+{
+    if (g->nphasechg % 11 != 0 || !(std::sqrt(g->ynorm) * g->ceps > g->dinfsumref)) return;
+    const double v = 5.0 * g->ceps;
+    if (v < g->min_opttol) {
+        g->ceps = g->min_opttol;
+    } else if (v <= g->max_opttol) {
+        g->ceps = v;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new ceps:%e (factor:%e), file=%s(%d)", kxi_trc_char(g),
+                     g->nfact, g->niter, v, 5.0, kSite, __LINE__);
+    }
+    g->ceps0 = g->ceps;
+}
+
+/* reps ten times larger, within its limits. */
+void raise_reps(glp *g)
+{
+    const double v = 10.0 * g->reps;
+    if (v >= g->min_feastol && v <= g->max_feastol) {
+        g->reps = v;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new reps:%e (factor:%e), file=%s(%d)", kxi_trc_char(g),
+                     g->nfact, g->niter, v, 10.0, kSite, __LINE__);
+    }
+    g->reps0 = g->reps;
+}
+
+/* Markowitz threshold of the factor raised by f times mkweps, never
+ * above 0.9. */
+/* Final resolution: Markowitz threshold 0.02 higher while at most 0.88. */
+void raise_markowitz_final(glp *g)
+{
+    double v = 0.0;
+    if (KXI_lu_get_dpar(g, 1103, &v) != 0) return;
+    if (v <= 0.88 && v + 0.02 >= g->mkweps && KXI_lu_set_dpar(g, 1103, v + 0.02) == 0) {
+        g->mkweps = v + 0.02;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)",
+                     kxi_trc_char(g), g->nfact, g->niter, v + 0.02, g->fiter, g->rcond, g->cond2est_B, kSite, __LINE__);
+    }
+}
+
+void raise_markowitz(glp *g, double f)
+{
+    double v = 0.0;
+    if (KXI_lu_get_dpar(g, 1103, &v) != 0) return;
+    const double w = v + f * g->mkweps;
+    if (w <= 0.9 && w >= g->mkweps && KXI_lu_set_dpar(g, 1103, w) == 0) {
+        g->mkweps = w;
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)",
+                     kxi_trc_char(g), g->nfact, g->niter, w, g->fiter, g->rcond, g->cond2est_B, kSite, __LINE__);
+    }
+}
+
+/* The factor examines 3 pivot candidates again. */
+void reset_pivot_search(glp *g)
+{
+    if (g->ratrange != 3 && g->ratrange0 >= 3 && KXI_lu_set_ipar(g, 1000, 3) == 0) {
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : set ratrange:%d (old:%d), ierr=%d, file=%s(%d)",
+                     kxi_trc_char(g), g->nfact, g->niter, 3, g->ratrange, 0, kSite, __LINE__);
+        g->ratrange = 3;
+    }
+}
+
+/* Mark of basis position i after its value changed: '1' within its bounds,
+ * else '2' (counting down the room before the next merge); rejected rows
+ * keep their mark. */
+void mark_row(glp *g, int i)
+{
+    if (g->rhsf[i] == '3') return;
+    const int j = g->rbas[i];
+    const double x = g->xbas[i];
+    if (g->clb[j] - g->reps < x && x < g->cub[j] + g->reps) {
+        g->rhsf[i] = '1';
+    } else {
+        g->rhsf[i] = '2';
+        --g->rhscndleft;
+    }
+}
+
+void merge_list(glp *g)
+{
+    rhsmerg_phase2(g, g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
+                   g->iscratch, &g->ncinf);
+}
+
+/* After a refactorisation: dense or sparse selection by the mean fill of
+ * the pivot columns, then the list built, merged or only counted. */
+void candidates(glp *g, bool reset)
+{
+    const double limit = g->m * g->pcolal;
+    bool to_sparse = false;
+    if (g->dpickrow == 0 && g->pcolalv > limit) {
+        g->dpickrow = 1;
+        if (g->prtfg > 0)
+            KXlogmod(g->model, g->prtfg, "\nSwitch to DENSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
+    } else if (g->dpickrow != 0 && g->pcolalv <= limit) {
+        g->dpickrow = 0;
+        to_sparse = true;
+        if (g->prtfg > 0)
+            KXlogmod(g->model, g->prtfg, "\nSwitch to SPARSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
+    }
+    if (g->dpickrow != 0) rhsfull_phase2(g);
+    else if (reset || to_sparse)
+        rhssort_phase2(g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
+                       &g->ncinf);
+    else merge_list(g);
+    rhspar_reset(g, 1);
+}
+
 /* Everything that is recomputed after a refactorisation. */
 void recompute(glp *g, int reason, double *dbound)
 {
@@ -95,6 +214,7 @@ void recompute(glp *g, int reason, double *dbound)
             kxi_dual_leave_phase1(g);
             g->dphase = 2;
             ++g->nphasechg;
+            raise_ceps_on_phase_change(g);
             if (g->prtfg > 0) KXlogmod(g->model, g->prtfg, "\nPhase 2 started:");
             compute_dinfeas(g);
         }
@@ -104,17 +224,25 @@ void recompute(glp *g, int reason, double *dbound)
         const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
         if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
             dperturb(g, dbound, 0);
+        if (g->dphase == 3 && (g->nfact & 1) && g->ndinf != 0 &&
+            g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
+            dperturb(g, dbound, 0);
+        if (g->dphase == 2 && g->nbad > 3 && g->nworse == 0 && std::fabs(g->dpobj) > 1e9 &&
+            g->niter - g->ndegit > 0.05 * g->niter && 3 * g->niter < g->m)
+            g->nbad -= 1;
         choose_dual_phase(g);
         if (g->dphase == 1 && before != 1) kxi_dual_enter_phase1(g);
     }
     reset_nnb(g);
     compute_rhs(g);
     compute_pinfeas(g);
-    if (!g->dnormok || reason == WFACT_INIT || reason == WFACT_BUPERR || reason == WFACT_NUMERR) {
+    const bool reset = !g->dnormok || reason == WFACT_INIT || reason == WFACT_BUPERR || reason == WFACT_NUMERR;
+    if (reset) {
         if (g->stpedg == 1 && !g->slackbas) init_dual_norm(g);
         else unit_weights(g);
         g->dnormok = 1;
     }
+    candidates(g, reset || reason == WFACT_PHASECHG || g->nfact <= 1);
 }
 
 double objective(glp *g)
@@ -130,9 +258,49 @@ double objective(glp *g)
     return (sum / g->oscal + g->objconst) * g->objsense;
 }
 
+/* Phase 3, primal feasible on a fresh factor but with shifted costs or
+ * dual infeasibilities: the shifts are dropped and every variable whose
+ * true reduced cost has the wrong sign for its bound moves to its other
+ * bound: up to a cut upper bound too (as before the first iteration), but
+ * down only to a lower bound that is not cut.  Returns the number moved. */
+int phase3_bound_moves(glp *g)
+{
+    if (++g->nphasechg > 100) return 0;
+    g->perturb = 0;
+    compute_redcost(g);
+    const int N = g->n + g->m;
+    const double tol = g->ceps, b = g->bndinf;
+    int moved = 0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        const double d = g->dj[j];
+        if (s == CBAS_LOWER && d < -tol && g->cub[j] <= b) {
+            g->cbas[j] = CBAS_UPPER;
+            ++moved;
+        } else if (s == CBAS_UPPER && d > tol && g->clb[j] > -b) { /* never onto a cut lower bound */
+            g->cbas[j] = CBAS_LOWER;
+            ++moved;
+        }
+    }
+    if (moved > 0) reset_nnb(g);
+    return moved;
+}
+
 /* No leaving row is left. */
 void no_row(glp *g)
 {
+    if (g->dphase == 3) {
+        /* a check with the true costs on a fresh factor first; primal
+         * feasible under a perturbation goes to the primal to remove it */
+        if (g->fiter > 0) set_wfact(g, WFACT_CHKOPT, __LINE__);
+        else if (!g->perturb && g->ndinf == 0)
+            /* optimal only when dual feasible at the run's own tolerance */
+            set_xstat(g, g->ceps <= g->opttol || check_if_feas_ceps(g, g->opttol) ? XSTAT_OPT : XSTAT_SWITCH,
+                      __LINE__);
+        else if (phase3_bound_moves(g) > 0) set_wfact(g, WFACT_CHKFSB, __LINE__);
+        else set_xstat(g, XSTAT_SWITCH, __LINE__);
+        return;
+    }
     if (g->fiter > 0) {
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
@@ -162,6 +330,13 @@ void no_row(glp *g)
         set_xstat(g, XSTAT_INFORUNB, __LINE__);
         return;
     }
+    if (g->ceps > g->opttol && !check_if_feas_ceps(g, g->opttol)) {
+        /* dual feasible only at a raised tolerance: go on at the run's own */
+        g->ceps = g->ceps0 = g->opttol;
+        g->dphase = 0;
+        set_wfact(g, WFACT_CHKOPT, __LINE__);
+        return;
+    }
     set_xstat(g, XSTAT_OPT, __LINE__);
 }
 
@@ -179,6 +354,27 @@ void dual_ray(glp *g)
     }
     if (g->prtfg > 1) KXlogmod(g->model, g->prtfg, "\n A dual ray is found, primal is infeasible\n");
     set_xstat(g, XSTAT_INF, __LINE__);
+}
+
+/* Phase 3: nonbasic variables resting on a cut bound (magnitude bndinf or
+ * more) are moved off it: to free at zero when the lower bound is cut too,
+ * else to the lower bound.  Returns the number moved. */
+int leave_artificial_bounds(glp *g)
+{
+    const int N = g->n + g->m;
+    const double b = g->bndinf;
+    int moved = 0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        if ((s == CBAS_LOWER || s == CBAS_FIXED) && g->clb[j] <= -b) {
+            g->cbas[j] = CBAS_FREE;
+            ++moved;
+        } else if (s == CBAS_UPPER && g->cub[j] >= b) {
+            g->cbas[j] = g->clb[j] <= -b ? CBAS_FREE : CBAS_LOWER;
+            ++moved;
+        }
+    }
+    return moved;
 }
 
 /* Cutoff of a dual feasible basis whose objective passed the cutoff value:
@@ -256,33 +452,74 @@ int drecover(glp *g, double *vec)
     return 0;
 }
 
-int getrow(glp *g, int *)
+int getrow(glp *g, int *fixedlist)
 {
     const int m = g->m;
 restart:
-    /* leaving row: largest squared violation over its weight (randomised
-     * when dpickrow >= 2); rejected rows are skipped */
-    int r = -1, ninf = 0;
-    double best = 0.0, delta = 0.0;
-    for (int i = 0; i < m; ++i) {
-        const int j = g->rbas[i];
-        const double x = g->xbas[i];
-        double v;
-        if (x < g->clb[j] - g->reps) v = x - g->clb[j];
-        else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
-        else continue;
-        ++ninf;
-        if (g->rhsf[i] == '3') continue;
-        const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
-        double merit = v * v / w;
-        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
-        if (merit > best) {
-            best = merit;
-            r = i;
-            delta = v;
+    int r = -1;
+    double delta = 0.0;
+    if (g->dpickrow == 0) {
+        /* sparse selection: the first live entry of the candidate list; an
+         * exhausted list is merged once more while merges are left */
+        while (g->clpos < g->ncinf) {
+            const int i = g->clist[g->clpos++];
+            if (g->rhsf[i] == '0') {
+                r = i;
+                break;
+            }
         }
+        if (r < 0) {
+            if (--g->mergeleft < 0) {
+                if (g->rejrow.nnz == 0) {
+                    set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+                    g->pivi = g->pivj = -1;
+                    return 0;
+                }
+            } else {
+                merge_list(g);
+                if (g->ncinf > 0) {
+                    r = g->clist[0];
+                    g->clpos = 1;
+                }
+            }
+        }
+        if (r >= 0) {
+            const int j = g->rbas[r];
+            const double x = g->xbas[r];
+            if (x - g->cub[j] >= g->reps) delta = x - g->cub[j];
+            else if (x - g->clb[j] <= -g->reps) delta = x - g->clb[j];
+            else {
+                /* a listed row is feasible after all: check on a fresh factor */
+                set_wfact(g, WFACT_CHKFSB, __LINE__);
+                g->pivi = g->pivj = -1;
+                return 2;
+            }
+        }
+    } else {
+        /* dense selection: largest squared violation over its weight
+         * (randomised when dpickrow >= 2); rejected rows are skipped */
+        int ninf = 0;
+        double best = 0.0;
+        for (int i = 0; i < m; ++i) {
+            const int j = g->rbas[i];
+            const double x = g->xbas[i];
+            double v;
+            if (x < g->clb[j] - g->reps) v = x - g->clb[j];
+            else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
+            else continue;
+            ++ninf;
+            if (g->rhsf[i] == '3') continue;
+            const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
+            double merit = v * v / w;
+            if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
+            if (merit > best) {
+                best = merit;
+                r = i;
+                delta = v;
+            }
+        }
+        g->ncinf = ninf;
     }
-    g->ncinf = ninf;
     g->pivi = -1;
     g->pivj = -1;
     if (r < 0 && g->rejrow.nnz > 0) {
@@ -365,49 +602,72 @@ restart:
     in->nnz = 0;
     const double alpha = entry_at(col, r);
     const double arow = g->rowpivcoe;
-    if (std::fabs(alpha) < 1e-11 || std::fabs(alpha - arow) > 1e-7 * (1.0 + std::fabs(alpha))) {
-        if (g->fiter > 0) {
-            set_wfact(g, WFACT_NUMERR, __LINE__);
-            g->pivj = -1;
-            return 0;
+    const bool fresh = KXI_lu_eta_size(g) == 0;
+    int verdict = 0; /* 0 accept, 1 reject the row, 2 refactorise */
+    if (!(std::fabs(alpha) >= g->pvteps)) {
+        verdict = fresh ? 1 : 2;
+    } else if (std::fabs(std::fabs(arow) - std::fabs(alpha)) > g->piv_bigtol || alpha * arow < 0.0) {
+        /* row and column disagree: stricter pivoting in the factor */
+        raise_markowitz(g, fresh ? 0.2 : 0.1);
+        verdict = fresh ? (g->cond2est_B > 1e12 ? 1 : 0) : 2;
+    }
+    if (verdict == 2) {
+        set_wfact(g, WFACT_NUMERR, __LINE__);
+        g->pivj = -1;
+        reset_pivot_search(g);
+        return 0;
+    }
+    if (verdict == 1) {
+        /* the row gives no usable pivot: reject it and choose again */
+        if (g->rejrow.nnz + 1 >= g->n) {
+            if (g->prtfg)
+                KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
+                         static_cast<unsigned>(g->n));
+            return 1;
         }
-        if (std::fabs(alpha) < 1e-11) {
-            /* the row gives no usable pivot: reject it and choose again */
-            if (g->rejrow.nnz + 1 >= g->n) {
-                if (g->prtfg)
-                    KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
-                             static_cast<unsigned>(g->n));
-                return 1;
-            }
-            g->rhsf[r] = '3';
-            g->rejrow.ind[g->rejrow.nnz++] = r;
-            if (g->rejrowflag == 0) g->rejrowflag = 5;
-            goto restart;
-        }
+        g->rhsf[r] = '3';
+        g->rejrow.ind[g->rejrow.nnz++] = r;
+        if (g->rejrowflag == 0) g->rejrowflag = 5;
+        goto restart;
     }
     /* bound flips: statuses, then one solve for their effect on xbas */
+    const sparsv *flipcol = nullptr;
     if (nflip > 0) {
+        /* the change of b - N x_N, gathered over the touched rows only */
         double *d = g->dwork;
+        int32_t *seen = g->iscratch;
+        int touched = 0;
         for (int k = 0; k < nflip; ++k) {
             const int j = flips[k];
             const double old = kxi_nonbasic_value(g, j);
             g->cbas[j] = g->cbas[j] == CBAS_LOWER ? CBAS_UPPER : CBAS_LOWER;
             const double dx = kxi_nonbasic_value(g, j) - old;
             const colrec &c = g->col[j];
-            for (int e = 0; e < c.len; ++e) d[c.ind[e]] += c.val[e] * dx;
+            for (int e = 0; e < c.len; ++e) {
+                const int i = c.ind[e];
+                if (!seen[i]) {
+                    seen[i] = 1;
+                    in->ind[touched++] = i;
+                }
+                d[i] += c.val[e] * dx;
+            }
         }
         int cnt = 0;
-        for (int i = 0; i < m; ++i)
+        for (int k = 0; k < touched; ++k) {
+            const int i = in->ind[k];
+            seen[i] = 0;
             if (d[i] != 0.0) {
                 in->ind[cnt] = i;
                 in->val[cnt++] = d[i];
-                d[i] = 0.0;
             }
+            d[i] = 0.0;
+        }
         in->nnz = cnt;
         sparsv *out = &g->rwork2;
         out->flags = 0;
         if (cnt > 0) {
             KXI_lu_ftran(g, in, out, 0);
+            flipcol = out;
             if (out->nnz < 0) {
                 for (int i = 0; i < m; ++i) g->xbas[i] -= out->val[i];
             } else {
@@ -418,14 +678,25 @@ restart:
         g->nswap += nflip;
     }
     g->pivcoe = alpha;
-    g->pcolalv = col->nnz < 0 ? m : col->nnz;
-    g->pcolaltot += g->pcolalv;
+    {
+        int nz = 0;
+        if (col->nnz < 0) {
+            for (int i = 0; i < m; ++i) nz += std::fabs(col->val[i]) > g->aij_zerotol;
+        } else {
+            nz = col->nnz;
+        }
+        g->pivcl = nz;
+        const double k = KXI_lu_eta_size(g);
+        g->pcolaltot += nz;
+        g->pcolalv = (k * g->pcolalv + nz) / (k + 1.0);
+    }
     /* dual update */
     const int p = g->rbas[r];
     const double sgn = delta > 0.0 ? 1.0 : -1.0;
     const double t = g->mrat;
     g->rdc = g->dj[q];
-    if (std::fabs(g->rdc) <= g->ceps) ++g->ndegit; /* a degenerate step of the dual */
+    const bool degenerate = std::fabs(g->rdc) <= g->ceps; /* a degenerate step of the dual */
+    if (degenerate) ++g->ndegit;
     if (t != 0.0) {
         const sparsv &row = g->alpharow;
         for (int k = 0; k < row.nnz; ++k) g->dj[row.ind[k]] -= t * sgn * row.val[k];
@@ -447,12 +718,43 @@ restart:
     if (g->stpedg == 1) updnorm(r, col, tau, g->dpwt, g->dwork, m, alpha, g->binvnorm, droptol);
     else if (g->stpedg == 3) updnorm3(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
     else if (g->stpedg == 4) updnorm4(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
-    /* basis change */
-    if (truly_fixed(g, p)) g->cbas[p] = CBAS_FIXED;
-    else g->cbas[p] = delta > 0.0 ? CBAS_UPPER : CBAS_LOWER;
+    /* basis change; a fixed leaving variable is no degenerate step and
+     * leaves the list of basic fixed columns */
+    if (truly_fixed(g, p)) {
+        g->cbas[p] = CBAS_FIXED;
+        if (degenerate) --g->ndegit;
+        if (p < g->n && fixedlist) {
+            for (int k = 0; k < g->nfixbas; ++k)
+                if (fixedlist[k] == p) {
+                    if (k != g->nfixbas - 1) fixedlist[k] = fixedlist[g->nfixbas - 1];
+                    --g->nfixbas;
+                    break;
+                }
+        }
+    } else {
+        g->cbas[p] = delta > 0.0 ? CBAS_UPPER : CBAS_LOWER;
+    }
     g->rbas[r] = q;
     g->cbas[q] = r;
     row_update(g, q, p);
+    /* marks of the changed rows, and the candidate list kept up to date */
+    if (col->nnz < 0) {
+        for (int i = 0; i < m; ++i) mark_row(g, i);
+    } else {
+        for (int k = 0; k < col->nnz; ++k) mark_row(g, col->ind[k]);
+    }
+    if (flipcol) {
+        if (flipcol->nnz < 0) {
+            for (int i = 0; i < m; ++i) mark_row(g, i);
+        } else {
+            for (int k = 0; k < flipcol->nnz; ++k) mark_row(g, flipcol->ind[k]);
+        }
+    }
+    mark_row(g, r);
+    if (g->dpickrow == 0 && g->rhscndleft < 0) {
+        if (--g->mergeleft >= 0) merge_list(g);
+        else set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+    }
     g->enterstat = q;
     g->pivi = r;
     g->pivj = q;
@@ -465,8 +767,11 @@ restart:
 
 int dsimplex(glp *g)
 {
-    const int lp = ++g_cntlp;
-    if (dlpini(g, nullptr) != 0) return 2;
+    int lp = ++g_cntlp;
+    const char *title = (g->spxflags & SPXF_REOPT) ? "Reentering" : "Entering";
+    const int wfact_in = g->wfact;
+    const int eta0 = KXI_lu_eta_size(g);
+    if (dlpini(g, g->slackbas ? nullptr : g->cbas) != 0) return 2;
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
     double dbound = g->dpswitch > 3 ? 0.0 : 1000.0;
@@ -476,7 +781,51 @@ int dsimplex(glp *g)
     if (g->nfact & 1) g->nfact += 1;
     int code = 0;
     if (g->xstat != XSTAT_CONT) g->xstat = XSTAT_CONT;
-    if (g->prtfg) dprinfo2h(g);
+    /* warm re-entry: values refreshed on the factor as it stands, which must
+     * be a valid one */
+    if (wfact_in == WFACT_NO && eta0 == 0 && g->crcflag == 0 && (g->spxflags & KXI_SPXF_WARM) &&
+        KXI_lu_tpos(g) == 0 && KXI_lu_stat(g) == 0) {
+        g->wfactcnt[WFACT_NO] += 1;
+        g->wfact = WFACT_NO;
+        g->fiter = 0;
+        recompute(g, WFACT_NO, &dbound);
+        g->pivi = -1;
+    }
+    g->spxflags &= ~KXI_SPXF_WARM;
+    /* basic fixed structural columns, in basis order */
+    int32_t *fixedlist = nullptr;
+    g->nfixbas = 0;
+    for (int i = 0; i < g->m; ++i) {
+        const int j = g->rbas[i];
+        if (j < g->n && g->clb[j] == g->cub[j]) ++g->nfixbas;
+    }
+    if (g->nfixbas > 0) {
+        if (KXI_BytesCalloc(reinterpret_cast<void **>(&fixedlist), sizeof(int32_t) * static_cast<uint64_t>(g->nfixbas),
+                            __FILE__, __LINE__) != 0) {
+            code = 2;
+        } else {
+            int k = 0;
+            for (int i = 0; i < g->m; ++i) {
+                const int j = g->rbas[i];
+                if (j < g->n && g->clb[j] == g->cub[j]) fixedlist[k++] = j;
+            }
+        }
+    }
+    if (g->prtfg) {
+        int t = g->time.sec;
+        double tl = g->tlim;
+        if (g->prtfg == 3) {
+            g_cntlp = 0;
+            lp = 0;
+            t = -99;
+            tl = -99.0;
+        }
+        KXlogmod(g->model, g->prtfg,
+                 "\n%s dual simplex.  (LP=%d, m=%d, n=%d, nonz=%d, nint=%d, xstat = %d, time:%d, tlim:%g, ilim:%g, "
+                 "shifts=%d, nfixbas:%d)",
+                 title, lp, g->m, g->n, g->nzmax, kxi_numint(g), g->xstat, t, tl, g->ilim, -1, g->nfixbas);
+        dprinfo2h(g);
+    }
     while (g->xstat == XSTAT_CONT && code == 0) {
         if (g->wfact != WFACT_NO) {
             const int reason = g->wfact;
@@ -502,7 +851,8 @@ int dsimplex(glp *g)
             if (g_hook) g_hook(g, g_hook_data);
             recompute(g, reason, &dbound);
             if (g->wfact == WFACT_NO && g->xstat == XSTAT_CONT) {
-                if (g->dphase == 2) check_progress_phase2(g, &dbound);
+                if (g->dphase == 3) check_progress_phase3(ceps_in, g, &dbound);
+                else if (g->dphase == 2) check_progress_phase2(g, &dbound);
                 else check_progress_phase1(g, &dbound);
                 if (g->nfact & 1) {
                     g->niter_mark = g->niter;
@@ -533,7 +883,7 @@ int dsimplex(glp *g)
             code = 9;
             break;
         }
-        const int r = getrow(g, nullptr);
+        const int r = getrow(g, fixedlist);
         if (r == 2) {
             code = 2;
             break;
@@ -575,14 +925,32 @@ int dsimplex(glp *g)
             set_xstat(g, XSTAT_SWITCH, __LINE__);
             if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nWARNING: ignoring infeasibility signal, set xstat:%d", 7);
             KXI_spx_set_biden(g, g->cbas, g->rbas);
+            raise_markowitz_final(g);
+            raise_reps(g);
+        } else if (g->spxflags & SPXF_PFEAS) {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
+            if (g->prtfg)
+                KXlogmod(g->model, g->prtfg,
+                         "\nWARNING: overridden infeasibility signal (proven to be primal feasible), set xstat:%d", 7);
+            raise_markowitz_final(g);
+            if (g->cond1est_B > 1e8) raise_reps(g);
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = objective(g);
+    int artificial = 0;
+    if (code == 0 && g->dphase == 3 &&
+        (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF || g->xstat == XSTAT_UNB || g->xstat == XSTAT_SWITCH)) {
+        artificial = leave_artificial_bounds(g);
+        if (artificial > 0 && g->xstat != XSTAT_SWITCH) set_xstat(g, XSTAT_SWITCH, __LINE__);
+    }
     if (code == 0 && g->xstat == XSTAT_CUTOFF) g->dobj = g->objsense * (g->tobj / g->oscal + g->objconst);
     if (code == 0 && g->xstat == XSTAT_SWITCH) {
         if (g->perturb && g->prtfg)
             KXlogmod(g->model, g->prtfg, "\nEnding perturbation. wfact=%d, stat=%d, npinf=%d", g->wfact, 7, g->npinf);
         g->perturb = 0;
+        if (artificial > 0 && g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\nWarning: some nonbasics are at artificial bounds. (stat = %d)", g->xstat);
     }
     /* exit steps */
     if (g->nrejcol) kxi_unreject_allcol(g);
@@ -603,7 +971,17 @@ int dsimplex(glp *g)
         for (int j = g->n; j < g->n + g->m; ++j) g->dj[j] *= unscale.saved;
         g->oscal = unscale.saved;
     }
+    if (g->npinf < g->bestnpinf) g->bestnpinf = g->npinf;
+    g->ndinf_prev = g->ndinf;
+    g->npinf_prev = g->npinf;
+    g->pinfref = g->pinfsum;
+    if (g->pinfsum < g->dinfref) g->dinfref = g->pinfsum;
+    g->pobjref = g->dpobj;
+    g->dinfsumref = g->dinfsum;
+    g->spxflags &= ~KXI_SPXF_WARM;
+    if (g->xstat == XSTAT_OPT && g->wfact != WFACT_NO) g->spxflags |= KXI_SPXF_WARM;
     if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
+    kxi_dbgchk_inf(g, lp);
     if (g->model) KXsetModelIntParameter(g->model, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);
     if (g->xstat != XSTAT_SWITCH) {
         g->ceps = ceps_in;
@@ -612,6 +990,7 @@ int dsimplex(glp *g)
         if (code != 2 && code != 3 && code != 9) drecover(g, g->dj);
     }
     fflush(stdout);
+    KXI_Free(&fixedlist);
     return code;
 }
 

@@ -18,7 +18,7 @@ double shift_unit(const glp *g, double tol)
     for (int j = 0; j < N; ++j) {
         const int s = g->cbas[j];
         if (s >= 0 || s == CBAS_FIXED) continue;
-        const double d = g->dphase == 3 ? g->dj[j] : std::fabs(g->dj[j]);
+        const double d = g->dphase == 3 ? (s == CBAS_UPPER ? -g->dj[j] : g->dj[j]) : std::fabs(g->dj[j]);
         if (d > tol && d < d0) d0 = d;
     }
     if (d0 < 0.0005) d0 = 0.0005;
@@ -34,12 +34,16 @@ double shift_of(const glp *g, int j, int r, double delta, double tol)
 
 void phase3_rule(glp *g)
 {
+    /* reduced costs in their natural sign: feasible means dj >= 0 at a lower
+     * bound and dj <= 0 at an upper one */
     const int N = g->n + g->m;
     const double tol = g->ceps;
     const double delta = shift_unit(g, tol);
     for (int j = 0; j < N; ++j) {
         const int s = g->cbas[j];
-        if (s >= 0 || !(g->dj[j] < tol)) continue;
+        if (s >= 0) continue;
+        const double d = s == CBAS_UPPER ? -g->dj[j] : g->dj[j];
+        if (!(d < tol)) continue;
         const int r = KXgetInt32RV(g->rg, 0, 2147483647) % (N > 0 ? N : 1);
         const double v = shift_of(g, j, r, delta, tol);
         if (s == CBAS_LOWER) {
@@ -47,7 +51,7 @@ void phase3_rule(glp *g)
             g->dj[j] += v;
         } else if (s == CBAS_UPPER) {
             g->cshift[j] -= v;
-            g->dj[j] += v;
+            g->dj[j] -= v;
         }
     }
 }

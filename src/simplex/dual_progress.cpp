@@ -161,6 +161,80 @@ void check_progress_phase2(glp *g, double *dbound)
     g->npinf_prev = g->npinf;
 }
 
+void check_progress_phase3(double ceps_in, glp *g, double *dbound)
+{
+    (void)ceps_in;
+    const double P = g->dpobj, S = g->pinfsum;
+    if (g->xstat == XSTAT_CONT) {
+        const double e = std::fabs(P - g->pobjref);
+        const bool moved = e >= kRel * std::fabs(P) && e >= kAbs;
+        const bool pbest = g->dinfref < 0.0 || g->npinf < g->bestnpinf || S + kAbs <= g->dinfref;
+        const bool pimproved = (g->pinfref - S >= kAbs || g->npinf < g->npinf_prev) && pbest;
+        const bool dimproved = g->dinfsumref - g->dinfsum >= kAbs;
+        if (moved || pimproved || dimproved) {
+            if (g->pobjref - P <= kRel * std::fabs(P)) {
+                if (S < g->dinfref - g->reps) {
+                    g->nbad = 0;
+                    g->nworse = g->noimp = 0;
+                    g->dinfref = S;
+                }
+                if (g->tobj - g->bestobj > g->ceps) {
+                    g->bestobj = g->tobj;
+                    new_best(g);
+                }
+                prepert_step(g, dbound);
+            } else {
+                g->nworse += 1;
+                if (g->nworse > 20) {
+                    narrow_pivot_search(g);
+                    g->nworse = 0;
+                    g->nbad += 1;
+                    give_up_if_due(g, false);
+                    dperturb(g, dbound, 1);
+                } else {
+                    prepert_step(g, dbound);
+                }
+            }
+        } else {
+            g->noimp += 1;
+            if (!(g->noimp > 10 && g->noimp % 10 == 1)) {
+                prepert_step(g, dbound);
+            } else {
+                const int d = g->ndegit - g->ndegit_mark;
+                const double i = g->niter - g->niter_mark;
+                if (d < 0.95 * i || g->noimp > 100) {
+                    g->noimp = 0;
+                    g->nbad += 1;
+                    /* ceps ten times larger within its limits */
+                    const double v = 10.0 * g->ceps;
+                    if (v < g->min_opttol) {
+                        g->ceps = g->min_opttol;
+                    } else if (v <= g->max_opttol) {
+                        g->ceps = v;
+                        if (g->prtfg)
+                            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new ceps:%e (factor:%e), file=%s(%d)",
+                                     kxi_trc_char(g), g->nfact, g->niter, v, 10.0, "dual_progress", __LINE__);
+                    }
+                    g->ceps0 = g->ceps;
+                    narrow_pivot_search(g);
+                    give_up_if_due(g, false);
+                    dperturb(g, dbound, 1);
+                } else {
+                    dperturb(g, dbound, 2);
+                }
+            }
+        }
+        closing_line(g);
+    }
+    g->pobjref = P;
+    g->pinfref = S;
+    if (S < g->dinfref) g->dinfref = S;
+    if (g->npinf < g->bestnpinf) g->bestnpinf = g->npinf;
+    g->dinfsumref = g->dinfsum;
+    g->ndinf_prev = g->ndinf;
+    g->npinf_prev = g->npinf;
+}
+
 int check_if_feas_ceps(const glp *g, double eps)
 {
     const int N = g->n + g->m;
@@ -169,7 +243,7 @@ int check_if_feas_ceps(const glp *g, double eps)
         if (s >= 0 || g->clb[j] == g->cub[j]) continue;
         const double d = g->dj[j];
         if (s == CBAS_LOWER && d < -eps) return 0;
-        if (s == CBAS_UPPER && (g->dphase == 3 ? d < -eps : !(d <= eps))) return 0;
+        if (s == CBAS_UPPER && !(d <= eps)) return 0;
         if (s == CBAS_FREE && std::fabs(d) > eps) return 0;
     }
     return 1;
@@ -184,7 +258,7 @@ int check_un_oscal_red(const glp *g, double eps)
         const int s = g->cbas[j];
         const double v = g->dj[j] * inv;
         if (s == CBAS_LOWER && v < -eps) ++cnt;
-        else if (s == CBAS_UPPER && (g->dphase == 3 ? v < -eps : v > eps)) ++cnt;
+        else if (s == CBAS_UPPER && v > eps) ++cnt;
         else if (s == CBAS_FREE && std::fabs(v) > eps) ++cnt;
     }
     return cnt;

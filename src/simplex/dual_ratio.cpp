@@ -99,7 +99,9 @@ int kxi_dual_ratio(glp *g, double delta)
         const kxi_brk b = queue_get_min(h, &len);
         const int j = b.j;
         const double range = g->cub[j] - g->clb[j];
-        const bool boxed = g->clb[j] > -inf && g->cub[j] < inf && g->cbas[j] != CBAS_FREE;
+        /* in phase 3 a cut bound is never flipped to */
+        const bool boxed = g->clb[j] > -inf && g->cub[j] < inf && g->cbas[j] != CBAS_FREE &&
+                           !(g->dphase == 3 && range >= 0.01 * g->bndinf);
         if (boxed && len > 0 && slope - std::fabs(b.a) * range > 0.0) {
             slope -= std::fabs(b.a) * range;
             flips[g->nflip++] = j;

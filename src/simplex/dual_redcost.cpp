@@ -23,6 +23,81 @@ void draw_shift(glp *g, double *v)
     *v = KXgetDoubleRV(g->rg) * f;
 }
 
+/* Phase 3 on bounds cut at +-bndinf, reduced costs in their natural sign.
+ * A wrong-signed reduced cost moves its variable to the other bound before
+ * the first iteration, and is shifted by a random amount in [lo, 10 lo)
+ * afterwards; variables resting at a cut bound with the wrong sign count
+ * as dual infeasible. */
+void phase3_dinfeas(glp *g, double tol)
+{
+    const int N = g->n + g->m;
+    const double bndinf = g->bndinf;
+    const double lo = g->ceps <= 1e-8 ? 100.0 * g->ceps : 1e-6;
+    const double hi = 10.0 * lo;
+    auto draw = [&]() { return KXgetDoubleRV(g->rg) * (hi - lo) + lo; };
+    int count = 0;
+    double sum = 0.0;
+    for (int j = 0; j < N; ++j) {
+        const int s = g->cbas[j];
+        const double d = g->dj[j];
+        if (s >= 0) {
+            if (std::fabs(d) > tol) {
+                ++g->nbaserr;
+                if (std::fabs(d) > g->dbasmaxerr) g->dbasmaxerr = std::fabs(d);
+            }
+            continue;
+        }
+        if (s == CBAS_UPPER) {
+            if (g->cub[j] < bndinf) {
+                if (d > tol) {
+                    ++count;
+                    sum += std::fabs(d);
+                    if (g->niter != 0) {
+                        const double v = draw();
+                        g->cshift[j] += -(d + v);
+                        g->dj[j] = -v;
+                        g->perturb = 1;
+                    } else {
+                        g->cbas[j] = CBAS_LOWER;
+                    }
+                }
+            } else if (d > tol) {
+                g->cbas[j] = CBAS_LOWER;
+                if (g->clb[j] <= -bndinf) ++count;
+            } else if (d < -tol) {
+                ++count;
+                sum += std::fabs(d);
+            } else {
+                g->cbas[j] = CBAS_LOWER;
+            }
+        } else if (s == CBAS_LOWER) {
+            if (d < -tol) {
+                ++count;
+                sum += std::fabs(d);
+                if (g->niter != 0 || g->cub[j] > bndinf) {
+                    const double v = draw();
+                    g->cshift[j] += v - d;
+                    g->dj[j] = v;
+                    g->perturb = 1;
+                } else {
+                    g->cbas[j] = CBAS_UPPER;
+                }
+            }
+        } else if (s == CBAS_FREE && std::fabs(d) > tol) {
+            ++count;
+            sum += std::fabs(d);
+        }
+    }
+    g->ndinf = count;
+    g->dinfsum = sum;
+    if (g->nbaserr > 0 && g->prtfg > 0)
+        KXlogmod(g->model, g->prtfg,
+                 "\n%c%6d %8.0f :BASERR-WARNING: fiter=%d, nbaserr=%d, dbasmaxerr=%e, ynorm=%g, cond2est:%g, rcond:%g, "
+                 "file=%s(%d)",
+                 kxi_trc_char(g), g->nfact, g->niter, g->fiter, g->nbaserr, g->dbasmaxerr, g->ynorm, g->cond2est_B,
+                 g->rcond, "dual_redcost", 2);
+}
+
 } // namespace
 
 extern "C" {
@@ -66,9 +141,11 @@ int compute_redcost(glp *g)
     if (!g->perturb)
         for (int j = 0; j < N; ++j) g->cshift[j] = 0.0;
     double *d = g->dwork;
+    double cb = 0.0, yn = 0.0;
     for (int i = 0; i < m; ++i) {
         const int j = g->rbas[i];
         d[i] = g->cost[j] + g->cshift[j];
+        cb += d[i] * d[i];
     }
     sparsv *in = &g->bvec, *y = &g->yvec;
     y->flags = 0;
@@ -94,6 +171,11 @@ int compute_redcost(glp *g)
         }
         g->dj[j] = s;
     }
+    if (any)
+        for (int i = 0; i < m; ++i) yn += d[i] * d[i];
+    g->cbnorm = std::sqrt(cb);
+    g->ynorm = std::sqrt(yn);
+    g->znorm = 0.0;
     for (int i = 0; i < m; ++i) d[i] = 0.0;
     return 0;
 }
@@ -157,7 +239,6 @@ int compute_pinfeas(glp *g)
     g->npinf = cnt;
     g->pinfsum = sum;
     g->pinfmax = mx;
-    g->ncinf = cnt;
     return cnt;
 }
 
@@ -172,6 +253,10 @@ void compute_dinfeas(glp *g)
     g->dinfup.nnz = 0;
     double sum = 0.0;
     int count = 0;
+    if (g->dphase == 3) {
+        phase3_dinfeas(g, tol);
+        return;
+    }
     const bool shift = g->dphase == 2 && !g->dphase_aux;
     for (int j = 0; j < N; ++j) {
         const int s = g->cbas[j];

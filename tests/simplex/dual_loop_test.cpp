@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/afiro_fixture.h"
+#include "env/memory.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
 #include "netlib_lp.h"
@@ -131,7 +132,11 @@ struct Entry {
     double opt;
 };
 
-std::vector<Entry> small_netlib()
+std::vector<Entry> netlib_lps(int max_rows, const std::vector<std::string> &only = {});
+
+std::vector<Entry> small_netlib() { return netlib_lps(500); }
+
+std::vector<Entry> netlib_lps(int max_rows, const std::vector<std::string> &only)
 {
     std::vector<Entry> out;
     FILE *f = std::fopen((std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv").c_str(), "r");
@@ -151,7 +156,12 @@ std::vector<Entry> small_netlib()
         c.push_back(cur);
         if (c.size() < 9 || c[0] != "netlib" || c[3] != "LP" || c[8].empty()) continue;
         const int rows = std::atoi(c[4].c_str());
-        if (rows > 500) continue;
+        if (rows > max_rows) continue;
+        if (!only.empty()) {
+            bool named = false;
+            for (const auto &o : only) named |= o == c[1];
+            if (!named) continue;
+        }
         out.push_back({c[1], rows, std::atof(c[8].c_str())});
     }
     std::fclose(f);
@@ -175,6 +185,43 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
             std::fprintf(stderr, "%-10s code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code, r.xstat);
         else
             std::printf("%-10s iter %.0f nfact %d\n", e.name.c_str(), r.niter, r.nfact);
+    }
+}
+
+TEST_F(DualRun, SmallNetlibInTheSinglePhaseMethod)
+{
+    /* the single-phase method on bounds cut at bndinf: optimal, or handed
+     * over, never a wrong verdict */
+    for (const Entry &e : small_netlib()) {
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + e.name + ".mps.gz", &d)) << e.name;
+        const RunResult r = run_model(env, d, [](glp *g) {
+            g->ilim = 50000;
+            g->dphase = 3;
+        });
+        EXPECT_TRUE(r.xstat == XSTAT_OPT || r.xstat == XSTAT_SWITCH || r.xstat == XSTAT_ITERLIM)
+            << e.name << " xstat " << r.xstat;
+        if (r.xstat == XSTAT_OPT) EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
+        if (r.code != 0 || r.xstat != XSTAT_OPT)
+            std::fprintf(stderr, "%-10s phase 3: code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code,
+                         r.xstat);
+    }
+}
+
+TEST_F(DualRun, MediumNetlibReachTheirOptima)
+{
+    /* larger models that solve in a fraction of a second */
+    const auto models = netlib_lps(2200, {"agg2", "agg3", "bnl1", "czprob", "fffff800", "fit1p", "gfrd-pnc", "modszk1",
+                                          "scfxm3", "sctap2", "sctap3", "seba", "shell", "ship08l", "ship12s", "ship12l",
+                                          "stocfor2"});
+    EXPECT_EQ(models.size(), 17u);
+    for (const Entry &e : models) {
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + e.name + ".mps.gz", &d)) << e.name;
+        const RunResult r = run_model(env, d);
+        EXPECT_EQ(r.code, 0) << e.name;
+        EXPECT_EQ(r.xstat, XSTAT_OPT) << e.name;
+        EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
     }
 }
 
@@ -427,4 +474,206 @@ TEST_F(DualRun, RejectedRowsAreNeverAVerdict)
     EXPECT_EQ(getrow(g, nullptr), 1);
     EXPECT_EQ(g->xstat, XSTAT_CONT);
     EXPECT_EQ(g->rejrow.nnz, 0);
+}
+
+TEST_F(DualRun, WarmReentryOnlyOnAValidFactor)
+{
+    build_afiro();
+    /* no factor yet: a warm request refactorises */
+    EXPECT_NE(KXI_lu_stat(g), 0);
+    g->spxflags |= KXI_SPXF_WARM;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_GT(g->nfact, 0);
+    EXPECT_EQ(g->spxflags & KXI_SPXF_WARM, 0);
+    /* on the optimal factor the warm run refreshes and stops at once, on the
+     * same basis */
+    const double nfact = g->nfact, niter = g->niter;
+    std::vector<int> rbas(g->rbas, g->rbas + g->m);
+    g->spxflags |= KXI_SPXF_WARM;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_EQ(g->nfact, nfact);
+    EXPECT_EQ(g->niter, niter);
+    EXPECT_EQ(std::vector<int>(g->rbas, g->rbas + g->m), rbas);
+    EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
+    /* without the request a second run keeps the basis and refactorises */
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_EQ(g->niter, niter);
+    EXPECT_GT(g->nfact, nfact);
+}
+
+TEST_F(DualRun, ExitStepsOnAllocationFailureAndOptimum)
+{
+    /* code 2 from a failed allocation of the fixed-column list and code 0:
+     * the exit discipline holds on each */
+    build_afiro();
+    ASSERT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    /* fix a basic structural column at its value: it joins the fixed list */
+    int fixcol = -1;
+    for (int i = 0; i < g->m && fixcol < 0; ++i)
+        if (g->rbas[i] < g->n) fixcol = g->rbas[i];
+    ASSERT_GE(fixcol, 0);
+    const double v = g->xbas[g->cbas[fixcol]];
+    g->clb[fixcol] = g->cub[fixcol] = v;
+    const double ceps = g->ceps, opttol = g->opttol;
+    auto check_exit = [&](const char *what) {
+        EXPECT_EQ(g->ceps, ceps) << what;
+        EXPECT_EQ(g->opttol, opttol) << what;
+        EXPECT_EQ(g->pvteps, g->pvteps0) << what;
+        EXPECT_EQ(g->nrejcol, 0) << what;
+        EXPECT_EQ(g->nexcol, 0) << what;
+        EXPECT_EQ(g->rejrow.nnz, 0) << what;
+        EXPECT_EQ(g->perturb, 0) << what;
+        EXPECT_EQ(g->clb[fixcol], v) << what;
+        EXPECT_EQ(g->cub[fixcol], v) << what;
+        int use = -1;
+        KXgetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, &use);
+        EXPECT_EQ(use, 0) << what;
+    };
+    /* allocations of the set-up alone, then the next one fails */
+    kxi_test_fail_alloc_from(0);
+    ASSERT_EQ(dlpini(g, g->cbas), 0);
+    const uint64_t setup = kxi_test_alloc_count();
+    KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1);
+    kxi_test_fail_alloc_from(setup + 1);
+    EXPECT_EQ(dsimplex(g), 2);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(g->nfixbas, 1); /* the run got past the set-up to the list */
+    check_exit("code 2");
+    /* the same run with memory: optimal, the fixed column stays basic or
+     * leaves at its value */
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
+    check_exit("code 0");
+}
+
+TEST_F(DualRun, InfeasibilityVerdictAndItsDistrust)
+{
+    /* x1 + x2 <= 1 and x1 + x2 >= 3: infeasible; a basis known to be
+     * primal feasible makes the verdict untrusted, handed over instead */
+    LpData d;
+    d.m = 2;
+    d.n = 2;
+    d.c = {1.0, 1.0};
+    d.b = {1.0, 3.0};
+    d.types = "LG";
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0, 2, 4};
+    d.rows = {0, 1, 0, 1};
+    d.val = {1.0, 1.0, 1.0, 1.0};
+    for (const bool proven : {false, true}) {
+        int err = 0;
+        KXmodel mdl = KXcreateModel(env, &err);
+        ASSERT_EQ(KXloadLPData(mdl, d.m, d.n, d.sense, d.objconst, d.c.data(), d.b.data(), d.types.data(), 4,
+                               d.beg.data(), nullptr, d.val.data(), d.rows.data(), d.lo.data(), d.up.data()),
+                  0);
+        std::vector<std::string> log;
+        KXsetModelLogfunc(mdl, SpxFixture::collect, &log);
+        KXsetModelIntParameter(mdl, KX_IPARAM_LP_PRTFG, 1);
+        glp *h = SpxFixture::build_from(mdl, &err);
+        ASSERT_NE(h, nullptr);
+        if (proven) h->spxflags |= SPXF_PFEAS;
+        const int sw = h->dpswitch;
+        EXPECT_EQ(dsimplex(h), 0);
+        bool warned = false;
+        for (const auto &l : log) warned |= l.find("overridden infeasibility signal") != std::string::npos;
+        if (proven) {
+            EXPECT_EQ(h->xstat, XSTAT_SWITCH);
+            EXPECT_EQ(h->dpswitch, sw + 1);
+            EXPECT_TRUE(warned);
+        } else {
+            EXPECT_EQ(h->xstat, XSTAT_INF);
+            EXPECT_FALSE(warned);
+        }
+        freeglp(h);
+        KXdeleteModel(&mdl);
+    }
+}
+
+TEST_F(DualRun, StartLineAtPrintLevelThree)
+{
+    load(afiro_lp());
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 3);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    bool start = false;
+    for (const auto &l : lines)
+        if (l.find("Entering dual simplex.  (LP=0, m=27, n=32") != std::string::npos)
+            start = l.find("time:-99, tlim:-99,") != std::string::npos;
+    EXPECT_TRUE(start);
+}
+
+TEST_F(DualRun, SinglePhaseMethodLeavesNoVariableOnACutBound)
+{
+    /* min -x1 with x1 - x2 = 0, x >= 0: unbounded; on cut bounds the run
+     * ends with x1 at 1e15, which is moved off and handed over */
+    LpData d;
+    d.m = 1;
+    d.n = 2;
+    d.c = {-1.0, 0.0};
+    d.b = {0.0};
+    d.types = "E";
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0, 1, 2};
+    d.rows = {0, 0};
+    d.val = {1.0, -1.0};
+    load(d);
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    set_int(KX_IPARAM_SPLEX_DUAL_PHASE, 3);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(dsimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
+    EXPECT_TRUE(logged("Warning: some nonbasics are at artificial bounds. (stat = 7)"));
+    for (int j = 0; j < g->n + g->m; ++j) {
+        EXPECT_EQ(g->clb[j], g->clb0[j]);
+        EXPECT_EQ(g->cub[j], g->cub0[j]);
+        if (g->cbas[j] == CBAS_UPPER) EXPECT_LT(g->cub[j], 1e15) << j;
+    }
+}
+
+TEST_F(DualRun, NoOptimumAtARaisedDualTolerance)
+{
+    build_afiro();
+    ASSERT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    drecover(g, g->dj); /* back to the working sign of the slacks */
+    /* the same optimal basis with ceps raised and one reduced cost wrong
+     * beyond the run's own tolerance: no verdict, a check at that one */
+    int j = -1;
+    for (int k = 0; k < g->n && j < 0; ++k)
+        if (g->cbas[k] == CBAS_LOWER && g->clb[k] != g->cub[k]) j = k;
+    ASSERT_GE(j, 0);
+    g->xstat = XSTAT_CONT;
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    g->perturb = 0;
+    g->ndinf = 0;
+    g->dphase = 2;
+    g->ceps = 10.0 * g->opttol;
+    g->dj[j] = -2.0 * g->opttol;
+    EXPECT_EQ(getrow(g, nullptr), 0);
+    EXPECT_EQ(g->xstat, XSTAT_CONT);
+    EXPECT_EQ(g->wfact, WFACT_CHKOPT);
+    EXPECT_EQ(g->ceps, g->opttol);
+    g->wfact = WFACT_NO;
+    g->dj[j] = 0.0; /* feasible at the run's tolerance: optimal */
+    g->ceps = 10.0 * g->opttol;
+    g->dphase = 2;
+    EXPECT_EQ(getrow(g, nullptr), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
 }

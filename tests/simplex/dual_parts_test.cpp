@@ -193,3 +193,230 @@ TEST(DualBlocks, RowWiseTestWithoutOverflow)
     EXPECT_EQ(kxi_dual_rowwise(&g, 3333), 1);
     EXPECT_EQ(kxi_dual_rowwise(&g, 3334), 0);
 }
+
+TEST(DualBlocks, BisortOrdersByDecreasingKey)
+{
+    const double key[] = {3.0, 1.0, 2.0};
+    int32_t list[] = {0, 1, 2};
+    bisort(3, list, key);
+    EXPECT_EQ(list[0], 0);
+    EXPECT_EQ(list[1], 2);
+    EXPECT_EQ(list[2], 1);
+    /* a longer list with repeated keys */
+    std::vector<double> k2 = {5, 1, 4, 4, 9, 0, 2, 7, 7, 3};
+    std::vector<int32_t> l2 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    bisort(10, l2.data(), k2.data());
+    for (int i = 1; i < 10; ++i) EXPECT_GE(k2[l2[i - 1]], k2[l2[i]]);
+}
+
+namespace {
+
+/* Positions 0..m-1 with single-variable rows: bounds [0, 1], values set
+ * by the test, unit weights. */
+struct ListBed {
+    int m;
+    glp g{};
+    std::vector<double> x, lo, up, w, key;
+    std::vector<int32_t> rbas, list, work;
+    std::vector<char> marks;
+    explicit ListBed(int rows)
+        : m(rows), x(rows, 0.5), lo(rows, 0.0), up(rows, 1.0), w(rows, 1.0), key(rows, 0.0), rbas(rows),
+          list(rows, 0), work(rows, 0), marks(rows, 'N')
+    {
+        for (int i = 0; i < m; ++i) rbas[i] = i;
+        g.m = m;
+        g.rhscndmax = 7;
+        g.maxmerge = 3;
+    }
+    void build(double tol)
+    {
+        int32_t cnt = 0;
+        rhssort_phase2(tol, m, list.data(), marks.data(), x.data(), w.data(), rbas.data(), lo.data(), up.data(),
+                       key.data(), &cnt);
+        g.ncinf = cnt;
+    }
+    void merge(double tol)
+    {
+        rhsmerg_phase2(&g, tol, m, list.data(), marks.data(), x.data(), w.data(), rbas.data(), lo.data(), up.data(),
+                       key.data(), work.data(), &g.ncinf);
+    }
+    double merit(int i) const
+    {
+        const double v = x[i] < lo[i] ? x[i] - lo[i] : x[i] - up[i];
+        return v * v / w[i];
+    }
+    void expect_sane(double tol)
+    {
+        for (int k = 1; k < g.ncinf; ++k) EXPECT_GE(merit(list[k - 1]), merit(list[k])) << k;
+        std::vector<int> listed(m, 0);
+        for (int k = 0; k < g.ncinf; ++k) {
+            EXPECT_EQ(marks[list[k]], '0');
+            ++listed[list[k]];
+        }
+        for (int i = 0; i < m; ++i) {
+            EXPECT_LE(listed[i], 1);
+            const bool inf = x[i] - lo[i] <= -tol || x[i] - up[i] >= tol;
+            if (marks[i] == '3') continue;
+            if (!inf) EXPECT_EQ(marks[i], '1') << i;
+            else EXPECT_EQ(listed[i], 1) << i;
+            EXPECT_EQ(key[i], 0.0);
+            EXPECT_EQ(work[i], 0);
+        }
+    }
+};
+
+} // namespace
+
+TEST(DualBlocks, CandidateListBuildAndMerge)
+{
+    const double tol = 1e-6;
+    ListBed b(12);
+    b.x[1] = -3.0;
+    b.x[4] = 2.0;        /* 1 above */
+    b.x[7] = -1.0 - 0.5; /* 1.5 below */
+    b.lo[9] = -1.0;
+    b.up[9] = 0.0;
+    b.x[9] = -0.5;
+    b.build(tol);
+    ASSERT_EQ(b.g.ncinf, 3);
+    EXPECT_EQ(b.list[0], 1);
+    EXPECT_EQ(b.list[1], 7);
+    EXPECT_EQ(b.list[2], 4);
+    EXPECT_EQ(b.marks[9], '1');
+    for (int i = 0; i < b.m; ++i) EXPECT_EQ(b.key[i], 0.0);
+    /* phase-1 values exactly at the tolerance: not listed by a build, but
+     * infeasible in a merge */
+    {
+        ListBed p(3);
+        std::vector<double> v = {0.0, tol, -2 * tol};
+        int32_t cnt = 0;
+        rhssort_phase1(tol, 3, p.list.data(), p.marks.data(), v.data(), p.w.data(), p.key.data(), &cnt);
+        EXPECT_EQ(cnt, 1);
+        EXPECT_EQ(p.list[0], 2);
+        p.g.ncinf = cnt;
+        rhsmerg_phase1(&p.g, tol, 3, p.list.data(), p.marks.data(), v.data(), p.w.data(), p.key.data(),
+                       p.work.data(), &p.g.ncinf);
+        EXPECT_EQ(p.g.ncinf, 2);
+        EXPECT_EQ(p.list[0], 2);
+        EXPECT_EQ(p.list[1], 1);
+        EXPECT_EQ(p.marks[0], '1');
+    }
+    /* nothing new and the old list still decreasing: copied, no sort, the
+     * counters untouched */
+    b.x[9] = -0.5;
+    b.g.rhscndleft = -2;
+    b.g.clpos = 2;
+    b.merge(tol);
+    EXPECT_EQ(b.g.ncinf, 3);
+    EXPECT_EQ(b.g.rhscndleft, -2);
+    EXPECT_EQ(b.g.clpos, 2);
+    b.expect_sane(tol);
+    /* the value exactly at the tolerance is infeasible in a merge; a kept
+     * row moved ahead, a row turned feasible and a rejected row */
+    b.x[9] = tol;
+    b.x[4] = 11.0;
+    b.x[1] = 0.5;
+    b.x[2] = -0.25;
+    b.marks[2] = '3';
+    b.x[5] = 4.0;
+    b.merge(tol);
+    EXPECT_EQ(b.g.ncinf, 4);
+    EXPECT_EQ(b.list[0], 4);
+    EXPECT_EQ(b.list[1], 5);
+    EXPECT_EQ(b.list[2], 7);
+    EXPECT_EQ(b.list[3], 9);
+    EXPECT_EQ(b.marks[2], '3');
+    EXPECT_EQ(b.g.rhscndleft, 7);
+    EXPECT_EQ(b.g.clpos, 0);
+    b.expect_sane(tol);
+    /* an empty table */
+    ListBed e(0);
+    e.build(tol);
+    EXPECT_EQ(e.g.ncinf, 0);
+}
+
+namespace {
+
+/* A pivot row over N nonbasic variables for the ratio tests. */
+struct RatioBed {
+    int N;
+    glp g{};
+    std::vector<double> dj, lo, up, val;
+    std::vector<int32_t> cbas, ind;
+    std::vector<unsigned char> q;
+    RatioBed(std::vector<int32_t> status, std::vector<double> d, std::vector<double> a)
+        : N(static_cast<int>(status.size())), dj(std::move(d)), lo(N, 0.0), up(N, 1e30), val(std::move(a)),
+          cbas(std::move(status)), ind(N), q(static_cast<size_t>(N) * (sizeof(kxi_brk) + sizeof(int32_t)))
+    {
+        for (int j = 0; j < N; ++j) {
+            ind[j] = j;
+            if (cbas[j] == CBAS_UPPER) up[j] = 1.0;
+        }
+        g.n = N;
+        g.m = 0;
+        g.cbas = cbas.data();
+        g.dj = dj.data();
+        g.clb = lo.data();
+        g.cub = up.data();
+        g.alpharow.nnz = N;
+        g.alpharow.ind = ind.data();
+        g.alpharow.val = val.data();
+        g.pvteps = 1e-9;
+        g.ceps = 1e-7;
+        g.infinity = 1e30;
+        g.flipq = q.data();
+        g.flipqlen = N;
+    }
+    /* The dual step of the chosen pivot keeps every reduced cost on its
+     * feasible side within ceps. */
+    bool step_keeps_feasibility(double delta) const
+    {
+        const double sgn = delta > 0.0 ? 1.0 : -1.0;
+        for (int j = 0; j < N; ++j) {
+            const double d = dj[j] - g.mrat * sgn * val[j];
+            if (cbas[j] == CBAS_LOWER && d < -g.ceps) return false;
+            if (cbas[j] == CBAS_UPPER && d > g.ceps) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(DualBlocks, RatioTestsOnACaseTable)
+{
+    const int L = CBAS_LOWER, U = CBAS_UPPER;
+    for (const bool harris : {true, false}) {
+        auto run = [&](RatioBed &b, double delta) {
+            return harris ? kxi_dual_harris(&b.g, delta) : kxi_dual_ratio(&b.g, delta);
+        };
+        {
+            /* entries of the wrong sign or within pvteps: no candidate */
+            RatioBed b({L, L, U}, {1.0, 0.0, -1.0}, {-1.0, 0.5e-9, 2.0});
+            const int res = run(b, 1.0);
+            EXPECT_EQ(b.g.pivj, -1);
+            if (harris) EXPECT_EQ(res, 2);
+        }
+        {
+            /* two candidates with equal entries: the earlier one */
+            RatioBed b({L, L}, {0.5, 0.5}, {1.0, 1.0});
+            EXPECT_EQ(run(b, 1.0), 0);
+            EXPECT_EQ(b.g.pivj, 0) << harris;
+        }
+        {
+            /* one candidate at its upper bound, leaving below: it pivots */
+            RatioBed b({U}, {-1.0}, {1.0});
+            EXPECT_EQ(run(b, -1.0), 0);
+            EXPECT_EQ(b.g.pivj, 0) << harris;
+            EXPECT_DOUBLE_EQ(b.g.mrat, 1.0);
+        }
+        {
+            /* leaving above its upper bound, nonbasics at both bounds: the
+             * step keeps every reduced cost dual feasible */
+            RatioBed b({L, U, U, L}, {2.0, -1.0, -0.1, 0.3}, {1.0, -2.0, 1.0, -1.0});
+            EXPECT_EQ(run(b, 1.0), 0);
+            EXPECT_EQ(b.g.pivj, 1) << harris;
+            EXPECT_TRUE(b.step_keeps_feasibility(1.0)) << harris;
+        }
+    }
+}

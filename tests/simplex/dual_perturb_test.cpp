@@ -194,8 +194,8 @@ TEST_F(DualPerturb, FeasibilityTestsAtATolerance)
     EXPECT_EQ(check_if_feas_ceps(g, eps), 1);
     g->dj[1] = 2 * eps; /* at upper bound: infeasible in phases 1 and 2 */
     EXPECT_EQ(check_if_feas_ceps(g, eps), 0);
-    g->dphase = 3;
-    EXPECT_EQ(check_if_feas_ceps(g, eps), 1);
+    g->dphase = 3; /* reduced costs keep their natural sign in every phase */
+    EXPECT_EQ(check_if_feas_ceps(g, eps), 0);
     g->dphase = 2;
     g->dj[1] = 0.0;
     /* a fixed column is ignored by the first test, counted by the second */
@@ -226,4 +226,59 @@ TEST_F(DualPerturb, CheckRequestEndsThePerturbation)
         if (g->cbas[j] < 0) EXPECT_NEAR(g->dj[j], g->cost[j] - 0.0, 1e-12) << j; /* slack basis: y = 0 */
     }
     g->wfact = WFACT_NO;
+}
+
+TEST_F(DualPerturb, SinglePhaseClassification)
+{
+    script();
+    g->dphase = 3;
+    g->ceps = 1e-9;
+    g->oscaleps = 0;
+    const int j = 0; /* at lower, boxed */
+    ASSERT_EQ(g->cbas[j], CBAS_LOWER);
+    g->cub[j] = 5.0;
+    g->dj[j] = -1.0;
+    g->niter = 0;
+    compute_dinfeas(g);
+    EXPECT_EQ(g->cbas[j], CBAS_UPPER); /* before the first iteration: a bound move */
+    EXPECT_EQ(g->cshift[j], 0.0);
+    EXPECT_EQ(g->ndinf, 1);
+    g->cbas[j] = CBAS_LOWER;
+    g->niter = 7;
+    g->perturb = 0;
+    compute_dinfeas(g);
+    EXPECT_EQ(g->cbas[j], CBAS_LOWER); /* afterwards: a shift in [1e-7, 1e-6) */
+    EXPECT_GE(g->dj[j], 1e-7);
+    EXPECT_LT(g->dj[j], 1e-6);
+    EXPECT_DOUBLE_EQ(g->cshift[j], g->dj[j] + 1.0);
+    EXPECT_EQ(g->perturb, 1);
+    choose_dual_phase(g);
+    EXPECT_EQ(g->dphase, 3); /* never left */
+}
+
+TEST_F(DualPerturb, SinglePhaseStallingRaisesCeps)
+{
+    script();
+    g->prtfg = 1;
+    g->xstat = XSTAT_CONT;
+    g->dphase = 3;
+    g->ceps = 1e-7;
+    g->min_opttol = 1e-9;
+    g->max_opttol = 1e-5;
+    g->dpobj = g->pobjref = 10.0;
+    g->pinfsum = g->pinfref = 1.0;
+    g->dinfref = 1.0;
+    g->npinf = g->npinf_prev = g->bestnpinf = 3;
+    g->dinfsum = g->dinfsumref = 0.0;
+    g->ndegit = g->ndegit_mark = 0; /* no degenerate iterations */
+    g->niter = 50;
+    g->niter_mark = 0;
+    double dbound = 1000.0;
+    for (int k = 0; k < 11; ++k) check_progress_phase3(1e-7, g, &dbound);
+    EXPECT_EQ(g->nbad, 1);
+    EXPECT_EQ(g->noimp, 0);
+    EXPECT_DOUBLE_EQ(g->ceps, 1e-6);
+    EXPECT_EQ(g->ceps0, g->ceps);
+    EXPECT_EQ(g->perturb, 1);
+    EXPECT_TRUE(logged("new ceps:1.000000e-06 (factor:1.000000e+01)"));
 }
