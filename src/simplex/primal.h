@@ -17,10 +17,6 @@ int pdrhs(glp *glp);
 /* Counts the basic positions outside their bounds by more than reps into
  * npinf, pinfsum and pinfmax; returns npinf. */
 int pcalcstat_pinf(glp *glp);
-/* Duals ydual = B^-T c_B and reduced costs dj of every variable for the
- * phase costs: with npinf > 0 the cost of a basic variable is -1 below its
- * lower bound, +1 above its upper bound and 0 otherwise. */
-int pcalcrdc(glp *glp);
 /* Entering column by the largest infeasible reduced cost; pivj -1 when
  * none is left.  Sets rdc. */
 void pgetp0j(glp *glp);
@@ -36,6 +32,36 @@ int pchuzr2(glp *glp);
  * entering variable); 0, 1 refactorisation wanted, 2 out of memory,
  * 3 numerical difficulty. */
 int ppivot(glp *glp);
+
+/* ---- duals and reduced costs (primal_duals.cpp) ---- */
+/* Dual tolerance of the pricing tests: ceps, times oscal when oscaleps is
+ * set, times bigM while basic variables are infeasible. */
+double kxi_primal_dual_tol(const glp *glp);
+/* Duals ydual = B^-T c_B for the composite costs (the true cost, less bigM
+ * below the lower bound, plus bigM above the upper bound), or the pending
+ * change in binvi added when ystate is 2; ystate 1 after. */
+int pddual(glp *glp);
+int ppdual(glp *glp);
+/* Every reduced cost from the duals y (0 for basic and fixed variables),
+ * the dual infeasibilities into *ndinf; clears every rejection. */
+int pdrdc(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *dj,
+          const double *y, int *ndinf);
+/* Duals and reduced costs of the composite objective, with ndinf, dinfsum
+ * and dinfmax at the dual tolerance. */
+int pcalcrdc(glp *glp);
+/* 1 when no nonbasic variable can reduce the sum of infeasibilities (the
+ * duals of the pure infeasibility costs are feasible), 0 otherwise, -1 when
+ * the solve failed. */
+int kxi_primal_phase1_dual_feasible(glp *glp);
+/* End-of-run sanity warnings for a final status. */
+int kxi_psanity(glp *glp);
+/* Duals of the current basis for cost, reduced costs into dj, the dual
+ * infeasibilities into *ndinf. */
+int kxi_calc_dual(glp *glp, double *dj, const double *cost, int *ndinf);
+/* Order of two zero-reduced-cost list nodes by variable index. */
+int kxi_sort_djlist(const void *a, const void *b);
+/* Writes the zero-reduced-cost list. */
+void kxi_disp_djnul(glp *glp);
 
 /* ---- start (primal_init.cpp) ---- */
 /* Start of a run: run state, pricing thresholds, the given basis (cbas
@@ -53,7 +79,8 @@ int psimplex(glp *glp);
 /* Largest dual infeasibility under which an unbounded verdict is handed
  * over to the dual instead, from the basis condition estimate. */
 double kxi_primal_unb_threshold(double cond1est);
-/* Row duals into ydual and the slack reduced costs equal to them. */
+/* Row duals into the slack reduced costs (ydual recomputed unless
+ * current); with prtfg bit 0x4000 the differing old values are written. */
 int precover(glp *glp);
 
 /* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */

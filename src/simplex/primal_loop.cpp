@@ -27,6 +27,8 @@ namespace {
 
 std::atomic<int> g_cntlp{0};
 const char *const kSite = "primal_loop";
+/* bigM stops growing at 2^52. */
+const double kBigMCap = 4503599627370496.0;
 
 void set_wfact(glp *g, int w, int line) { kxi_new_wfact(g, w, kSite, line); }
 
@@ -57,18 +59,6 @@ int hand_over(glp *g, int line)
 } // namespace
 
 extern "C" {
-
-int precover(glp *g)
-{
-    const int m = g->m, n = g->n;
-    const int saved = g->npinf;
-    g->npinf = 0;
-    const int r = pcalcrdc(g);
-    g->npinf = saved;
-    if (r != 0) return r;
-    for (int i = 0; i < m; ++i) g->dj[n + i] = g->ydual[i];
-    return 0;
-}
 
 } // extern "C"
 
@@ -311,6 +301,12 @@ int psimplex(glp *g)
                 set_wfact(g, WFACT_NUMERR, __LINE__);
                 continue;
             }
+            if (g->pivj < 0 && g->npinf > 0 && g->bigM < kBigMCap && kxi_primal_phase1_dual_feasible(g) == 0) {
+                /* the true costs outweigh the infeasibility: weigh it more */
+                g->bigM = std::fmin(g->bigM * 100.0, kBigMCap);
+                log_bigm(g, __LINE__);
+                continue;
+            }
             if (g->pivj < 0) {
                 g->ndinf = 0;
                 g->crcflag = 0;
@@ -380,6 +376,7 @@ int psimplex(glp *g)
             }
             if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
         }
+        kxi_psanity(g);
         /* end of pass: clean up, and restart when the clean-up may have
          * changed the verdict */
         const bool cleaned = clean_up(g);
