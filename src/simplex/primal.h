@@ -83,6 +83,22 @@ double kxi_primal_unb_threshold(double cond1est);
  * current); with prtfg bit 0x4000 the differing old values are written. */
 int precover(glp *glp);
 
+/* ---- progress and perturbation (primal_perturb.cpp) ---- */
+/* Moves degenerate basic variables off their bounds by small random
+ * amounts booked as a right-hand-side change (pertrhs); variant 1 when bit
+ * 0x20 of umode is set.  0, or 2 out of memory. */
+int pperturb0(glp *glp);
+int pperturb1(glp *glp);
+int pperturb(glp *glp);
+/* Escalation of passes without improvement and with worse solutions:
+ * 0 go on, 1 give up as infeasible, 2 switch to the dual, 3 out of memory;
+ * *perturbed 1 when a perturbation was started. */
+int pevent_noimp(glp *glp, int *perturbed);
+int pevent_nworse(glp *glp, int *perturbed);
+/* Progress check once per factorisation: 0 go on, 1 infeasibility
+ * certificate, 2 switch to the dual, 3 give up. */
+int pprogress(glp *glp);
+
 /* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */
 /* Feasibility problem first (structural costs 0, bigM 1), then the real
  * costs from the basis it leaves; the result of the last run, or 2 when the

@@ -248,6 +248,7 @@ int plpini(glp *g, int *statuses)
     for (int k = 1; k <= 58; ++k) g->candthr[k] = std::ldexp(s, k - 1);
     g->candthr[59] = HUGE_VAL;
     g->nrdcupd = 0;
+    if (!g->pertrhs && DoubleCalloc(&g->pertrhs, static_cast<uint64_t>(m) + 1, __FILE__, __LINE__) != 0) return 1;
     if (kxi_build_rows(g) != 0) return 1;
     if (!statuses) {
         g->slackbas = 1;

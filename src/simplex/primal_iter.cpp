@@ -23,8 +23,36 @@ int pdrhs(glp *g)
     /* the dual's recomputation with the true right-hand side */
     const int saved = g->dphase;
     g->dphase = 0;
-    const int r = compute_rhs(g);
+    int r = compute_rhs(g);
     g->dphase = saved;
+    if (r != 0 || !g->pertrhs) return r;
+    const int m = g->m;
+    if (!g->perturb) {
+        if (!g->lptool128)
+            for (int i = 0; i < m; ++i) g->pertrhs[i] = 0.0;
+        return 0;
+    }
+    /* the perturbed right-hand side moves the basic values by B^-1 p */
+    sparsv *in = &g->bvec, *out = &g->rwork2;
+    if (kxi_sparsv_pack(g->pertrhs, m, in) > 0) {
+        out->flags = 0;
+        r = KXI_lu_ftran(g, in, out, 0);
+        if (r == 0) {
+            if (out->nnz < 0) {
+                for (int i = 0; i < m; ++i) {
+                    g->xbas[i] += out->val[i];
+                    out->val[i] = 0.0;
+                }
+            } else {
+                for (int k = 0; k < out->nnz; ++k) {
+                    g->xbas[out->ind[k]] += out->val[k];
+                    out->val[k] = 0.0;
+                }
+            }
+        }
+        out->nnz = 0;
+    }
+    in->nnz = 0;
     return r;
 }
 
@@ -108,6 +136,7 @@ int pgetcol(glp *g, int j)
     if (g->fiter == 0) {
         /* accuracy of the first column after a factorisation */
         double *res = g->rlist.val;
+        for (int i = 0; i < m; ++i) res[i] = 0.0;
         for (int k = 0; k < len; ++k) {
             const double a = col->val[k];
             if (std::fabs(a) <= g->pvteps) continue;

@@ -290,7 +290,20 @@ int psimplex(glp *g)
                     }
                     if (g->xstat == XSTAT_OPT) break;
                 }
+                const int pr = pprogress(g);
+                if (pr == 1) {
+                    if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nWARNING: suspicious infeasibility certificate");
+                    set_xstat(g, XSTAT_INF, __LINE__);
+                    break;
+                }
+                if (pr == 2) do_switch(g, __LINE__);
+                if (pr == 3) {
+                    code = 3;
+                    break;
+                }
                 if (g->prtfg && g->fiter == 0) pprinfo2(g);
+                if (g->wfact != WFACT_NO) continue; /* served at the loop top */
+                if (g->xstat != XSTAT_CONT) break;
             } else if (g->prtfg & 0x10000) {
                 pprinfo2(g);
             }
