@@ -17,9 +17,10 @@ int pdrhs(glp *glp);
 /* Counts the basic positions outside their bounds by more than reps into
  * npinf, pinfsum and pinfmax; returns npinf. */
 int pcalcstat_pinf(glp *glp);
-/* Entering column by the largest infeasible reduced cost; pivj -1 when
- * none is left.  Sets rdc. */
-void pgetp0j(glp *glp);
+/* Entering column by the largest infeasible reduced cost over the reduced
+ * costs in dj (a random candidate after 50 zero steps); pivj -1 when none
+ * is left.  Sets rdc. */
+void kxi_primal_price_full(glp *glp);
 /* Entering column alpha = B^-1 a_j into pivcol (negated when the variable
  * decreases: pivdir 1), with the accuracy check of the first column after
  * a factorisation.  0 ready, -1 rejected, else the solve's error. */
@@ -98,6 +99,35 @@ int pevent_nworse(glp *glp, int *perturbed);
 /* Progress check once per factorisation: 0 go on, 1 infeasibility
  * certificate, 2 switch to the dual, 3 give up. */
 int pprogress(glp *glp);
+
+/* ---- partial pricing (primal_pricing.cpp) ---- */
+/* Pricing keys 0..100 (larger is more attractive): scale A with the given
+ * lower bound from the reduced cost d at status s, scale B from the signed
+ * value v. */
+int kxi_pkey_a(int s, double d, double tol, double low);
+int kxi_pkey_b(int s, double d, double v);
+/* Column of a recorded ray still worth entering; -1 without one. */
+int kxi_get_xray(glp *glp, double *best);
+/* Refresh passes: every reduced cost, ndinf, and the order of methods 1
+ * and 2 (plist, descending keys) or the 101 key lists of method 3. */
+void pprdc1(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *rdc,
+            const double *dual, int *plist, int *pkey, int *ndinf);
+void pprdc2(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *rdc,
+            const double *dual, int *plist, int *pkey, int *ndinf, int pstart, int *prefresh, int *pend);
+void pprdc3(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *rdc,
+            const double *dual, int *plist, int *bkhead, int *bktail, int *pkey, int *ndinf);
+/* Choosers: full scan, methods 1 and 2 over their windows, and the first
+ * candidate in index order; pivj -1 when nothing was chosen. */
+void ppscanfull(glp *glp);
+void pgetpj1(glp *glp);
+void pgetpj2(glp *glp);
+void pgetp0j(glp *glp);
+/* Whether the partial-pricing lists drive the choice (pricing setting 0
+ * with method 1, 2 or -1). */
+int kxi_primal_partial(const glp *glp);
+/* One entering-variable choice: duals made current, then the chooser of
+ * the method; rdc holds the chosen reduced cost. */
+void pchuzc(glp *glp);
 
 /* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */
 /* Feasibility problem first (structural costs 0, bigM 1), then the real

@@ -157,6 +157,18 @@ int pcalcrdc(glp *g)
     g->ndinf = nd;
     g->dinfsum = dsum;
     g->dinfmax = dmax;
+    if (kxi_primal_partial(g)) {
+        /* the order the partial choosers scan */
+        int cnt = 0;
+        if (g->ppartial == 2) {
+            pprdc2(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->iwork2, &cnt,
+                   g->ppstart, &g->prefresh, &g->ppcand);
+            if (cnt > 0) g->ppstart = 0;
+        } else {
+            pprdc1(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->iwork2, &cnt);
+            g->ppstart = 0;
+        }
+    }
     return 0;
 }
 

@@ -249,6 +249,10 @@ int plpini(glp *g, int *statuses)
     g->candthr[59] = HUGE_VAL;
     g->nrdcupd = 0;
     if (!g->pertrhs && DoubleCalloc(&g->pertrhs, static_cast<uint64_t>(m) + 1, __FILE__, __LINE__) != 0) return 1;
+    if (!g->bucknext && IntCalloc(&g->bucknext, static_cast<uint64_t>(N) + 1, __FILE__, __LINE__) != 0) return 1;
+    for (int j = 0; j < N; ++j) g->bucknext[j] = j;
+    g->prefresh = 0;
+    g->ppcand = N;
     if (kxi_build_rows(g) != 0) return 1;
     if (!statuses) {
         g->slackbas = 1;

@@ -77,7 +77,7 @@ int pcalcstat_pinf(glp *g)
     return cnt;
 }
 
-void pgetp0j(glp *g)
+void kxi_primal_price_full(glp *g)
 {
     const int N = g->n + g->m;
     int best = -1, dir = 0;

@@ -267,7 +267,8 @@ int psimplex(glp *g)
                 }
             }
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
-            if (pcalcrdc(g) != 0) {
+            const bool partial = kxi_primal_partial(g) != 0;
+            if ((!partial || g->fiter == 0) && pcalcrdc(g) != 0) {
                 code = hand_over(g, __LINE__);
                 break;
             }
@@ -308,7 +309,8 @@ int psimplex(glp *g)
                 pprinfo2(g);
             }
             simhist_update(g, &g->hist1);
-            pgetp0j(g);
+            if (partial) pchuzc(g);
+            else kxi_primal_price_full(g);
             if (g->pivj < 0 && g->nrejcol > 0) {
                 /* only rejected columns are left: refactorise, which clears them */
                 set_wfact(g, WFACT_NUMERR, __LINE__);

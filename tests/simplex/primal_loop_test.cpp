@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Models, PrimalNetlib,
                                            NetlibCase{"kb2", -1.7499001299E+03},
                                            NetlibCase{"scagr7", -2.3313898243E+06},
                                            NetlibCase{"stocfor1", -4.1131976219E+04},
-                                           /* stalls without the perturbation */
-                                           NetlibCase{"modszk1", 3.2061972906E+02}),
+                                           /* highly degenerate */
+                                           NetlibCase{"scsd8", 9.0499999993E+02}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
