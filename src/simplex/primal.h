@@ -129,6 +129,20 @@ int kxi_primal_partial(const glp *glp);
  * the method; rdc holds the chosen reduced cost. */
 void pchuzc(glp *glp);
 
+/* ---- reference weights (primal_devex.cpp) ---- */
+/* Weights of every variable reset (nonbasic 1, or the column length under
+ * pricing 3; basic 0).  0, or 1 out of memory. */
+int kxi_primal_norms_init(glp *glp);
+/* Weight update of the exchange at position r (entering q, leaving vleave,
+ * true pivot element pivcoe; sgn the sign that turns pivcol into the true
+ * column) by the rule of pprice; the weights reset when the updates pile
+ * up.  Called before the basis changes. */
+int kxi_primal_update_norms(glp *glp, int r, int q, int vleave, double pivcoe, double sgn);
+/* Full scan into the merit classes of the pricer list, then the best
+ * candidate (bestcandid, -1 without one). */
+void pdscanfull(glp *glp);
+void pdscancandy(glp *glp);
+
 /* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */
 /* Feasibility problem first (structural costs 0, bigM 1), then the real
  * costs from the basis it leaves; the result of the last run, or 2 when the

@@ -271,6 +271,7 @@ int plpini(glp *g, int *statuses)
         }
     }
     if (g->slackbas != 1 && countbas(g, "psetbas") != 0) KXI_spx_set_biden(g, g->cbas, g->rbas);
+    if (g->stpedg == 2 && kxi_primal_norms_init(g) != 0) return 1;
     /* the true bounds, for the shifts of this run to be removed against */
     if (g->npshift == 0) kxi_backup_bnds(g);
     if (g->prtfg) kxi_init_msg(g);

@@ -327,6 +327,7 @@ int ppivot(glp *g)
         }
     }
     g->mrat = t;
+    if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
     const double xq = kxi_nonbasic_value(g, q) + dir * t;
     if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
         ++g->ndegit;

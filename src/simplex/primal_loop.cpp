@@ -309,8 +309,15 @@ int psimplex(glp *g)
                 pprinfo2(g);
             }
             simhist_update(g, &g->hist1);
-            if (partial) pchuzc(g);
-            else kxi_primal_price_full(g);
+            if (partial) {
+                pchuzc(g);
+            } else if (g->stpedg == 2 && g->pnorm) {
+                pdscanfull(g);
+                g->pivj = g->bestcandid;
+                g->rdc = g->pivj >= 0 ? g->dj[g->pivj] : 0.0;
+            } else {
+                kxi_primal_price_full(g);
+            }
             if (g->pivj < 0 && g->nrejcol > 0) {
                 /* only rejected columns are left: refactorise, which clears them */
                 set_wfact(g, WFACT_NUMERR, __LINE__);
