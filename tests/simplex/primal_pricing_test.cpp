@@ -94,3 +94,47 @@ TEST_F(PrimalPricing, RefreshOrdersByKeyAndChoosersLeaveNoMarks)
         for (int p = 0; p < N; ++p) EXPECT_GE(g->bucknext[p], 0) << p;
     }
 }
+
+TEST_F(PrimalPricing, MethodOneScanLengthAndStaleness)
+{
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/sc105.mps.gz";
+    ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    const int N = g->n + g->m;
+    /* zero duals: every reduced cost is the cost */
+    for (int i = 0; i < g->m; ++i) g->ydual[i] = 0.0;
+    g->npinf = 0;
+    g->npcand = 10;
+    struct Case {
+        double stored5, current5;
+        int pivj;
+    } cases[] = {{-4.0, -1.5, 3}, {-4.0, -2.5, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current5);
+        for (int j = 0; j < N; ++j) {
+            g->bucknext[j] = j;
+            g->cost[j] = 0.0;
+            g->dj[j] = 0.0;
+        }
+        for (int j = 0; j < 20; ++j) g->cbas[j] = CBAS_LOWER;
+        g->cost[3] = -1.0;
+        g->dj[3] = -1.0;
+        g->cost[5] = c.current5;
+        g->dj[5] = c.stored5;
+        g->ppstart = 0;
+        g->scanfull = 0;
+        g->pivj = -1;
+        pgetpj1(g);
+        EXPECT_EQ(g->pivj, c.pivj);
+        EXPECT_EQ(g->dj[5], c.current5);
+        /* the scan ran to position 11; the marked entries are gathered
+         * there and the window starts at them */
+        const int marked = c.pivj == 5 ? 2 : 1;
+        EXPECT_EQ(g->ppstart, 11 - marked + 1);
+        for (int p = 0; p < N; ++p) ASSERT_GE(g->bucknext[p], 0);
+        EXPECT_EQ(g->bucknext[11], c.pivj == 5 ? 5 : 3);
+    }
+}
