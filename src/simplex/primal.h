@@ -122,6 +122,9 @@ void ppscanfull(glp *glp);
 void pgetpj1(glp *glp);
 void pgetpj2(glp *glp);
 void pgetp0j(glp *glp);
+/* Alternative-optima mode: the front entry of the zero-reduced-cost list,
+ * which moves to the back (an entry whose status is below -5 is dropped). */
+void pgetpLj(glp *glp);
 /* Whether the partial-pricing lists drive the choice (pricing setting 0
  * with method 1, 2 or -1). */
 int kxi_primal_partial(const glp *glp);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/list.h"
 #include "lu/lu_dispatch.h"
 #include "simplex/primal.h"
 #include "simplex/spx_trace.h"
@@ -425,6 +426,23 @@ static void scan_window(glp *g, int method)
 
 void pgetpj1(glp *g) { scan_window(g, 1); }
 
+void pgetpLj(glp *g)
+{
+    g->ndinf = 0;
+    g->scanfull = 0;
+    g->pivj = -1;
+    if (!g->djnul || list_isempty(g->djnul)) return;
+    lnode_t *nd = list_del_first(g->djnul);
+    const int j = static_cast<int>(static_cast<double *>(lnode_get(nd)) - g->dj);
+    if (g->cbas[j] < -5) {
+        lnode_destroy(nd);
+        return;
+    }
+    g->pivj = j;
+    lnode_init(nd, &g->dj[j]);
+    list_append(g->djnul, nd);
+}
+
 int kxi_primal_partial(const glp *g)
 {
     return g->stpedg == 0 && (g->ppartial == 1 || g->ppartial == 2 || g->ppartial == -1) &&
@@ -436,6 +454,11 @@ void pchuzc(glp *g)
     if (g->ystate != 1) pddual(g);
     g->scanfull = 0;
     g->pivj = -1;
+    if (kxi_primal_pool_search(g)) {
+        pgetpLj(g);
+        if (g->pivj >= 0) g->rdc = g->dj[g->pivj];
+        return;
+    }
     switch (g->ppartial) {
     case 1:
         pgetpj1(g);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/list.h"
 #include "lu/basis_recovery.h"
 #include "simplex/primal.h"
 #include "spx_fixture.h"
@@ -137,4 +138,29 @@ TEST_F(PrimalPricing, MethodOneScanLengthAndStaleness)
         for (int p = 0; p < N; ++p) ASSERT_GE(g->bucknext[p], 0);
         EXPECT_EQ(g->bucknext[11], c.pivj == 5 ? 5 : 3);
     }
+}
+
+TEST_F(PrimalPricing, ZeroReducedCostListRotates)
+{
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
+    ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    pgetpLj(g); /* no list */
+    EXPECT_EQ(g->pivj, -1);
+    g->djnul = list_create(LISTCOUNT_T_MAX);
+    ASSERT_NE(g->djnul, nullptr);
+    for (int j : {4, 7}) list_append(g->djnul, lnode_create(&g->dj[j]));
+    g->cbas[4] = CBAS_LOWER;
+    g->cbas[7] = -7;
+    g->ndinf = 3;
+    pgetpLj(g);
+    EXPECT_EQ(g->pivj, 4);
+    EXPECT_EQ(g->ndinf, 0);
+    pgetpLj(g); /* a status below -5 is dropped */
+    EXPECT_EQ(g->pivj, -1);
+    EXPECT_EQ(list_count(g->djnul), 1u);
+    pgetpLj(g);
+    EXPECT_EQ(g->pivj, 4);
 }
