@@ -10,6 +10,7 @@
 #include "lpsolve/spx_driver.h"
 #include "lpsolve/spx_driver_internal.h"
 #include "lu/lu_dispatch.h"
+#include "model/art_columns.h"
 #include "model/model.h"
 #include "model/model_results.h"
 #include "model/model_stats.h"

@@ -16,9 +16,6 @@ int kxi_spx_is_scaled(const glp *glp);
  * 0 when nothing was counted. */
 int kxi_spx_count_event(KXmodel model, const char *name);
 
-/* Appends artificial penalty columns that make every row feasible. */
-int KXaddArtColumns(KXmodel model, char flags, double penalty);
-
 #if defined(KORVA_TEST_HOOKS)
 /* Test doubles: a runner that replaces dsimplex (dual 1) and psimplex /
  * psimplex_phase1_mode (dual 0) inside the switch loop, and a solve step

@@ -571,6 +571,9 @@ struct KXmodelRec {
 
     /* Structural loaders: fields of their own. */
     int *qc_col_terms;                    /* n_vars: term ends on each column */
+
+    /* Simplex run statistics (kxi_spx_runstats), NULL unless gathered. */
+    void *spx_runstats;
 };
 
 #ifdef __cplusplus

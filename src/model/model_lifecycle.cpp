@@ -108,6 +108,7 @@ int KXclearModel(KXmodel *pm)
     XSPGA_Free(&m->ga);
     KXI_Free(&m->prof);
     KXI_Free(&m->counters);
+    KXI_Free(&m->spx_runstats);
 
     KXdeleteSolution(&m->sol);
     KXmipdeleteSolution(&m->mipsol);

@@ -392,6 +392,7 @@ typedef struct glp {
     int32_t umode;
     int32_t xmode128;
     int32_t polish_itrlmt, polish_depth, polish_mode;
+    int32_t fracbest; /* fewest fractional integer basics seen while polishing */
     int32_t lptool;
 
     /* state of the condition-based tolerances (kxi_do_eps2cond) */

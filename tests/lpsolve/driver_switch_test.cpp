@@ -136,12 +136,11 @@ TEST_F(SwitchTest, HeaderLineAndSiftingBit)
     EXPECT_EQ(count_logged("\nSolving..."), 1);
     EXPECT_EQ(count_logged("\niters/fact          = "), 1);
 
-    /* method 11 sets the sifting bit only for the call, also when it fails */
+    /* method 11 sets the sifting bit only for the call */
     int xmode = 0;
     ASSERT_EQ(KXgetModelIntParameter(model, KX_IPARAM_LP_XMODE, &xmode), 0);
     ASSERT_EQ(xmode & 16, 0);
     const int r = KXsplexOptimize(model, 11);
-    EXPECT_NE(r, 0); /* the artificial columns are not available yet */
     EXPECT_EQ(model->err_optim, r);
     int after = -1;
     ASSERT_EQ(KXgetModelIntParameter(model, KX_IPARAM_LP_XMODE, &after), 0);
