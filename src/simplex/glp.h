@@ -337,6 +337,7 @@ typedef struct glp {
     double nrdcupdcall;
     char trcchar;
     int32_t scanfull;
+    int32_t prefresh; /* partial refreshes of pricing method 2 since the last full one */
     int32_t lastleave;
     struct list_t *djnul;
     double rcond, cbnorm, ynorm, znorm;

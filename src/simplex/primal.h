@@ -17,13 +17,10 @@ int pdrhs(glp *glp);
 /* Counts the basic positions outside their bounds by more than reps into
  * npinf, pinfsum and pinfmax; returns npinf. */
 int pcalcstat_pinf(glp *glp);
-/* Duals ydual = B^-T c_B and reduced costs dj of every variable for the
- * phase costs: with npinf > 0 the cost of a basic variable is -1 below its
- * lower bound, +1 above its upper bound and 0 otherwise. */
-int pcalcrdc(glp *glp);
-/* Entering column by the largest infeasible reduced cost; pivj -1 when
- * none is left.  Sets rdc. */
-void pgetp0j(glp *glp);
+/* Entering column by the largest infeasible reduced cost over the reduced
+ * costs in dj (a random candidate after 50 zero steps); pivj -1 when none
+ * is left.  Sets rdc. */
+void kxi_primal_price_full(glp *glp);
 /* Entering column alpha = B^-1 a_j into pivcol (negated when the variable
  * decreases: pivdir 1), with the accuracy check of the first column after
  * a factorisation.  0 ready, -1 rejected, else the solve's error. */
@@ -36,6 +33,36 @@ int pchuzr2(glp *glp);
  * entering variable); 0, 1 refactorisation wanted, 2 out of memory,
  * 3 numerical difficulty. */
 int ppivot(glp *glp);
+
+/* ---- duals and reduced costs (primal_duals.cpp) ---- */
+/* Dual tolerance of the pricing tests: ceps, times oscal when oscaleps is
+ * set, times bigM while basic variables are infeasible. */
+double kxi_primal_dual_tol(const glp *glp);
+/* Duals ydual = B^-T c_B for the composite costs (the true cost, less bigM
+ * below the lower bound, plus bigM above the upper bound), or the pending
+ * change in binvi added when ystate is 2; ystate 1 after. */
+int pddual(glp *glp);
+int ppdual(glp *glp);
+/* Every reduced cost from the duals y (0 for basic and fixed variables),
+ * the dual infeasibilities into *ndinf; clears every rejection. */
+int pdrdc(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *dj,
+          const double *y, int *ndinf);
+/* Duals and reduced costs of the composite objective, with ndinf, dinfsum
+ * and dinfmax at the dual tolerance. */
+int pcalcrdc(glp *glp);
+/* 1 when no nonbasic variable can reduce the sum of infeasibilities (the
+ * duals of the pure infeasibility costs are feasible), 0 otherwise, -1 when
+ * the solve failed. */
+int kxi_primal_phase1_dual_feasible(glp *glp);
+/* End-of-run sanity warnings for a final status. */
+int kxi_psanity(glp *glp);
+/* Duals of the current basis for cost, reduced costs into dj, the dual
+ * infeasibilities into *ndinf. */
+int kxi_calc_dual(glp *glp, double *dj, const double *cost, int *ndinf);
+/* Order of two zero-reduced-cost list nodes by variable index. */
+int kxi_sort_djlist(const void *a, const void *b);
+/* Writes the zero-reduced-cost list. */
+void kxi_disp_djnul(glp *glp);
 
 /* ---- start (primal_init.cpp) ---- */
 /* Start of a run: run state, pricing thresholds, the given basis (cbas
@@ -53,8 +80,71 @@ int psimplex(glp *glp);
 /* Largest dual infeasibility under which an unbounded verdict is handed
  * over to the dual instead, from the basis condition estimate. */
 double kxi_primal_unb_threshold(double cond1est);
-/* Row duals into ydual and the slack reduced costs equal to them. */
+/* Row duals into the slack reduced costs (ydual recomputed unless
+ * current); with prtfg bit 0x4000 the differing old values are written. */
 int precover(glp *glp);
+
+/* ---- progress and perturbation (primal_perturb.cpp) ---- */
+/* Moves degenerate basic variables off their bounds by small random
+ * amounts booked as a right-hand-side change (pertrhs); variant 1 when bit
+ * 0x20 of umode is set.  0, or 2 out of memory. */
+int pperturb0(glp *glp);
+int pperturb1(glp *glp);
+int pperturb(glp *glp);
+/* Escalation of passes without improvement and with worse solutions:
+ * 0 go on, 1 give up as infeasible, 2 switch to the dual, 3 out of memory;
+ * *perturbed 1 when a perturbation was started. */
+int pevent_noimp(glp *glp, int *perturbed);
+int pevent_nworse(glp *glp, int *perturbed);
+/* Progress check once per factorisation: 0 go on, 1 infeasibility
+ * certificate, 2 switch to the dual, 3 give up. */
+int pprogress(glp *glp);
+
+/* ---- partial pricing (primal_pricing.cpp) ---- */
+/* Pricing keys 0..100 (larger is more attractive): scale A with the given
+ * lower bound from the reduced cost d at status s, scale B from the signed
+ * value v. */
+int kxi_pkey_a(int s, double d, double tol, double low);
+int kxi_pkey_b(int s, double d, double v);
+/* Column of a recorded ray still worth entering; -1 without one. */
+int kxi_get_xray(glp *glp, double *best);
+/* Refresh passes: every reduced cost, ndinf, and the order of methods 1
+ * and 2 (plist, descending keys) or the 101 key lists of method 3. */
+void pprdc1(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *rdc,
+            const double *dual, int *plist, int *pkey, int *ndinf);
+void pprdc2(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *rdc,
+            const double *dual, int *plist, int *pkey, int *ndinf, int pstart, int *prefresh, int *pend);
+void pprdc3(glp *glp, int n, int m, const double *cost, const colrec *col, const int *cbas, double ceps, double *rdc,
+            const double *dual, int *plist, int *bkhead, int *bktail, int *pkey, int *ndinf);
+/* Choosers: full scan, methods 1 and 2 over their windows, and the first
+ * candidate in index order; pivj -1 when nothing was chosen. */
+void ppscanfull(glp *glp);
+void pgetpj1(glp *glp);
+void pgetpj2(glp *glp);
+void pgetp0j(glp *glp);
+/* Alternative-optima mode: the front entry of the zero-reduced-cost list,
+ * which moves to the back (an entry whose status is below -5 is dropped). */
+void pgetpLj(glp *glp);
+/* Whether the partial-pricing lists drive the choice (pricing setting 0
+ * with method 1, 2 or -1). */
+int kxi_primal_partial(const glp *glp);
+/* One entering-variable choice: duals made current, then the chooser of
+ * the method; rdc holds the chosen reduced cost. */
+void pchuzc(glp *glp);
+
+/* ---- reference weights (primal_devex.cpp) ---- */
+/* Weights of every variable reset (nonbasic 1, or the column length under
+ * pricing 3; basic 0).  0, or 1 out of memory. */
+int kxi_primal_norms_init(glp *glp);
+/* Weight update of the exchange at position r (entering q, leaving vleave,
+ * true pivot element pivcoe; sgn the sign that turns pivcol into the true
+ * column) by the rule of pprice; the weights reset when the updates pile
+ * up.  Called before the basis changes. */
+int kxi_primal_update_norms(glp *glp, int r, int q, int vleave, double pivcoe, double sgn);
+/* Full scan into the merit classes of the pricer list, then the best
+ * candidate (bestcandid, -1 without one). */
+void pdscanfull(glp *glp);
+void pdscancandy(glp *glp);
 
 /* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */
 /* Feasibility problem first (structural costs 0, bigM 1), then the real

@@ -248,6 +248,11 @@ int plpini(glp *g, int *statuses)
     for (int k = 1; k <= 58; ++k) g->candthr[k] = std::ldexp(s, k - 1);
     g->candthr[59] = HUGE_VAL;
     g->nrdcupd = 0;
+    if (!g->pertrhs && DoubleCalloc(&g->pertrhs, static_cast<uint64_t>(m) + 1, __FILE__, __LINE__) != 0) return 1;
+    if (!g->bucknext && IntCalloc(&g->bucknext, static_cast<uint64_t>(N) + 1, __FILE__, __LINE__) != 0) return 1;
+    for (int j = 0; j < N; ++j) g->bucknext[j] = j;
+    g->prefresh = 0;
+    g->ppcand = N;
     if (kxi_build_rows(g) != 0) return 1;
     if (!statuses) {
         g->slackbas = 1;
@@ -266,6 +271,7 @@ int plpini(glp *g, int *statuses)
         }
     }
     if (g->slackbas != 1 && countbas(g, "psetbas") != 0) KXI_spx_set_biden(g, g->cbas, g->rbas);
+    if (g->stpedg == 2 && kxi_primal_norms_init(g) != 0) return 1;
     /* the true bounds, for the shifts of this run to be removed against */
     if (g->npshift == 0) kxi_backup_bnds(g);
     if (g->prtfg) kxi_init_msg(g);

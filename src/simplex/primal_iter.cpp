@@ -12,17 +12,6 @@
 
 namespace {
 
-/* Phase cost of the basic variable at position i. */
-double phase_cost(const glp *g, int i)
-{
-    const int v = g->rbas[i];
-    if (g->npinf == 0) return g->cost[v];
-    const double x = g->xbas[i];
-    if (x < g->clb[v] - g->reps) return -1.0;
-    if (x > g->cub[v] + g->reps) return 1.0;
-    return 0.0;
-}
-
 double pivot_floor(const glp *g) { return g->pvteps > 0.0 ? g->pvteps : 1e-9; }
 
 } // namespace
@@ -34,8 +23,36 @@ int pdrhs(glp *g)
     /* the dual's recomputation with the true right-hand side */
     const int saved = g->dphase;
     g->dphase = 0;
-    const int r = compute_rhs(g);
+    int r = compute_rhs(g);
     g->dphase = saved;
+    if (r != 0 || !g->pertrhs) return r;
+    const int m = g->m;
+    if (!g->perturb) {
+        if (!g->lptool128)
+            for (int i = 0; i < m; ++i) g->pertrhs[i] = 0.0;
+        return 0;
+    }
+    /* the perturbed right-hand side moves the basic values by B^-1 p */
+    sparsv *in = &g->bvec, *out = &g->rwork2;
+    if (kxi_sparsv_pack(g->pertrhs, m, in) > 0) {
+        out->flags = 0;
+        r = KXI_lu_ftran(g, in, out, 0);
+        if (r == 0) {
+            if (out->nnz < 0) {
+                for (int i = 0; i < m; ++i) {
+                    g->xbas[i] += out->val[i];
+                    out->val[i] = 0.0;
+                }
+            } else {
+                for (int k = 0; k < out->nnz; ++k) {
+                    g->xbas[out->ind[k]] += out->val[k];
+                    out->val[k] = 0.0;
+                }
+            }
+        }
+        out->nnz = 0;
+    }
+    in->nnz = 0;
     return r;
 }
 
@@ -60,56 +77,12 @@ int pcalcstat_pinf(glp *g)
     return cnt;
 }
 
-int pcalcrdc(glp *g)
-{
-    const int m = g->m, N = g->n + g->m;
-    double *y = g->ydual;
-    double *d = g->dwork;
-    for (int i = 0; i < m; ++i) d[i] = phase_cost(g, i);
-    for (int i = 0; i < m; ++i) y[i] = 0.0;
-    sparsv *in = &g->bvec, *out = &g->yvec;
-    out->flags = 0;
-    if (kxi_sparsv_pack(d, m, in) > 0) {
-        const int r = KXI_lu_btran(g, in, out);
-        in->nnz = 0;
-        if (r != 0) return r;
-        kxi_sparsv_scatter(out, m, y);
-    }
-    in->nnz = 0;
-    int nd = 0;
-    double dsum = 0.0, dmax = 0.0;
-    for (int j = 0; j < N; ++j) {
-        const int s = g->cbas[j];
-        if (s >= 0) {
-            g->dj[j] = 0.0;
-            continue;
-        }
-        double v = g->npinf == 0 ? g->cost[j] : 0.0;
-        const colrec &c = g->col[j];
-        for (int e = 0; e < c.len; ++e) v -= y[c.ind[e]] * c.val[e];
-        g->dj[j] = v;
-        if (s == CBAS_FIXED) continue;
-        double inf = 0.0;
-        if (s == CBAS_LOWER && v < -g->ceps) inf = -v;
-        else if (s == CBAS_UPPER && v > g->ceps) inf = v;
-        else if (s == CBAS_FREE && std::fabs(v) > g->ceps) inf = std::fabs(v);
-        if (inf > 0.0) {
-            ++nd;
-            dsum += inf;
-            if (inf > dmax) dmax = inf;
-        }
-    }
-    g->ndinf = nd;
-    g->dinfsum = dsum;
-    g->dinfmax = dmax;
-    return 0;
-}
-
-void pgetp0j(glp *g)
+void kxi_primal_price_full(glp *g)
 {
     const int N = g->n + g->m;
     int best = -1, dir = 0;
     double bestv = 0.0;
+    const double tol = kxi_primal_dual_tol(g);
     const bool random_pick = g->zerostep > 50 && g->rg;
     int seen = 0;
     for (int j = 0; j < N; ++j) {
@@ -118,8 +91,8 @@ void pgetp0j(glp *g)
         if (g->colflag && (g->colflag[j] & (COLF_REJECTED | COLF_EXCLUDED))) continue;
         const double d = g->dj[j];
         int dj_dir = 0;
-        if ((s == CBAS_LOWER || s == CBAS_FREE) && d < -g->ceps) dj_dir = 1;
-        else if ((s == CBAS_UPPER || s == CBAS_FREE) && d > g->ceps) dj_dir = -1;
+        if ((s == CBAS_LOWER || s == CBAS_FREE) && d < -tol) dj_dir = 1;
+        else if ((s == CBAS_UPPER || s == CBAS_FREE) && d > tol) dj_dir = -1;
         if (!dj_dir) continue;
         if (random_pick) {
             /* degenerate stall: a uniform pick among the candidates */
@@ -163,6 +136,7 @@ int pgetcol(glp *g, int j)
     if (g->fiter == 0) {
         /* accuracy of the first column after a factorisation */
         double *res = g->rlist.val;
+        for (int i = 0; i < m; ++i) res[i] = 0.0;
         for (int k = 0; k < len; ++k) {
             const double a = col->val[k];
             if (std::fabs(a) <= g->pvteps) continue;
@@ -321,6 +295,7 @@ int ppivot(glp *g)
         g->cbas[q] = to_upper ? CBAS_UPPER : CBAS_LOWER;
         ++g->nswap;
         g->pivj = -1;
+        g->ystate = 0;
         return 0;
     }
     const int r = g->pivi, p = g->rbas[r];
@@ -352,6 +327,7 @@ int ppivot(glp *g)
         }
     }
     g->mrat = t;
+    if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
     const double xq = kxi_nonbasic_value(g, q) + dir * t;
     if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
         ++g->ndegit;
@@ -374,6 +350,7 @@ int ppivot(glp *g)
     g->enterstat = q;
     g->fiter += 1;
     g->slackbas = 0;
+    g->ystate = 0;
     const int u = KXI_spx_bupdate(g);
     if (u == 2) return 2;
     if (u == 3) return 3;

@@ -27,6 +27,8 @@ namespace {
 
 std::atomic<int> g_cntlp{0};
 const char *const kSite = "primal_loop";
+/* bigM stops growing at 2^52. */
+const double kBigMCap = 4503599627370496.0;
 
 void set_wfact(glp *g, int w, int line) { kxi_new_wfact(g, w, kSite, line); }
 
@@ -57,18 +59,6 @@ int hand_over(glp *g, int line)
 } // namespace
 
 extern "C" {
-
-int precover(glp *g)
-{
-    const int m = g->m, n = g->n;
-    const int saved = g->npinf;
-    g->npinf = 0;
-    const int r = pcalcrdc(g);
-    g->npinf = saved;
-    if (r != 0) return r;
-    for (int i = 0; i < m; ++i) g->dj[n + i] = g->ydual[i];
-    return 0;
-}
 
 } // extern "C"
 
@@ -277,7 +267,8 @@ int psimplex(glp *g)
                 }
             }
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
-            if (pcalcrdc(g) != 0) {
+            const bool partial = kxi_primal_partial(g) != 0;
+            if ((!partial || g->fiter == 0) && pcalcrdc(g) != 0) {
                 code = hand_over(g, __LINE__);
                 break;
             }
@@ -300,15 +291,42 @@ int psimplex(glp *g)
                     }
                     if (g->xstat == XSTAT_OPT) break;
                 }
+                const int pr = pprogress(g);
+                if (pr == 1) {
+                    if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nWARNING: suspicious infeasibility certificate");
+                    set_xstat(g, XSTAT_INF, __LINE__);
+                    break;
+                }
+                if (pr == 2) do_switch(g, __LINE__);
+                if (pr == 3) {
+                    code = 3;
+                    break;
+                }
                 if (g->prtfg && g->fiter == 0) pprinfo2(g);
+                if (g->wfact != WFACT_NO) continue; /* served at the loop top */
+                if (g->xstat != XSTAT_CONT) break;
             } else if (g->prtfg & 0x10000) {
                 pprinfo2(g);
             }
             simhist_update(g, &g->hist1);
-            pgetp0j(g);
+            if (partial) {
+                pchuzc(g);
+            } else if (g->stpedg == 2 && g->pnorm) {
+                pdscanfull(g);
+                g->pivj = g->bestcandid;
+                g->rdc = g->pivj >= 0 ? g->dj[g->pivj] : 0.0;
+            } else {
+                kxi_primal_price_full(g);
+            }
             if (g->pivj < 0 && g->nrejcol > 0) {
                 /* only rejected columns are left: refactorise, which clears them */
                 set_wfact(g, WFACT_NUMERR, __LINE__);
+                continue;
+            }
+            if (g->pivj < 0 && g->npinf > 0 && g->bigM < kBigMCap && kxi_primal_phase1_dual_feasible(g) == 0) {
+                /* the true costs outweigh the infeasibility: weigh it more */
+                g->bigM = std::fmin(g->bigM * 100.0, kBigMCap);
+                log_bigm(g, __LINE__);
                 continue;
             }
             if (g->pivj < 0) {
@@ -380,6 +398,7 @@ int psimplex(glp *g)
             }
             if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
         }
+        kxi_psanity(g);
         /* end of pass: clean up, and restart when the clean-up may have
          * changed the verdict */
         const bool cleaned = clean_up(g);

@@ -199,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(Models, PrimalNetlib,
                                            NetlibCase{"israel", -8.9664482186E+05},
                                            NetlibCase{"kb2", -1.7499001299E+03},
                                            NetlibCase{"scagr7", -2.3313898243E+06},
-                                           NetlibCase{"stocfor1", -4.1131976219E+04}),
+                                           NetlibCase{"stocfor1", -4.1131976219E+04},
+                                           /* highly degenerate */
+                                           NetlibCase{"scsd8", 9.0499999993E+02}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
@@ -395,6 +397,60 @@ TEST_F(PrimalRun, BasicValuesStayConsistentOnRandomBoxedLps)
             ASSERT_EQ(KXI_lu_fact(g), 0);
             ASSERT_EQ(pdrhs(g), 0);
             for (int i = 0; i < g->m; ++i) EXPECT_NEAR(x[i], g->xbas[i], 1e-9 * (1.0 + std::fabs(g->xbas[i])));
+        }
+    }
+}
+
+namespace {
+
+struct Setting {
+    int pprice, ppartial, iusol;
+};
+
+} // namespace
+
+TEST_F(PrimalRun, TinyNetlibUnderEveryPricingSettingRepeatably)
+{
+    const NetlibCase models[] = {{"afiro", -4.6475314286E+02},  {"sc50a", -6.4575077059E+01},
+                                 {"sc50b", -7.0000000000E+01},  {"sc105", -5.2202061212E+01},
+                                 {"adlittle", 2.2549496316E+05}, {"blend", -3.0812149846E+01},
+                                 {"share2b", -4.1573224074E+02}};
+    const Setting settings[] = {{-1, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, -1, 0},
+                                {1, 0, 0},  {2, 0, 0}, {3, 0, 0}, {-1, 0, 1}};
+    for (const auto &mc : models) {
+        for (const auto &s : settings) {
+            SCOPED_TRACE(testing::Message() << mc.name << " pprice " << s.pprice << " ppartial " << s.ppartial
+                                            << " iusol " << s.iusol);
+            std::string logs[2];
+            double iters[2] = {0, 0};
+            int facts[2] = {0, 0};
+            for (int run = 0; run < 2; ++run) {
+                KXdeleteModel(&model);
+                int err = 0;
+                model = KXcreateModel(env, &err);
+                lines.clear();
+                capture_log();
+                set_int(KX_IPARAM_LP_PRTFG, 3);
+                set_int(KX_IPARAM_SPLEX_PPRICING, s.pprice);
+                set_int(KX_IPARAM_LP_PPARTIAL, s.ppartial);
+                set_int(KX_IPARAM_SOLVER_IUSOL, s.iusol);
+                freeglp(g);
+                g = nullptr;
+                read(mc.name);
+                lines.clear(); /* the reader's line carries its time */
+                ASSERT_EQ(s.iusol ? psimplex_phase1_mode(g) : psimplex(g), 0);
+                ASSERT_EQ(g->xstat, XSTAT_OPT);
+                EXPECT_TRUE(rel_close(g->pobj, mc.opt, 1e-7)) << g->pobj;
+                iters[run] = g->niter;
+                facts[run] = g->nfact;
+                for (const auto &l : lines) logs[run] += l;
+            }
+            EXPECT_EQ(iters[0], iters[1]);
+            EXPECT_EQ(facts[0], facts[1]);
+            EXPECT_EQ(logs[0], logs[1]);
+            EXPECT_NE(logs[0].find("(LP=0, "), std::string::npos);
+            EXPECT_NE(logs[0].find("time:-99"), std::string::npos);
+            EXPECT_NE(logs[0].find("tlim:-99"), std::string::npos);
         }
     }
 }
