@@ -1046,6 +1046,13 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 
 /* (end of section) */
 
+/* Instruction-list opcodes used by the dense nonlinear loader: push a
+ * number (operand: index into the numbers table), push a column (operand:
+ * column index), call the user function (operand: argument count). */
+#define EP_USER      1054
+#define EP_PUSH_NUM  1062
+#define EP_PUSH_VAR  1063
+
 /* ======================================================================
  * Structural loaders, bases, start points and solution loading
  * ====================================================================== */
@@ -1059,6 +1066,15 @@ KX_API int KXloadSemiContData(KXmodel pModel, int nSC, const int *paiVars, const
 /* Quadratic terms; row -1 is the objective. */
 KX_API int KXloadQCData(KXmodel pModel, int QCnonzeros, const int *QCrowndx, const int *QCcolndx1,
                         const int *QCcolndx2, const double *QCcoef);
+/* Nonlinear structure of a model evaluated by the function and gradient
+ * callbacks: the nonlinear rows of each column (positions the linear data
+ * lack are added with value 0) and the nonlinear objective columns. */
+KX_API int KXloadNLPData(KXmodel pModel, const int *paiNlpBeg, const int *panNlpLen, const double *padNlpVal,
+                         const int *paiNlpRow, int nObjNlp, const int *paiObjNlp, const double *padObjNlpVal);
+/* A dense black-box model: the objective and every row are one call of the
+ * user function with all columns as arguments. */
+KX_API int KXloadNLPDense(KXmodel pModel, int nCons, int nVars, int dObjSense, const char *pszConTypes,
+                          const char *pszVarTypes, const double *padX0, const double *padL, const double *padU);
 /* Cones ('Q', 'R', 'E', 'P') and positive-semidefinite blocks. */
 KX_API int KXloadConeData(KXmodel pModel, int nCone, const char *pszConeTypes, const double *padConeAlpha,
                           const int *paiConebegcone, const int *paiConecols);
@@ -1096,6 +1112,10 @@ KX_API int KXloadMIPVarStartPointPartial(KXmodel pModel, int nCols, const int *p
 KX_API int KXgetVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, double *padPrimal);
 KX_API int KXgetMIPVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, int *paiPrimal);
 KX_API int KXloadPrimalStartPoint(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
+/* Initial-solution file: a value per variable (by name, or by position when
+ * the model has no names), optionally with basis status keywords for the
+ * variables and the constraints, loaded as the start point and basis. */
+KX_API int KXreadVarStartPoint(KXmodel pModel, const char *pszFname);
 
 /* Results placed by the host into the solution records. */
 KX_API int KXloadModelStatus(KXmodel pModel, const int *pnStatus, const int *pnErr);
@@ -1555,6 +1575,11 @@ KX_API int KXgetDataType(void *pHandle, int nId);
 KX_API int KXgetInfo(KXmodel pModel, int nQuery, void *pvResult);
 KX_API int KXgetIntInfo(KXmodel pModel, int nQuery, int *pnResult);
 KX_API int KXgetDouInfo(KXmodel pModel, int nQuery, double *pdResult);
+
+/* Profiler table of a model: calls and CPU seconds, and the name, of the
+ * context nId - 12000 (0 to 499); 2009 without a profiler table. */
+KX_API int KXgetProfilerInfo(KXmodel pModel, int nId, int *pnCalls, double *pdCpu);
+KX_API const char *KXgetProfilerContext(KXmodel pModel, int nId);
 
 /* Formatted information reports: a header line and a value line, each at
  * most KX_MAX_FMT_LINE_LENGTH bytes. */
