@@ -81,6 +81,27 @@ int kxi_dual_harris(glp *glp, double delta);
 /* Flips recorded by the last ratio test. */
 const int32_t *kxi_dual_flips(const glp *glp);
 
+/* ---- cost perturbation (dual_perturb.cpp) ---- */
+/* Starts (halving *scale) or restarts the perturbation and applies it:
+ * mode 1 stalling, 0 or 2 degeneracy, -1 pre-perturbation. */
+void dperturb(glp *glp, double *scale, int mode);
+/* Shifts of dual phases 0 to 2 on the nonbasic variables with |dj| < ceps. */
+void cycpert2(glp *glp);
+/* Random shift of every structural column with a finite lower bound. */
+void kxi_prepert_obj(glp *glp, double *shift, double *d, double tol);
+
+/* ---- progress checks (dual_progress.cpp) ---- */
+void check_progress_phase1(glp *glp, double *dbound);
+void check_progress_phase2(glp *glp, double *dbound);
+/* 1 when every nonbasic variable with distinct bounds is dual feasible
+ * within eps. */
+int check_if_feas_ceps(const glp *glp, double eps);
+/* Structural columns whose reduced cost divided by oscal violates eps;
+ * 0 whenever oscal >= 1. */
+int check_un_oscal_red(const glp *glp, double eps);
+/* 1 before the first iteration when the dual pre-perturbation is asked. */
+int kxi_dual_is_prepert(const glp *glp);
+
 /* ---- main loop (dual_loop.cpp) ---- */
 int dlpini(glp *glp, int *statuses);
 /* One dual iteration: 0 done or nothing to do (see ncinf and xstat),
@@ -88,6 +109,8 @@ int dlpini(glp *glp, int *statuses);
 int getrow(glp *glp, int *fixedlist);
 int dsimplex(glp *glp);
 int drecover(glp *glp, double *vec);
+/* Clears the rejection marks of leaving rows. */
+void kxi_dual_unreject_rows(glp *glp);
 
 /* Test hook called at every refactorisation before the recomputation. */
 typedef void (*kxi_dual_hook_fn)(glp *glp, void *data);

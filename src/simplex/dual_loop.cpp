@@ -77,10 +77,13 @@ void unit_weights(glp *g)
 }
 
 /* Everything that is recomputed after a refactorisation. */
-void recompute(glp *g, int reason)
+void recompute(glp *g, int reason, double *dbound)
 {
+    kxi_dual_unreject_rows(g);
     if (g->dynobj) g->dynobj(g);
+    g->wfact = reason; /* an optimality or feasibility check ends the perturbation */
     compute_redcost(g);
+    g->wfact = WFACT_NO;
     if (g->dphase == 1) {
         const int N = g->n + g->m;
         for (int j = 0; j < N; ++j) {
@@ -98,6 +101,9 @@ void recompute(glp *g, int reason)
     } else {
         const int before = g->dphase;
         compute_dinfeas(g);
+        const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
+        if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
+            dperturb(g, dbound, 0);
         choose_dual_phase(g);
         if (g->dphase == 1 && before != 1) kxi_dual_enter_phase1(g);
     }
@@ -131,6 +137,10 @@ void no_row(glp *g)
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
     }
+    if (g->dphase == 1 && g->perturb) {
+        set_wfact(g, WFACT_CHKOPT, __LINE__);
+        return;
+    }
     if (g->dphase == 1) {
         kxi_dual_leave_phase1(g);
         ++g->nphasechg;
@@ -143,10 +153,8 @@ void no_row(glp *g)
         return;
     }
     if (g->perturb) {
-        if (g->prtfg)
-            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : Ending perturbation", kxi_trc_char(g), g->nfact, g->niter);
-        g->perturb = 0;
-        g->dnoshift = 1;
+        /* no verdict on perturbed costs: check again with the true ones */
+        if (g->dphase == 2) g->dphase = 0;
         set_wfact(g, WFACT_CHKOPT, __LINE__);
         return;
     }
@@ -165,8 +173,7 @@ void dual_ray(glp *g)
         return;
     }
     if (g->perturb) {
-        g->perturb = 0;
-        g->dnoshift = 1;
+        if (g->dphase == 2) g->dphase = 0;
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
     }
@@ -174,9 +181,67 @@ void dual_ray(glp *g)
     set_xstat(g, XSTAT_INF, __LINE__);
 }
 
+/* Cutoff of a dual feasible basis whose objective passed the cutoff value:
+ * tested on a fresh factor only, where the objective is exact. */
+struct Unscale {
+    bool done = false;
+    double saved = 1.0;
+};
+
+void take_out_shifts(glp *g)
+{
+    const int N = g->n + g->m;
+    for (int j = 0; j < N; ++j)
+        if (g->cbas[j] == CBAS_LOWER || g->cbas[j] == CBAS_UPPER) g->dj[j] -= g->cshift[j];
+}
+
+void cutoff_check(glp *g, double ceps_in, Unscale *u)
+{
+    if (!g->usecutoff || g->ndinf != 0 || g->wfact != WFACT_NO) return;
+    if (g->xstat != XSTAT_CONT && g->xstat != XSTAT_SWITCH) return;
+    const double obj = g->tobj / g->oscal + g->objconst;
+    if (!(obj > g->objsense * g->cutoffval)) return;
+    const bool pert = g->perturb != 0;
+    if (pert) {
+        if (g->ngdinf != 0) {
+            ++g->ncutoff1;
+            return;
+        }
+        ++g->ncutoff2;
+        take_out_shifts(g);
+    } else {
+        ++g->ncutoff2;
+    }
+    if (!u->done) {
+        const int k = check_un_oscal_red(g, ceps_in);
+        if (k > 0) {
+            /* not dual feasible for the unscaled objective: go on unscaled */
+            g->ndinf = k;
+            g->ceps = ceps_in;
+            set_wfact(g, WFACT_CHKOPT, __LINE__);
+            if (g->xstat != XSTAT_CONT) set_xstat(g, XSTAT_CONT, __LINE__);
+            for (int j = 0; j < g->n; ++j) g->cost[j] /= g->oscal;
+            u->saved = g->oscal;
+            u->done = true;
+            g->oscal = 1.0;
+            return;
+        }
+    } else if (ceps_in < g->ceps && check_if_feas_ceps(g, ceps_in) == 0) {
+        return;
+    }
+    if (g->prtfg > 1) KXlogmod(g->model, g->prtfg, "\nWarning: stopping at cutoff obj=%e ", obj);
+    set_xstat(g, XSTAT_CUTOFF, __LINE__);
+}
+
 } // namespace
 
 extern "C" {
+
+void kxi_dual_unreject_rows(glp *g)
+{
+    for (int k = 0; k < g->rejrow.nnz; ++k) g->rhsf[g->rejrow.ind[k]] = 'N';
+    g->rejrow.nnz = 0;
+}
 
 void kxi_dual_set_refact_hook(kxi_dual_hook_fn fn, void *data)
 {
@@ -194,7 +259,9 @@ int drecover(glp *g, double *vec)
 int getrow(glp *g, int *)
 {
     const int m = g->m;
-    /* leaving row: largest squared violation over its weight */
+restart:
+    /* leaving row: largest squared violation over its weight (randomised
+     * when dpickrow >= 2); rejected rows are skipped */
     int r = -1, ninf = 0;
     double best = 0.0, delta = 0.0;
     for (int i = 0; i < m; ++i) {
@@ -205,8 +272,10 @@ int getrow(glp *g, int *)
         else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
         else continue;
         ++ninf;
+        if (g->rhsf[i] == '3') continue;
         const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
-        const double merit = v * v / w;
+        double merit = v * v / w;
+        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
         if (merit > best) {
             best = merit;
             r = i;
@@ -216,6 +285,20 @@ int getrow(glp *g, int *)
     g->ncinf = ninf;
     g->pivi = -1;
     g->pivj = -1;
+    if (r < 0 && g->rejrow.nnz > 0) {
+        /* only rejected rows are left: never a verdict on them */
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg,
+                     "\n%c%6d %8.0f : no leaving vars (pivi=%d) yet rejected pivots. psize_=%d, wfact=%d, stat=%d, "
+                     "dpickrow=%d",
+                     kxi_trc_char(g), g->nfact, g->niter, -1, g->fiter, g->wfact, g->xstat, g->dpickrow);
+        kxi_dual_unreject_rows(g);
+        if (g->fiter > 0) {
+            set_wfact(g, WFACT_CHKFSB, __LINE__);
+            return 0;
+        }
+        return 1;
+    }
     if (r < 0) {
         no_row(g);
         return 0;
@@ -274,6 +357,34 @@ int getrow(glp *g, int *)
         if (in->nnz > 0) KXI_lu_ftran(g, in, tau, 0);
         in->nnz = 0;
     }
+    /* entering column */
+    load_column(g, q, in);
+    sparsv *col = &g->pivcol;
+    col->flags = 0;
+    KXI_lu_ftran(g, in, col, 1);
+    in->nnz = 0;
+    const double alpha = entry_at(col, r);
+    const double arow = g->rowpivcoe;
+    if (std::fabs(alpha) < 1e-11 || std::fabs(alpha - arow) > 1e-7 * (1.0 + std::fabs(alpha))) {
+        if (g->fiter > 0) {
+            set_wfact(g, WFACT_NUMERR, __LINE__);
+            g->pivj = -1;
+            return 0;
+        }
+        if (std::fabs(alpha) < 1e-11) {
+            /* the row gives no usable pivot: reject it and choose again */
+            if (g->rejrow.nnz + 1 >= g->n) {
+                if (g->prtfg)
+                    KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
+                             static_cast<unsigned>(g->n));
+                return 1;
+            }
+            g->rhsf[r] = '3';
+            g->rejrow.ind[g->rejrow.nnz++] = r;
+            if (g->rejrowflag == 0) g->rejrowflag = 5;
+            goto restart;
+        }
+    }
     /* bound flips: statuses, then one solve for their effect on xbas */
     if (nflip > 0) {
         double *d = g->dwork;
@@ -306,22 +417,6 @@ int getrow(glp *g, int *)
         in->nnz = 0;
         g->nswap += nflip;
     }
-    /* entering column */
-    load_column(g, q, in);
-    sparsv *col = &g->pivcol;
-    col->flags = 0;
-    KXI_lu_ftran(g, in, col, 1);
-    in->nnz = 0;
-    const double alpha = entry_at(col, r);
-    const double arow = g->rowpivcoe;
-    if (std::fabs(alpha) < 1e-11 || std::fabs(alpha - arow) > 1e-7 * (1.0 + std::fabs(alpha))) {
-        if (g->fiter > 0) {
-            set_wfact(g, WFACT_NUMERR, __LINE__);
-            g->pivj = -1;
-            return 0;
-        }
-        if (std::fabs(alpha) < 1e-11) return 1;
-    }
     g->pivcoe = alpha;
     g->pcolalv = col->nnz < 0 ? m : col->nnz;
     g->pcolaltot += g->pcolalv;
@@ -329,13 +424,12 @@ int getrow(glp *g, int *)
     const int p = g->rbas[r];
     const double sgn = delta > 0.0 ? 1.0 : -1.0;
     const double t = g->mrat;
+    g->rdc = g->dj[q];
+    if (std::fabs(g->rdc) <= g->ceps) ++g->ndegit; /* a degenerate step of the dual */
     if (t != 0.0) {
         const sparsv &row = g->alpharow;
         for (int k = 0; k < row.nnz; ++k) g->dj[row.ind[k]] -= t * sgn * row.val[k];
-    } else {
-        ++g->ndegit;
     }
-    g->rdc = g->dj[q];
     g->dj[q] = 0.0;
     g->dj[p] = -sgn * t;
     /* primal update */
@@ -375,6 +469,11 @@ int dsimplex(glp *g)
     if (dlpini(g, nullptr) != 0) return 2;
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
+    double dbound = g->dpswitch > 3 ? 0.0 : 1000.0;
+    Unscale unscale;
+    g->ndegit = g->ndegit_mark = 0;
+    g->niter_mark = g->niter;
+    if (g->nfact & 1) g->nfact += 1;
     int code = 0;
     if (g->xstat != XSTAT_CONT) g->xstat = XSTAT_CONT;
     if (g->prtfg) dprinfo2h(g);
@@ -401,10 +500,21 @@ int dsimplex(glp *g)
             }
             g->fiter = 0;
             if (g_hook) g_hook(g, g_hook_data);
-            g->wfact = WFACT_NO;
-            recompute(g, reason);
+            recompute(g, reason, &dbound);
+            if (g->wfact == WFACT_NO && g->xstat == XSTAT_CONT) {
+                if (g->dphase == 2) check_progress_phase2(g, &dbound);
+                else check_progress_phase1(g, &dbound);
+                if (g->nfact & 1) {
+                    g->niter_mark = g->niter;
+                    g->ndegit_mark = g->ndegit;
+                }
+            }
+            cutoff_check(g, ceps_in, &unscale);
             if (g->prtfg) dprinfo2(g);
-            if (g->nphasechg > 100) {
+            if (g->xstat == XSTAT_SWITCH || g->xstat == XSTAT_CUTOFF) break;
+            if (g->wfact != WFACT_NO) continue;
+            const int nchk = g->wfactcnt[WFACT_CHKFSB];
+            if (g->nphasechg > 100 || (nchk > 100 && nchk % 11 == 1)) {
                 set_xstat(g, XSTAT_SWITCH, __LINE__);
                 break;
             }
@@ -468,6 +578,7 @@ int dsimplex(glp *g)
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = objective(g);
+    if (code == 0 && g->xstat == XSTAT_CUTOFF) g->dobj = g->objsense * (g->tobj / g->oscal + g->objconst);
     if (code == 0 && g->xstat == XSTAT_SWITCH) {
         if (g->perturb && g->prtfg)
             KXlogmod(g->model, g->prtfg, "\nEnding perturbation. wfact=%d, stat=%d, npinf=%d", g->wfact, 7, g->npinf);
@@ -476,12 +587,21 @@ int dsimplex(glp *g)
     /* exit steps */
     if (g->nrejcol) kxi_unreject_allcol(g);
     if (g->nexcol) kxi_unexclude_allcol(g);
+    kxi_dual_unreject_rows(g);
     if (g->npshift) kxi_remove_pshifts(g);
     else kxi_restore_bnds(g);
     if (g->dphase == 1) g->dphase = 0;
     if (g->prtfg) {
         dprinfo2(g);
         kxi_exit_msg(g, lp);
+    }
+    if (unscale.done) {
+        for (int j = 0; j < g->n; ++j) {
+            g->cost[j] *= unscale.saved;
+            g->dj[j] *= unscale.saved;
+        }
+        for (int j = g->n; j < g->n + g->m; ++j) g->dj[j] *= unscale.saved;
+        g->oscal = unscale.saved;
     }
     if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
     if (g->model) KXsetModelIntParameter(g->model, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);

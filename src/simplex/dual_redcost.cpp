@@ -58,6 +58,11 @@ void kxi_dual_phase1_box(const glp *g, int j, double *lo, double *up)
 int compute_redcost(glp *g)
 {
     const int m = g->m, N = g->n + g->m;
+    if (g->wfact == WFACT_CHKOPT || g->wfact == WFACT_CHKFSB) {
+        if (g->prtfg && g->perturb)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : Ending perturbation", kxi_trc_char(g), g->nfact, g->niter);
+        g->perturb = 0;
+    }
     if (!g->perturb)
         for (int j = 0; j < N; ++j) g->cshift[j] = 0.0;
     double *d = g->dwork;
@@ -137,6 +142,18 @@ int compute_pinfeas(glp *g)
             if (v > mx) mx = v;
         }
     }
+    /* objective with the true and with the shifted costs */
+    double tobj = 0.0, pobj = 0.0;
+    for (int j = 0; j < g->n + g->m; ++j) {
+        const int s = g->cbas[j];
+        const double x = s >= 0 ? g->xbas[s] : kxi_nonbasic_value(g, j);
+        if (x == 0.0) continue;
+        tobj += g->cost[j] * x;
+        pobj += (g->cost[j] + g->cshift[j]) * x;
+    }
+    g->tobj = tobj;
+    g->dpobj = pobj;
+    g->dobj = g->objsense * (tobj / g->oscal + g->objconst); /* shown by the log */
     g->npinf = cnt;
     g->pinfsum = sum;
     g->pinfmax = mx;

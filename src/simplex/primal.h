@@ -50,8 +50,24 @@ int pcrashbas(glp *glp);
 /* Runs the primal simplex; 0 with the verdict in xstat, 2 out of memory,
  * 3 numerical difficulty, 9 interrupted. */
 int psimplex(glp *glp);
+/* Largest dual infeasibility under which an unbounded verdict is handed
+ * over to the dual instead, from the basis condition estimate. */
+double kxi_primal_unb_threshold(double cond1est);
 /* Row duals into ydual and the slack reduced costs equal to them. */
 int precover(glp *glp);
+
+/* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */
+/* Feasibility problem first (structural costs 0, bigM 1), then the real
+ * costs from the basis it leaves; the result of the last run, or 2 when the
+ * cost save area cannot be allocated.  Costs, bigM and maxoc are restored
+ * on every path. */
+int psimplex_phase1_mode(glp *glp);
+/* One check of the search for alternative optima: 0 go on (xstat may be set
+ * to optimal), 2 out of memory in the pool, 10 pool full, 11 / 12 the
+ * checks in a row / of the run that added nothing reached their cap. */
+int kxi_check_optpool(glp *glp, int *count1, int *count2);
+/* Whether the model's search for alternative optima is running. */
+int kxi_primal_pool_search(const glp *glp);
 
 /* ---- ratio tests (primal_ratio.cpp) ---- */
 /* Harris two-pass tests over pivcol (theta >= 0 moves basic i to

@@ -12,6 +12,7 @@
 #include "simplex/int_lists.h"
 #include "simplex/iter_log.h"
 #include "simplex/primal.h"
+#include "simplex/reject_lists.h"
 
 namespace {
 
@@ -265,6 +266,8 @@ int plpini(glp *g, int *statuses)
         }
     }
     if (g->slackbas != 1 && countbas(g, "psetbas") != 0) KXI_spx_set_biden(g, g->cbas, g->rbas);
+    /* the true bounds, for the shifts of this run to be removed against */
+    if (g->npshift == 0) kxi_backup_bnds(g);
     if (g->prtfg) kxi_init_msg(g);
     return 0;
 }

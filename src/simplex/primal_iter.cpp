@@ -294,25 +294,31 @@ int pchuzr2(glp *g)
 int ppivot(glp *g)
 {
     const int m = g->m, q = g->pivj;
-    const double t = g->mrat, dir = g->pivdir == 1 ? -1.0 : 1.0;
+    const double dir = g->pivdir == 1 ? -1.0 : 1.0;
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
-    const double xq = kxi_nonbasic_value(g, q) + dir * t;
-    if (t != 0.0) {
-        for (int k = 0; k < len; ++k) {
-            const int i = dense ? k : col->ind[k];
-            g->xbas[i] -= t * col->val[k];
-        }
-        g->zerostep = 0;
-    } else {
-        ++g->ndegit;
-        ++g->zerostep;
-    }
     g->niter += 1;
     if (g->pivi < 0) {
-        /* the entering variable swings to its other bound */
-        g->cbas[q] = g->cbas[q] == CBAS_UPPER ? CBAS_LOWER : CBAS_UPPER;
+        /* the entering variable swings to its other bound; a shifted bound
+         * it leaves is put back */
+        const double t = g->mrat;
+        if (t != 0.0) {
+            for (int k = 0; k < len; ++k) {
+                const int i = dense ? k : col->ind[k];
+                g->xbas[i] -= t * col->val[k];
+            }
+            g->zerostep = 0;
+        }
+        const bool to_upper = g->cbas[q] != CBAS_UPPER;
+        if (g->shiftflag && g->shiftflag[q] != 0) {
+            if (to_upper) g->clb[q] = g->clb0[q];
+            else g->cub[q] = g->cub0[q];
+            g->shift[q] = 0.0;
+            g->shiftflag[q] = 0;
+            g->npshift -= 1;
+        }
+        g->cbas[q] = to_upper ? CBAS_UPPER : CBAS_LOWER;
         ++g->nswap;
         g->pivj = -1;
         return 0;
@@ -321,9 +327,46 @@ int ppivot(glp *g)
     double a = 0.0;
     for (int k = 0; k < len; ++k)
         if ((dense ? k : col->ind[k]) == r) a = col->val[k];
+    const bool fixed = g->clb[p] == g->cub[p];
+    const int leave = fixed ? CBAS_FIXED : (g->lvdir > 0 ? CBAS_UPPER : CBAS_LOWER);
+    /* the step that puts the leaving variable exactly on its bound */
+    const double b = leave == CBAS_UPPER ? g->cub[p] : g->clb[p];
+    double t = a != 0.0 ? (g->xbas[r] - b) / a : 0.0;
+    if (!(t >= 0.0)) {
+        if (g->lptool4 && !fixed && a != 0.0) {
+            /* a negative degenerate step: shift the leaving bound so that a
+             * tiny positive step ends on it */
+            t = 1e-12;
+            const double nb = g->xbas[r] - a * t;
+            if (leave == CBAS_LOWER) {
+                g->shift[p] += nb - g->clb[p];
+                g->clb[p] = nb;
+            } else {
+                g->shift[p] += g->cub[p] - nb;
+                g->cub[p] = nb;
+            }
+            if (g->shiftflag[p] == 0) g->npshift += 1;
+            g->shiftflag[p] = leave == CBAS_LOWER ? -1 : -2;
+        } else {
+            t = 0.0;
+        }
+    }
+    g->mrat = t;
+    const double xq = kxi_nonbasic_value(g, q) + dir * t;
+    if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
+        ++g->ndegit;
+        ++g->zerostep;
+    } else {
+        g->zerostep = 0;
+    }
+    if (t != 0.0) {
+        for (int k = 0; k < len; ++k) {
+            const int i = dense ? k : col->ind[k];
+            g->xbas[i] -= t * col->val[k];
+        }
+    }
     g->pivcoe = a;
-    if (g->clb[p] == g->cub[p]) g->cbas[p] = CBAS_FIXED;
-    else g->cbas[p] = g->lvdir > 0 ? CBAS_UPPER : CBAS_LOWER;
+    g->cbas[p] = leave;
     g->xbas[r] = xq;
     g->rbas[r] = q;
     g->cbas[q] = r;

@@ -11,7 +11,7 @@ namespace {
 
 /* The solution-pool search flag of the run settings; the pool search is not
  * part of the run settings yet, so it reads as clear. */
-bool pool_search(const glp *) { return false; }
+bool pool_search(const glp *g) { return kxi_primal_pool_search(g) != 0; }
 
 /* Bound that limits the step for entry alpha at position i, or false. */
 bool limit(const glp *g, bool phase1, int i, double a, double pivtol, const char *rhsf, double infinity, double *b)

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,12 +173,14 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
         if (r.xstat == XSTAT_OPT) EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
         if (r.code != 0 || r.xstat != XSTAT_OPT)
             std::fprintf(stderr, "%-10s code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code, r.xstat);
+        else
+            std::printf("%-10s iter %.0f nfact %d\n", e.name.c_str(), r.niter, r.nfact);
     }
 }
 
 namespace {
 
-RunResult run_with(KXenv env, const char *name, int id, int value)
+RunResult run_with(KXenv env, const char *name, int id, int value, std::string *log = nullptr, int *nswap = nullptr)
 {
     LpData d;
     EXPECT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz", &d)) << name;
@@ -188,6 +192,11 @@ RunResult run_with(KXenv env, const char *name, int id, int value)
               0);
     if (id) EXPECT_EQ(KXsetModelIntParameter(model, id, value), 0);
     EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1), 0);
+    if (log) {
+        KXsetModelLogfunc(
+            model, [](KXmodel, const char *l, void *p) { *static_cast<std::string *>(p) += l; }, log);
+        EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LP_PRTFG, 1), 0);
+    }
     glp *g = SpxFixture::build_from(model, &err);
     RunResult r{-1, -1, 0.0, 0.0, 0};
     if (g) {
@@ -196,6 +205,7 @@ RunResult run_with(KXenv env, const char *name, int id, int value)
         r.dobj = g->dobj;
         r.niter = g->niter;
         r.nfact = g->nfact;
+        if (nswap) *nswap = g->nswap;
         freeglp(g);
     }
     int cut = -1;
@@ -232,18 +242,36 @@ TEST_F(DualRun, SettingsVariantsReachTheOptima)
 
 TEST_F(DualRun, RunsAreReproducible)
 {
-    const RunResult a = run_with(env, "sc205", 0, 0);
-    const RunResult b = run_with(env, "sc205", 0, 0);
-    EXPECT_EQ(a.niter, b.niter);
-    EXPECT_EQ(a.nfact, b.nfact);
-    EXPECT_EQ(a.dobj, b.dobj);
+    for (const char *name : {"sc205", "grow22"}) {
+        std::string la, lb;
+        int sa = -1, sb = -2;
+        const RunResult a = run_with(env, name, 0, 0, &la, &sa);
+        const RunResult b = run_with(env, name, 0, 0, &lb, &sb);
+        EXPECT_EQ(a.niter, b.niter) << name;
+        EXPECT_EQ(a.nfact, b.nfact) << name;
+        EXPECT_EQ(a.dobj, b.dobj) << name;
+        EXPECT_EQ(sa, sb) << name;
+        /* the log differs only in the run counter and the times */
+        auto strip = [](std::string t) {
+            for (const char *key : {"LP=", "time:", "LP:"}) {
+                for (size_t p = t.find(key); p != std::string::npos; p = t.find(key, p + 1)) {
+                    size_t e = p + std::strlen(key);
+                    while (e < t.size() && (std::isdigit(static_cast<unsigned char>(t[e])) || t[e] == '-' || t[e] == '.')) ++e;
+                    t.erase(p + std::strlen(key), e - p - std::strlen(key));
+                }
+            }
+            return t;
+        };
+        EXPECT_GT(la.size(), 100u);
+        EXPECT_EQ(strip(la), strip(lb)) << name;
+    }
 }
 
 namespace {
 
 struct StateCheck {
     int calls = 0;
-    double worst_x = 0.0;
+    double worst_x = 0.0, worst_d = 0.0;
     int bad_rows = 0;
     int dirty = 0;
 };
@@ -261,6 +289,18 @@ void check_state(glp *g, void *data)
         for (int i = 0; i < g->m; ++i) {
             const double e = std::fabs(kept[i] - g->xbas[i]) / (1.0 + std::fabs(g->xbas[i]));
             if (e > s->worst_x) s->worst_x = e;
+        }
+        /* reduced costs of the updates against a fresh computation with the
+         * same shifts */
+        const int N = g->n + g->m;
+        std::vector<double> dj(g->dj, g->dj + N);
+        g->wfact = WFACT_NO;
+        compute_redcost(g);
+        g->wfact = w;
+        for (int j = 0; j < N; ++j) {
+            if (g->cbas[j] >= 0 || g->cbas[j] == CBAS_FIXED) continue;
+            const double e = std::fabs(dj[j] - g->dj[j]) / (1.0 + std::fabs(g->cost[j]));
+            if (e > s->worst_d) s->worst_d = e;
         }
     }
     s->bad_rows += check_row(g);
@@ -283,6 +323,7 @@ TEST_F(DualRun, IncrementalStateStaysExact)
     kxi_dual_set_refact_hook(nullptr, nullptr);
     EXPECT_GT(s.calls, 8);
     EXPECT_LT(s.worst_x, 1e-9);
+    EXPECT_LT(s.worst_d, 1e-9);
     EXPECT_EQ(s.bad_rows, 0);
     EXPECT_EQ(s.dirty, 0);
 }
@@ -307,4 +348,83 @@ TEST_F(DualRun, IterationLimitAndExitRestores)
     EXPECT_EQ(dsimplex(g), 0);
     EXPECT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(g->dobj, -464.7531428571, 1e-6)) << g->dobj;
+}
+
+TEST_F(DualRun, CutoffStopsADualFeasibleRun)
+{
+    /* a cutoff below the optimum of a minimisation stops the run once the
+     * objective of a dual feasible basis passes it; one above it does not */
+    for (const char *name : {"sc105", "adlittle"}) {
+        double opt = 0.0;
+        for (const Model &m : kModels)
+            if (std::string(m.name) == name) opt = m.opt;
+        LpData d;
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz", &d));
+        for (const double gap : {-0.05, 0.05}) {
+            int err = 0;
+            KXmodel model = KXcreateModel(env, &err);
+            ASSERT_EQ(KXloadLPData(model, d.m, d.n, d.sense, d.objconst, d.c.data(), d.b.data(), d.types.data(),
+                                   static_cast<int>(d.val.size()), d.beg.data(), nullptr, d.val.data(),
+                                   d.rows.data(), d.lo.data(), d.up.data()),
+                      0);
+            const double cut = opt - gap * std::fabs(opt);
+            EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1), 0);
+            EXPECT_EQ(KXsetModelDouParameter(model, KX_DPARAM_SOLVER_CUTOFFVAL, cut), 0);
+            glp *g = SpxFixture::build_from(model, &err);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(dsimplex(g), 0);
+            if (gap < 0.0) {
+                EXPECT_EQ(g->xstat, XSTAT_OPT) << name;
+                EXPECT_TRUE(rel_close(g->dobj, opt, 1e-6)) << name << " " << g->dobj;
+            } else {
+                EXPECT_EQ(g->xstat, XSTAT_CUTOFF) << name;
+                EXPECT_GT(g->dobj, cut) << name;
+                EXPECT_LE(g->dobj, opt + 1e-6 * std::fabs(opt)) << name; /* a valid lower bound */
+                EXPECT_GT(g->ncutoff2, 0);
+            }
+            int use = -1;
+            KXgetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, &use);
+            EXPECT_EQ(use, 0);
+            freeglp(g);
+            KXdeleteModel(&model);
+        }
+    }
+}
+
+TEST_F(DualRun, RejectedRowsAreNeverAVerdict)
+{
+    build_afiro();
+    g->ilim = 3;
+    EXPECT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_ITERLIM);
+    /* reject every infeasible row: no row is left to choose */
+    int marked = 0;
+    for (int i = 0; i < g->m; ++i) {
+        const int j = g->rbas[i];
+        if (g->xbas[i] < g->clb[j] - g->reps || g->xbas[i] > g->cub[j] + g->reps) {
+            g->rhsf[i] = '3';
+            g->rejrow.ind[g->rejrow.nnz++] = i;
+            ++marked;
+        }
+    }
+    ASSERT_GT(marked, 0);
+    g->xstat = XSTAT_CONT;
+    g->wfact = WFACT_NO;
+    g->fiter = 2; /* updates on the factor: check again after a refactorisation */
+    EXPECT_EQ(getrow(g, nullptr), 0);
+    EXPECT_EQ(g->wfact, WFACT_CHKFSB);
+    EXPECT_EQ(g->rejrow.nnz, 0);
+    for (int i = 0; i < g->m; ++i) EXPECT_NE(g->rhsf[i], '3');
+    g->wfact = WFACT_NO;
+    g->rhsf[0] = '3'; /* fresh factor: a numerical breakdown, handed over */
+    g->rejrow.ind[g->rejrow.nnz++] = 0;
+    for (int i = 1; i < g->m; ++i)
+        if (g->xbas[i] < g->clb[g->rbas[i]] - g->reps || g->xbas[i] > g->cub[g->rbas[i]] + g->reps) {
+            g->rhsf[i] = '3';
+            g->rejrow.ind[g->rejrow.nnz++] = i;
+        }
+    g->fiter = 0;
+    EXPECT_EQ(getrow(g, nullptr), 1);
+    EXPECT_EQ(g->xstat, XSTAT_CONT);
+    EXPECT_EQ(g->rejrow.nnz, 0);
 }
