@@ -84,6 +84,8 @@ typedef struct KXmodelRec *KXmodel;
 #define KXERR_STRING_ALREADY_LOADED                  2059
 #define KXERR_STRING_NOT_LOADED                      2060
 #define KXERR_STRING_LENGTH_LIMIT                    2061
+#define KXERR_DATA_ALREADY_PRESENT                   2062
+#define KXERR_INDEX_NOT_ASCENDING                    2063
 #define KXERR_INSTRUCT_BAD_COUNTS                    2064
 #define KXERR_INSTRUCT_TOO_SHORT                     2065
 #define KXERR_INSTRUCT_BOUND_CONFLICT                2066
@@ -1638,6 +1640,10 @@ KX_API int KXmodifyAj(KXmodel pModel, int iVar, int nRows, const int *paiRows, c
 /* Deletes the entries of column iVar in the listed rows; absent rows are
  * ignored. */
 KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
+/* Nonlinear objective columns and nonlinear entries of one column, added
+ * to a loaded model (indices ascending, without repeats). */
+KX_API int KXaddNLPobj(KXmodel pModel, int nCols, const int *paiCols, const double *padVals);
+KX_API int KXaddNLPAj(KXmodel pModel, int iCol, int nRows, const int *paiRows, const double *padVals);
 
 /* Deletes the listed rows (2012 out of range, 2032 listed twice, both
  * before any change); later rows close up. */
