@@ -1644,6 +1644,14 @@ KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
  * to a loaded model (indices ascending, without repeats). */
 KX_API int KXaddNLPobj(KXmodel pModel, int nCols, const int *paiCols, const double *padVals);
 KX_API int KXaddNLPAj(KXmodel pModel, int iCol, int nRows, const int *paiRows, const double *padVals);
+/* Quadratic terms for rows (or the objective, row -1) that have none yet;
+ * cones over columns in no cone yet; sets (kinds 1 to 4). */
+KX_API int KXaddQCterms(KXmodel pModel, int nQCnonzeros, const int *paiQCconndx, const int *paiQCvarndx1,
+                        const int *paiQCvarndx2, const double *padQCcoef);
+KX_API int KXaddCones(KXmodel pModel, int nCone, const char *pszConeTypes, const double *padConeAlpha,
+                      const char *const *pcszConenames, const int *paiConebegcol, const int *paiConecols);
+KX_API int KXaddSETS(KXmodel pModel, int nSETS, const char *pszSETStype, const int *paiCARDnum,
+                     const int *paiSETSbegcol, const int *paiSETScols);
 
 /* Deletes the listed rows (2012 out of range, 2032 listed twice, both
  * before any change); later rows close up. */
