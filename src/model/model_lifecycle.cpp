@@ -108,6 +108,7 @@ int KXclearModel(KXmodel *pm)
     KXdeleteModel(&m->linked_model);
     XSPGA_Free(&m->ga);
     KXIprofDispose(m);
+    KXI_Free(&m->spx_runstats);
 
     KXdeleteSolution(&m->sol);
     KXmipdeleteSolution(&m->mipsol);

@@ -391,6 +391,7 @@ typedef struct glp {
     int32_t umode;
     int32_t xmode128;
     int32_t polish_itrlmt, polish_depth, polish_mode;
+    int32_t fracbest; /* fewest fractional integer basics seen while polishing */
     int32_t lptool;
 
     /* state of the condition-based tolerances (kxi_do_eps2cond) */
@@ -409,6 +410,9 @@ typedef struct glp {
     int32_t luwfactchk; /* ask the engine for refactorisations each iteration */
     int32_t nbaspert;
     int32_t dnormok;    /* weights valid for the current basis */
+    /* measures stored by the solution installation (absolute, relative) */
+    double pinf_rec[2];
+    double dinf_rec[2];
 } glp;
 
 /* Letter of the trace prefix; a blank before a method has set it, so that a

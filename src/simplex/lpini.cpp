@@ -10,6 +10,7 @@
 #include "model/profiler.h"
 #include "simplex/int_lists.h"
 #include "simplex/lu_calls.h"
+#include "simplex/objrow.h"
 #include "simplex/scaling.h"
 #include "simplex/splex_pam.h"
 #include "simplex/spx_diag.h"
@@ -130,7 +131,7 @@ int default_load(glp *g, int m0, int n0, double objconst, const double *c, const
             g->avgoc += std::log(std::fabs(c[j]));
             ++g->nzobj;
         }
-        if (objrow) g->costorig[j] = c[j];
+        if (objrow) g->costorig[j] = g->objsense == -1 ? -c[j] : c[j];
         g->shift[j] = 0.0;
         g->shiftflag[j] = 0;
     }
@@ -159,6 +160,12 @@ int default_load(glp *g, int m0, int n0, double objconst, const double *c, const
     if (g->objsense == -1 && !g->objvar) {
         for (int j = 0; j < n0; ++j) g->cost[j] = -g->cost[j];
         g->objconst = -g->objconst;
+    }
+    if (objrow && g->objsense == -1) {
+        /* the model's objective saved beside the row is restored into cost,
+         * so it takes the minimisation form of cost */
+        g->objconst0 = -objconst;
+        if (g->objvar) g->objconst = -objconst;
     }
     for (int i = 0; i < m0; ++i) set_slack(g, i, pos, contype[i] == 'G' ? -1.0 : 1.0, contype[i], rhs[i]);
     if (objrow) {

@@ -10,8 +10,6 @@ int kxi_glp_whist(KXmodel model, const int *, int, const char *coltitle, const i
     return 0;
 }
 
-int kxi_remove_objrow(glp *, int) { return 2009; }
-
 int kxi_gop_noeps2cond(KXmodel) { return 0; }
 
 } // extern "C"

@@ -12,8 +12,6 @@ extern "C" {
 /* Histogram log of the nonzero counts of columns and rows. */
 int kxi_glp_whist(KXmodel model, const int *colvals, int ncol, const char *coltitle,
                   const int *rowvals, int nrow, const char *rowtitle);
-/* Hides the objective row of an instance; absent: 2009. */
-int kxi_remove_objrow(glp *glp, int flag);
 /* Rebuilds the dual's lists of nonbasic columns after an exchange
  * (dual_rowcopy.cpp). */
 int reset_nnb(glp *glp);

@@ -6,7 +6,7 @@
 
 #include "loader_fixture.h"
 #include "mip/bandb_pam.h"
-#include "model/modify_artificial.h"
+#include "model/art_columns.h"
 
 namespace {
 

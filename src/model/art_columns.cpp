@@ -1,5 +1,8 @@
-/* Artificial penalty columns for the simplex driver. */
-#include "model/modify_artificial.h"
+/* Artificial penalty columns that make every row feasible at the point
+ * nearest to zero within the bounds; the simplex driver appends them before
+ * a sifting solve and removes them afterwards.  They are always the last
+ * n_art_cols columns of the model. */
+#include "model/art_columns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +67,7 @@ int delete_penalties(KXmodel m, int n)
     return KXdeleteVariables(m, n, cols.data());
 }
 
-int KXaddArtColumns(KXmodel m, char flags, double penalty)
+int KXaddArtColumns(KXmodel m, int flags, double penalty)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     if (m->n_art_cols != 0) return KXERR_DATA_ALREADY_PRESENT;
@@ -86,7 +89,7 @@ int KXaddArtColumns(KXmodel m, char flags, double penalty)
     return rc;
 }
 
-int KXdelArtColumns(KXmodel m, char flags)
+int KXdelArtColumns(KXmodel m, int flags)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     if (m->n_art_cols == 0) return KXERR_INFO_NOT_AVAILABLE;

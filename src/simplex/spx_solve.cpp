@@ -1,0 +1,164 @@
+/* The solve entry of a prepared simplex instance: the method chosen from
+ * the instance, its result mapped to an error code, the primal/dual switch
+ * loop, an unscaled re-check of doubtful verdicts, the solution install,
+ * basis polishing and the cross-check of infeasible verdicts; and the
+ * basis solves on a finished instance. */
+#include "simplex/spx_solve.h"
+
+#include <cstdio>
+
+#include "env/memory.h"
+#include "io/mps_neighbours.h"
+#include "lpsolve/spx_driver.h"
+#include "model/model.h"
+#include "simplex/dual.h"
+#include "simplex/lu_calls.h"
+#include "simplex/objrow.h"
+#include "simplex/primal.h"
+#include "simplex/splex_pam.h"
+
+namespace {
+
+constexpr double kEps = 2.220446049250313e-16;
+
+kxi_spx_solve_ops driver_ops()
+{
+    kxi_spx_solve_ops o{};
+    o.phase1 = psimplex_phase1_mode;
+    o.ret2err = kxi_spx_ret2err;
+    o.switch_loop = kxi_spx_switch_loop;
+    o.install_sol = kxi_spx_install_sol;
+    return o;
+}
+
+kxi_spx_solve_ops g_ops = driver_ops();
+
+int prtfg_word(KXmodel model) { return model && model->SplexPam ? model->SplexPam->lp_prtfg : 0; }
+
+/* The model's matrix or objective range makes a verdict doubtful. */
+bool doubtful(const glp *g, KXmodel model)
+{
+    if (!model || !model->stats) return false;
+    const ModelStats *s = model->stats;
+    const double aratio = s->a_max / s->a_min;
+    const double cratio = s->c_max / s->c_min;
+    return aratio < kEps || (cratio != 0.0 && (g->spxflags & SPXF_OBJROW_ADDED));
+}
+
+/* Solves a copy of the model with the outside solver switched on; when
+ * that does not confirm infeasibility the model is exported. */
+void cross_check(KXmodel model, const kxi_spx_runstats *rs)
+{
+    int err = 0;
+    KXmodel copy = KXcopyModel(model, &err);
+    if (!copy) {
+        KXlogmod(model, 1, "\nWarning: cannot copy model for the infeasibility check (error %d)", err);
+        return;
+    }
+    int status = 0;
+    err = KXsetModelIntParameter(copy, KX_IPARAM_SPLEX_USE_EXTERNAL, 1);
+    if (!err) err = KXoptimize(copy, 0, &status);
+    KXdeleteModel(&copy);
+    if (err) {
+        KXlogmod(model, 1, "\nWarning: infeasibility check failed (error %d)", err);
+        return;
+    }
+    if (status == 3) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "falseinf%u.kvt", static_cast<unsigned>(rs->nsolves));
+    const int werr = KXwriteKORVAFile(model, name);
+    if (werr) KXlogmod(model, 1, "\nWarning: cannot export '%s' (error %d)", name, werr);
+    KXlogmod(model, 1, "\nWarning: exporting inconsistent model. Status: %d\n", status);
+}
+
+int check_ready(const glp *g)
+{
+    switch (g->xstat) {
+    case XSTAT_OPT:
+    case XSTAT_INF:
+    case XSTAT_INFORUNB:
+    case XSTAT_UNB: return 1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+kxi_spx_solve_ops kxi_spx_set_solve_ops(const kxi_spx_solve_ops *ops)
+{
+    const kxi_spx_solve_ops old = g_ops;
+    g_ops = ops ? *ops : driver_ops();
+    return old;
+}
+
+const kxi_spx_solve_ops *kxi_spx_get_solve_ops(void) { return &g_ops; }
+
+int kxi_spx_runstats_on(KXmodel model)
+{
+    if (!model) return 2010;
+    if (model->spx_runstats) return 0;
+    return KXI_BytesCalloc(&model->spx_runstats, sizeof(kxi_spx_runstats), __FILE__, __LINE__) ? 2001 : 0;
+}
+
+kxi_spx_runstats *kxi_spx_runstats_of(KXmodel model)
+{
+    return model ? static_cast<kxi_spx_runstats *>(model->spx_runstats) : nullptr;
+}
+
+int kxi_spx_solve(glp *g, KXmodel model, int mode)
+{
+    if (!g) return 2010;
+    kxi_spx_runstats *rs = kxi_spx_runstats_of(model);
+    if (rs) rs->nsolves += 1;
+
+    int rc;
+    if (g->pord) rc = dsimplex(g);
+    else if (g->iusol) rc = g_ops.phase1 ? g_ops.phase1(g) : psimplex(g);
+    else rc = psimplex(g);
+
+    int err = g_ops.ret2err(g, rc);
+    if (err) return err;
+
+    bool run_loop = g->xstat == XSTAT_SWITCH;
+    if (mode == 2) {
+        const int s = g->xstat;
+        if (s != XSTAT_OPT && s != XSTAT_ITERLIM && s != XSTAT_TIMELIM && s != 9 && s != XSTAT_CUTOFF) {
+            g->xstat = XSTAT_SWITCH;
+            run_loop = true;
+        }
+    }
+    if (run_loop) {
+        err = g_ops.switch_loop(g);
+        if (err) return err;
+    }
+
+    if (model && (g->xstat == XSTAT_INF || g->xstat == XSTAT_INFORUNB || g->xstat == XSTAT_UNB) &&
+        doubtful(g, model)) {
+        err = kxi_unscale_opt(g, 1, 0);
+        if (err) return err;
+    }
+
+    err = g_ops.install_sol(g, model);
+    if (err) return err;
+
+    if (g->dynobjmode > 0) kxi_polish_basis(g, model);
+
+    if (model && rs && (prtfg_word(model) & 0x40000) && g->xstat == XSTAT_INF) cross_check(model, rs);
+    return 0;
+}
+
+int computeFtran(glp *g, sparsv *in, sparsv *out)
+{
+    if (!g || !check_ready(g)) return 1;
+    return KXI_lu_ftran(g, in, out, 0);
+}
+
+int computeBtran(glp *g, sparsv *in, sparsv *out)
+{
+    if (!g || !check_ready(g)) return 1;
+    return KXI_lu_btran(g, in, out);
+}
+
+} // extern "C"
