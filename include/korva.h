@@ -84,6 +84,8 @@ typedef struct KXmodelRec *KXmodel;
 #define KXERR_STRING_ALREADY_LOADED                  2059
 #define KXERR_STRING_NOT_LOADED                      2060
 #define KXERR_STRING_LENGTH_LIMIT                    2061
+#define KXERR_DATA_ALREADY_PRESENT                   2062
+#define KXERR_INDEX_NOT_ASCENDING                    2063
 #define KXERR_INSTRUCT_BAD_COUNTS                    2064
 #define KXERR_INSTRUCT_TOO_SHORT                     2065
 #define KXERR_INSTRUCT_BOUND_CONFLICT                2066
@@ -1046,6 +1048,13 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 
 /* (end of section) */
 
+/* Instruction-list opcodes used by the dense nonlinear loader: push a
+ * number (operand: index into the numbers table), push a column (operand:
+ * column index), call the user function (operand: argument count). */
+#define EP_USER      1054
+#define EP_PUSH_NUM  1062
+#define EP_PUSH_VAR  1063
+
 /* ======================================================================
  * Structural loaders, bases, start points and solution loading
  * ====================================================================== */
@@ -1059,6 +1068,15 @@ KX_API int KXloadSemiContData(KXmodel pModel, int nSC, const int *paiVars, const
 /* Quadratic terms; row -1 is the objective. */
 KX_API int KXloadQCData(KXmodel pModel, int QCnonzeros, const int *QCrowndx, const int *QCcolndx1,
                         const int *QCcolndx2, const double *QCcoef);
+/* Nonlinear structure of a model evaluated by the function and gradient
+ * callbacks: the nonlinear rows of each column (positions the linear data
+ * lack are added with value 0) and the nonlinear objective columns. */
+KX_API int KXloadNLPData(KXmodel pModel, const int *paiNlpBeg, const int *panNlpLen, const double *padNlpVal,
+                         const int *paiNlpRow, int nObjNlp, const int *paiObjNlp, const double *padObjNlpVal);
+/* A dense black-box model: the objective and every row are one call of the
+ * user function with all columns as arguments. */
+KX_API int KXloadNLPDense(KXmodel pModel, int nCons, int nVars, int dObjSense, const char *pszConTypes,
+                          const char *pszVarTypes, const double *padX0, const double *padL, const double *padU);
 /* Cones ('Q', 'R', 'E', 'P') and positive-semidefinite blocks. */
 KX_API int KXloadConeData(KXmodel pModel, int nCone, const char *pszConeTypes, const double *padConeAlpha,
                           const int *paiConebegcone, const int *paiConecols);
@@ -1096,6 +1114,10 @@ KX_API int KXloadMIPVarStartPointPartial(KXmodel pModel, int nCols, const int *p
 KX_API int KXgetVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, double *padPrimal);
 KX_API int KXgetMIPVarStartPointPartial(KXmodel pModel, int *pnCols, int *paiCols, int *paiPrimal);
 KX_API int KXloadPrimalStartPoint(KXmodel pModel, int nCols, const int *paiCols, const double *padPrimal);
+/* Initial-solution file: a value per variable (by name, or by position when
+ * the model has no names), optionally with basis status keywords for the
+ * variables and the constraints, loaded as the start point and basis. */
+KX_API int KXreadVarStartPoint(KXmodel pModel, const char *pszFname);
 
 /* Results placed by the host into the solution records. */
 KX_API int KXloadModelStatus(KXmodel pModel, const int *pnStatus, const int *pnErr);
@@ -1556,6 +1578,11 @@ KX_API int KXgetInfo(KXmodel pModel, int nQuery, void *pvResult);
 KX_API int KXgetIntInfo(KXmodel pModel, int nQuery, int *pnResult);
 KX_API int KXgetDouInfo(KXmodel pModel, int nQuery, double *pdResult);
 
+/* Profiler table of a model: calls and CPU seconds, and the name, of the
+ * context nId - 12000 (0 to 499); 2009 without a profiler table. */
+KX_API int KXgetProfilerInfo(KXmodel pModel, int nId, int *pnCalls, double *pdCpu);
+KX_API const char *KXgetProfilerContext(KXmodel pModel, int nId);
+
 /* Formatted information reports: a header line and a value line, each at
  * most KX_MAX_FMT_LINE_LENGTH bytes. */
 KX_API int KXgetFormattedInfo(KXmodel pModel, const char *pszFmtFile, char *pszHeader, char *pszValues,
@@ -1613,6 +1640,18 @@ KX_API int KXmodifyAj(KXmodel pModel, int iVar, int nRows, const int *paiRows, c
 /* Deletes the entries of column iVar in the listed rows; absent rows are
  * ignored. */
 KX_API int KXdeleteAj(KXmodel pModel, int iVar, int nRows, const int *paiRows);
+/* Nonlinear objective columns and nonlinear entries of one column, added
+ * to a loaded model (indices ascending, without repeats). */
+KX_API int KXaddNLPobj(KXmodel pModel, int nCols, const int *paiCols, const double *padVals);
+KX_API int KXaddNLPAj(KXmodel pModel, int iCol, int nRows, const int *paiRows, const double *padVals);
+/* Quadratic terms for rows (or the objective, row -1) that have none yet;
+ * cones over columns in no cone yet; sets (kinds 1 to 4). */
+KX_API int KXaddQCterms(KXmodel pModel, int nQCnonzeros, const int *paiQCconndx, const int *paiQCvarndx1,
+                        const int *paiQCvarndx2, const double *padQCcoef);
+KX_API int KXaddCones(KXmodel pModel, int nCone, const char *pszConeTypes, const double *padConeAlpha,
+                      const char *const *pcszConenames, const int *paiConebegcol, const int *paiConecols);
+KX_API int KXaddSETS(KXmodel pModel, int nSETS, const char *pszSETStype, const int *paiCARDnum,
+                     const int *paiSETSbegcol, const int *paiSETScols);
 
 /* Deletes the listed rows (2012 out of range, 2032 listed twice, both
  * before any change); later rows close up. */

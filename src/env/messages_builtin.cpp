@@ -53,6 +53,8 @@ extern "C" const KXI_BuiltinMessage kxi_builtin_messages[] = {
     {KXERR_STRING_ALREADY_LOADED, "String list is already loaded."},
     {KXERR_STRING_NOT_LOADED, "String list is not loaded."},
     {KXERR_STRING_LENGTH_LIMIT, "String is empty or longer than the length limit."},
+    {KXERR_DATA_ALREADY_PRESENT, "Data of this kind are already present."},
+    {KXERR_INDEX_NOT_ASCENDING, "Indices are not in ascending order."},
     {KXERR_INSTRUCT_BAD_COUNTS, "Instruction list has incorrect numbers of elements."},
     {KXERR_INSTRUCT_TOO_SHORT, "Instruction list is too short."},
     {KXERR_INSTRUCT_BOUND_CONFLICT, "Instruction list has conflicting variable bounds."},

@@ -1,6 +1,7 @@
 // MPS reader: driver, section state machine, LP sections and assembly.
 #include "io/mps_read_int.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "io/vector.h"
 #include "model/model_lifecycle.h"
 #include "model/model_stats.h"
+#include "model/ranged_rows.h"
 
 bool mps_kw(const char *text, const char *word) {
     return text != nullptr && std::strncmp(text, word, std::strlen(word)) == 0;
@@ -705,34 +707,7 @@ int MpsReader::assemble() {
         if (colType[static_cast<size_t>(j)] == 'Z')
             colType[static_cast<size_t>(j)] =
                 (lower[static_cast<size_t>(j)] == 0.0 && upper[static_cast<size_t>(j)] == 1.0) ? 'B' : 'I';
-    /* ranged rows become equality rows with a slack column each */
-    std::vector<std::string> slackNames;
     colBeg.pop_back();
-    int nslack = 0;
-    for (int i = 0; i < mrows; ++i) {
-        const size_t I = static_cast<size_t>(i);
-        const char t = rowType[I];
-        const double r = rng[I];
-        if (!(r != 0.0 || (rngCount[I] > 0 && (t == 'G' || t == 'L')))) continue;
-        if (t == 'N') continue;
-        double c = 0;
-        if (t == 'G' || (t == 'E' && r > 0)) c = -1.0;
-        else c = 1.0;
-        char name[32];
-        std::snprintf(name, sizeof(name), "slk%05d", nslack++);
-        slackNames.emplace_back(name);
-        colBeg.push_back(static_cast<int>(vals.size()));
-        colLen.resize(std::max(colLen.size(), colBeg.size()));
-        colLen[colBeg.size() - 1] = 1;
-        rowIdx.push_back(i);
-        vals.push_back(c);
-        obj.push_back(0.0);
-        lower.push_back(0.0);
-        upper.push_back(std::fabs(r));
-        colType.push_back('C');
-        for (auto &e : poolList) e.coef.push_back(0.0);
-        rowType[I] = 'E';
-    }
     const int ntot = static_cast<int>(colBeg.size());
     colBeg.push_back(static_cast<int>(vals.size()));
     colLen.resize(static_cast<size_t>(ntot) + 1);
@@ -797,7 +772,6 @@ int MpsReader::assemble() {
     /* names */
     std::vector<char *> colNames(static_cast<size_t>(ntot));
     for (int j = 0; j < n; ++j) colNames[static_cast<size_t>(j)] = cols.names[j];
-    for (int k = 0; k < nslack; ++k) colNames[static_cast<size_t>(n + k)] = slackNames[static_cast<size_t>(k)].data();
     std::vector<char *> rowNames(static_cast<size_t>(mrows) + 1, nullptr);
     for (int i = 0; i < mrows; ++i) rowNames[static_cast<size_t>(i)] = rows.names[i];
     rc = KXloadNameData(m, haveTitle ? title.c_str() : nullptr, haveObj ? objName.c_str() : nullptr,
@@ -805,5 +779,32 @@ int MpsReader::assemble() {
                         haveBndSet ? bndSet.c_str() : nullptr, mrows > 0 ? rowNames.data() : nullptr,
                         ntot > 0 ? colNames.data() : nullptr, m->n_cones > 0 ? cones.names : nullptr);
     if (rc != 0) return rc;
+    rc = incorporate_ranges();
+    if (rc != 0) return rc;
     return load_extras();
+}
+
+/* Ranged rows become equality rows with a slack column each; the range
+ * values stay in the model. */
+int MpsReader::incorporate_ranges() {
+    const size_t mrows = rowType.size() - 1; /* behind the terminator */
+    bool given = false;
+    for (size_t i = 0; i < mrows; ++i) given = given || rngCount[i] > 0;
+    if (!given) {
+        if (m->stats) m->stats->n_ranged_rows = 0;
+        return 0;
+    }
+    const uint64_t cap = static_cast<uint64_t>(std::max(m->n_cons_cap, m->n_cons)) + 1;
+    KXI_Free(&m->row_range);
+    if (DoubleCalloc(&m->row_range, cap, __FILE__, __LINE__) != 0) return KXERR_OUT_OF_MEMORY;
+    std::vector<int> flags(mrows + 1, 0);
+    for (size_t i = 0; i < mrows; ++i) {
+        m->row_range[i] = rng[i];
+        flags[i] = rngCount[i];
+    }
+    const int rc = KXincorporateRanges(m, flags.data());
+    if (rc != 0) return rc;
+    /* objective-pool vectors cover the slack columns with zeros */
+    for (auto &e : poolList) e.coef.resize(static_cast<size_t>(m->n_vars), 0.0);
+    return 0;
 }

@@ -152,6 +152,7 @@ struct MpsReader {
     int state_indicators();
     void bring_up_columns();
     int load_extras();
+    int incorporate_ranges();
     int load_cones(int ntot);
     int pool_entry_from_line();
 };

@@ -35,11 +35,11 @@ profiler_entry *prow(glp *g, int k) {
 void prof_start(glp *g, int k) {
     if (profiler_entry *r = prow(g, k)) {
         r->start = lt_tic_cputime();
-        r->ncalls += 1;
+        r->calls += 1;
     }
 }
 void prof_stop(glp *g, int k) {
-    if (profiler_entry *r = prow(g, k)) r->seconds += lt_tic_cputime() - r->start;
+    if (profiler_entry *r = prow(g, k)) r->cpu += lt_tic_cputime() - r->start;
 }
 
 void new_reason(glp *g, int w, int place) {

@@ -369,13 +369,13 @@ double slu_cputime(void) { return static_cast<double>(clock()) / 1e6; }
 
 void slu_tic(slu *e, int k) {
     if (e == nullptr || k < 0 || k >= SLU_PROF_ROWS) return;
-    e->prof[k].ncalls += 1;
+    e->prof[k].calls += 1;
     e->prof[k].start = slu_cputime();
 }
 
 void slu_toc(slu *e, int k) {
     if (e == nullptr || k < 0 || k >= SLU_PROF_ROWS) return;
-    e->prof[k].seconds += slu_cputime() - e->prof[k].start;
+    e->prof[k].cpu += slu_cputime() - e->prof[k].start;
 }
 
 profiler_entry *slu_profiles(slu *e) { return e ? e->prof : nullptr; }

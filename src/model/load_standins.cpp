@@ -2,6 +2,7 @@
  * are not built yet.  Each answers 2029 where the real service would be
  * needed. */
 #include "model/load_basis.h"
+#include "model/load_nlp.h"
 #include "model/load_quadratic.h"
 
 /* Linearisation of products with integer columns: not built yet.  Without
@@ -20,3 +21,12 @@ extern "C" int KXlinearizedQCData(KXmodel model, int n, const int *rows, const i
 extern "C" int KXIwriteBasMPSFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
 extern "C" int KXIwriteBasTxtFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
 extern "C" int KXIwriteBasMtxFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
+
+/* Instruction lists belong to the instruction-list module: not built yet. */
+extern "C" int KXloadInstruct(KXmodel model, int, int, int, int, const int *, const char *, const char *,
+                              const int *, int, const int *, const double *, const double *, const int *,
+                              const int *, const int *, const int *, const double *, const double *)
+{
+    if (model == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
+    return KXERR_NOT_SUPPORTED;
+}

@@ -9,6 +9,7 @@
 #include "linalg/lmat.h"
 #include "model/model_lifecycle.h"
 #include "model/prep_model.h"
+#include "model/profiler.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
 
@@ -106,8 +107,7 @@ int KXclearModel(KXmodel *pm)
     kxi_g2bmap_free(&m->g2bmap);
     KXdeleteModel(&m->linked_model);
     XSPGA_Free(&m->ga);
-    KXI_Free(&m->prof);
-    KXI_Free(&m->counters);
+    KXIprofDispose(m);
     KXI_Free(&m->pivact_col);
     KXI_Free(&m->pivact_row);
     KXI_Free(&m->hist_work);

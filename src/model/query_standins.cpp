@@ -10,15 +10,6 @@ int KXgetStocInfo(KXmodel model, int id, int stage, void *value)
     return 2009;
 }
 
-int KXgetProfilerInfo(KXmodel model, int id, int *count, double *value)
-{
-    (void)count;
-    (void)value;
-    if (!model) return 2010;
-    if (id < 12000 || id > 12499) return 2009;
-    return 2009; /* no profiler record can exist yet */
-}
-
 int kxi_COI3_Version(float *version, char *text, int one, void *reserved, int zero)
 {
     (void)one;

@@ -12,9 +12,6 @@ extern "C" {
 /* Stochastic item of a stage; 2010 for a NULL model, 2009 without
  * stochastic data (no model has any yet). */
 int KXgetStocInfo(KXmodel model, int id, int stage, void *value);
-/* Profiler counter 12000..12499; 2010 for a NULL model, 2009 outside the
- * range or without a profiler record. */
-int KXgetProfilerInfo(KXmodel model, int id, int *count, double *value);
 /* Version routine of the outside NLP solver: version 0, empty text. */
 int kxi_COI3_Version(float *version, char *text, int one, void *reserved, int zero);
 /* Fixed-LP duals of a MIP incumbent: 2009 without a MIP record or with a

@@ -8,6 +8,7 @@
 
 #include "env/memory.h"
 #include "model/model.h"
+#include "model/profiler.h"
 #include "simplex/int_lists.h"
 #include "simplex/lu_calls.h"
 #include "simplex/objrow.h"
@@ -270,6 +271,7 @@ glp *lpini(KXmodel model, int objsense, int m, int n, double objconst, const dou
         if (err) *err = 2015;
         return nullptr;
     }
+    kxi_prof_count_event(model, KXI_CNT_LPINI);
     glp *g = nullptr;
     if (KXI_BytesCalloc(reinterpret_cast<void **>(&g), sizeof(glp), __FILE__, __LINE__)) {
         if (err) *err = 2001;

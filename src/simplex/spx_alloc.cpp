@@ -8,6 +8,7 @@
 #include "env/memory.h"
 #include "env/params/solver_pam.h"
 #include "model/model.h"
+#include "model/profiler.h"
 #include "simplex/dual_rhscnd.h"
 #include "simplex/lpini.h"
 #include "simplex/lu_calls.h"
@@ -280,8 +281,8 @@ int KXI_spx_malloc(glp *g)
     if (KX_CALLOC(IntMalloc, g->iwork2, 2 * N + 2)) return 2001;
     if (KXI_BytesCalloc(&g->flipq, static_cast<uint64_t>(n > 0 ? n : 1) * 16u, __FILE__, __LINE__)) return 2001;
     if (g->model) {
-        g->prof = g->model->prof;
-        g->profrec = g->model->counters;
+        g->prof = g->model->counters;  /* event counters */
+        g->profrec = g->model->prof;   /* per-routine timers */
     }
     if (KX_CALLOC(IntMalloc, g->iwork_n, n)) return 2001;
     if (KX_CALLOC(IntMalloc, g->nnbrow, m)) return 2001;
@@ -335,6 +336,8 @@ void freesparsv2(colrec *r)
 void freeglp(glp *g)
 {
     if (!g) return;
+    /* counted in the model's counters the instance took at allocation */
+    if (g->prof) kxi_prof_count_event(g->model, KXI_CNT_FREEGLP);
     KXI_Free(&g->objvbak);
     KXI_Free(&g->cost);
     KXI_Free(&g->costorig);

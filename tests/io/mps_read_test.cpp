@@ -202,6 +202,13 @@ TEST(MpsRead, RowsObjectiveAndRanges) {
         EXPECT_EQ(std::max(act1, act2), up[k]) << k;
         EXPECT_EQ(r.m->con_type[k], 'E');
     }
+    /* the range values stay in the model; a file without ranges has none */
+    double rv[5] = {};
+    ASSERT_EQ(KXgetRangeData(r.m, rv), 0);
+    const double want[5] = {2, -2, -2, 2, 0};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(rv[k], want[k]) << k;
+    EXPECT_STREQ(r.m->var_names + r.m->var_name_pos[5], "slk00004");
+    EXPECT_EQ(KXgetRangeData(max.m, rv), KXERR_INFO_NOT_AVAILABLE);
 }
 
 TEST(MpsRead, SetsAndMarkers) {
