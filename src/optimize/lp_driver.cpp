@@ -83,7 +83,7 @@ int solve_copy(KXmodel model, KXmodel copy, int method)
     }
     if (model->ext_task) {
         external_solver_ops *ops = model->env ? model->env->divivizOps : nullptr;
-        if (ops && ops->deleteModel) ops->deleteModel(&model->ext_task, ops->outsideEnv);
+        if (ops && ops->DeleteModel) (void)ops->DeleteModel(&model->ext_task);
         model->ext_task = nullptr;
     }
 
