@@ -13,7 +13,7 @@
 
 extern "C" {
 
-int KXaddArtColumns(KXmodel model, int flags, double penalty)
+int KXaddArtColumns(KXmodel model, char flags, double penalty)
 {
     if (!model) return 2010;
     if (model->n_art_cols != 0) return 2062;
@@ -57,7 +57,7 @@ int KXaddArtColumns(KXmodel model, int flags, double penalty)
     return 0;
 }
 
-int KXdelArtColumns(KXmodel model, int flags)
+int KXdelArtColumns(KXmodel model, char flags)
 {
     if (!model) return 2010;
     const int k = model->n_art_cols;
