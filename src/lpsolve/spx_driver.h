@@ -27,7 +27,8 @@ double *compsol(glp *glp, const double *basicValues, double *x);
 /* Maps the exit state to model status and error code and fills the record. */
 int kxi_spx_install_sol(glp *glp, KXmodel model);
 /* Fills the model's solution record from an instance. */
-int putsolution(KXmodel model, glp *glp, int state, const double *x, const double *duals, int record);
+/* The dual entry of a 'G' row may be negated in place (see the source). */
+int putsolution(KXmodel model, glp *glp, int state, const double *x, double *duals, int record);
 /* Installs a postsolved solution of the LP before the simplex-own presolve. */
 int putsolution2(KXmodel model, const double *x, const int *basis);
 

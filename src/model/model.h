@@ -191,6 +191,9 @@ typedef struct ModelSolution {
     /* read by the information items only */
     int aux_count;            /* item 11224 */
     int aux_flag;             /* item 11238 */
+    /* written by the simplex solution installation */
+    int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
+    double run_measures[7];   /* final-basis figures and the tolerances in force */
 } ModelSolution;
 
 /* MIP solution record. */

@@ -410,6 +410,9 @@ typedef struct glp {
     int32_t luwfactchk; /* ask the engine for refactorisations each iteration */
     int32_t nbaspert;
     int32_t dnormok;    /* weights valid for the current basis */
+    /* measures stored by the solution installation (absolute, relative) */
+    double pinf_rec[2];
+    double dinf_rec[2];
 } glp;
 
 /* Letter of the trace prefix; a blank before a method has set it, so that a

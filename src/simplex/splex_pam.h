@@ -138,6 +138,7 @@ typedef struct SplexPam {
     int32_t baspolish_mode; /* KX_IPARAM_LP_BASPOLISH_MODE; start 0 */
     int32_t mip_dual_sub; /* run mark: MIP dual solution; start 0 */
     int32_t nlp_ranging; /* run mark: NLP ranging; start 0 */
+    int32_t nosol_mark; /* set when a simplex solve ended without a primal vector; start 0 */
 } SplexPam;
 
 #ifdef __cplusplus
