@@ -5,6 +5,7 @@
  * basis solves on a finished instance. */
 #include "simplex/spx_solve.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "env/memory.h"
@@ -42,7 +43,8 @@ bool doubtful(const glp *g, KXmodel model)
     const ModelStats *s = model->stats;
     const double aratio = s->a_max / s->a_min;
     const double cratio = s->c_max / s->c_min;
-    return aratio < kEps || (cratio != 0.0 && (g->spxflags & SPXF_OBJROW_ADDED));
+    /* a ratio of two zeros (statistics not gathered) says nothing */
+    return aratio < kEps || (cratio != 0.0 && !std::isnan(cratio) && (g->spxflags & SPXF_OBJROW_ADDED));
 }
 
 /* Solves a copy of the model with the outside solver switched on; when

@@ -274,4 +274,8 @@ TEST_F(SolveFixture, CrossCheckOfAnInfeasibleVerdict)
     if (oerr) EXPECT_TRUE(logged("\nWarning: infeasibility check failed"));
     else EXPECT_EQ(logged("\nWarning: exporting inconsistent model. Status: "), status != 3);
     std::remove("falseinf1.kvt");
+    /* the resident instance still serves a reoptimisation */
+    EXPECT_EQ(KXsplexReoptimize(model, 2), 0);
+    EXPECT_EQ(model->glp, g);
+    EXPECT_EQ(g->xstat, XSTAT_INF);
 }
