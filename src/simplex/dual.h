@@ -101,8 +101,6 @@ int check_if_feas_ceps(const glp *glp, double eps);
 /* Structural columns whose reduced cost divided by oscal violates eps;
  * 0 whenever oscal >= 1. */
 int check_un_oscal_red(const glp *glp, double eps);
-/* 1 before the first iteration when the dual pre-perturbation is asked. */
-int kxi_dual_is_prepert(const glp *glp);
 
 /* ---- main loop (dual_loop.cpp) ---- */
 /* Bit of spxflags: the next dual run may start on the current factor,

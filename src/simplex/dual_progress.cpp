@@ -10,6 +10,7 @@
 #include "lu/basis_recovery.h"
 #include "lu/lu_dispatch.h"
 #include "simplex/dual.h"
+#include "simplex/spx_solve.h"
 #include "simplex/spx_trace.h"
 
 namespace {
@@ -47,7 +48,8 @@ void new_best(glp *g)
 
 void prepert_step(glp *g, double *dbound)
 {
-    if (kxi_dual_is_prepert(g)) dperturb(g, dbound, -1);
+    /* the instance's rule for the method of this run */
+    if (g->pord == 1 && kxi_spx_is_prepert(g)) dperturb(g, dbound, -1);
 }
 
 void closing_line(const glp *g)
@@ -84,8 +86,6 @@ bool degeneracy_tests(glp *g, double *dbound, bool phase1)
 } // namespace
 
 extern "C" {
-
-int kxi_dual_is_prepert(const glp *g) { return g->niter == 0 && g->nfact < 2 && (g->umode & 8) != 0; }
 
 void check_progress_phase1(glp *g, double *dbound)
 {
