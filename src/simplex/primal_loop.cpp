@@ -275,7 +275,13 @@ int psimplex(glp *g)
             /* statistics once per factorisation (every iteration in the pool
              * search) */
             const bool pool = kxi_primal_pool_search(g) != 0;
-            if (g->fiter == 0 || pool) {
+            bool stats = g->fiter == 0 || pool;
+            if (!pool && g->dynobj) {
+                /* the dynamic objective sees every iteration */
+                g->dynobj(g);
+                if (!(g->dynobjmode == 1 && g->fiter != 0)) stats = true;
+            }
+            if (stats) {
                 pcalcstat(g, g->objconst, g->cost, &g->pobj, &g->pinfnorm, &g->pinfsum, &g->dinfsum, &g->pinfmax,
                           &g->dinfmax, 1);
                 g->pinfref = g->pinfsum;

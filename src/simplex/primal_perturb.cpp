@@ -12,6 +12,7 @@
 #include "simplex/primal.h"
 #include "simplex/reject_lists.h"
 #include "simplex/sim_hist.h"
+#include "simplex/spx_solve.h"
 #include "simplex/spx_trace.h"
 
 namespace {
@@ -225,6 +226,14 @@ int pprogress(glp *g)
     g->spxflags &= ~SPXF_NEWBEST;
     int perturbed = 0;
     simhist_update(g, &g->hist2);
+    if (g->dynobj) {
+        /* the dynamic objective judges progress by its integer violations */
+        const histlist &h = g->hist2;
+        if (!h.recs || h.top < 0 || h.len < 2) return 0;
+        const int prev = (h.top - 1 + h.len) % h.len;
+        if (h.nwraps == 0 && h.top == 0) return 0;
+        return h.recs[h.top].nintvio >= h.recs[prev].nintvio ? 5 : 0;
+    }
     if (kxi_primal_pool_search(g)) return 0;
     if (g->kcycle > 19) {
         if (g->prtfg)
@@ -306,6 +315,15 @@ int pprogress(glp *g)
         }
         g->ndegit_mark = g->ndegit;
         g->niter_mark = g->niter;
+    } else {
+        if (kxi_spx_is_prepert(g)) {
+            if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nPrimal pre-perturbation...");
+            if (pperturb(g) == 2) return 3;
+        }
+        if (g->nfact % 20 == 1) {
+            g->ndegit_mark = g->ndegit;
+            g->niter_mark = g->niter;
+        }
     }
     if (g->dinfref >= 0.0) {
         g->dinfref = std::fmin(g->dinfref, g->pinfref);
