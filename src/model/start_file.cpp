@@ -14,8 +14,8 @@ using kxi_load::alloc_zero;
 
 namespace {
 
-/* Pieces of at most this many characters count as lines. */
-constexpr int kPiece = 254;
+/* Chunks of at most this many characters count as lines. */
+constexpr int kChunk = 254;
 constexpr double kInf = 1e30;
 
 /* Hands one message to the model's log relay, whatever the print levels. */
@@ -94,7 +94,7 @@ struct Reader {
 int KXreadVarStartPoint(KXmodel m, const char *path)
 {
     if (!m || !path) return KXERR_ILLEGAL_NULL_POINTER;
-    if (std::strlen(path) > kPiece) return KXERR_CANNOT_OPEN_FILE;
+    if (std::strlen(path) > kChunk) return KXERR_CANNOT_OPEN_FILE;
     Reader r{m};
     r.f = std::fopen(path, "r");
     relay(m, "\nReading initial solution from file %s", path);
@@ -105,7 +105,7 @@ int KXreadVarStartPoint(KXmodel m, const char *path)
     const int n = m->n_vars, rows = m->n_cons;
     if (alloc_zero(&r.x, static_cast<uint64_t>(m->n_vars_cap > n ? m->n_vars_cap : n))) return KXERR_OUT_OF_MEMORY;
 
-    char line[kPiece + 1];
+    char line[kChunk + 1];
     int line_no = 0, stored = 0, next_var = 0, next_con = 0;
     while (std::fgets(line, sizeof line, r.f)) {
         ++line_no;

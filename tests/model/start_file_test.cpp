@@ -92,11 +92,11 @@ TEST_F(StartFile, UnsetEntriesFormTheSlackBasis)
     EXPECT_EQ(m->sol->row_status[1], 0);
 }
 
-TEST_F(StartFile, LongLinesAreReadAsPieces)
+TEST_F(StartFile, LongLinesAreReadInChunks)
 {
     load(2, "L");
     capture_log();
-    // 300 characters: a piece of 254, then the rest as the next line.
+    // 300 characters: a chunk of 254, then the rest as the next line.
     std::string longline = "a " + std::string(298, '7') + "\n";
     write(longline + "b 2.5 - KX_BASTYPE_NOPE\n");
     EXPECT_EQ(KXreadVarStartPoint(m, path.c_str()), 0);
