@@ -50,6 +50,7 @@ typedef struct ObjPool {
     double *work_cost;
     int levels_done;
     int work_len;
+    double sim_iter_base;     /* simplex iterations before the current pass */
     int n_objs;
     int objs_cap;
     int lex_marks[2];

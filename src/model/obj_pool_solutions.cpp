@@ -1,9 +1,16 @@
 /* Solutions of the objective pool: the LP pool's solution callback and the
  * reinstatement of a stored solution with its basis repair. */
+#include <algorithm>
 #include <cmath>
 
 #include "model/obj_pool.h"
 #include "simplex/splex_pam.h"
+#include "simplex/glp.h"
+#include "simplex/dual.h"
+#include "simplex/primal.h"
+#include "simplex/int_lists.h"
+#include "lpsolve/spx_driver.h"
+#include "env/memory.h"
 
 namespace {
 
@@ -32,14 +39,97 @@ int pool_slot(const KKT_pool *pool, int i, int k, int *slot)
 
 } // namespace
 
-/* Solution callback of the LP pool.  The evaluation against the finished
- * objectives needs a live simplex instance; without one nothing is added. */
+/* Grows the record's work arrays to len doubles each. */
+static int grow_work(ObjPool *rec, int len)
+{
+    if (rec->work_len >= len) return 0;
+    double **arrs[3] = {&rec->work_x, &rec->work_cost, &rec->work_dual};
+    for (double **a : arrs) {
+        KXI_Free(a);
+        if (KXI_BytesCalloc(reinterpret_cast<void **>(a), sizeof(double) * (uint64_t)len, __FILE__, __LINE__)) {
+            rec->work_len = 0;
+            return KXERR_OUT_OF_MEMORY;
+        }
+    }
+    rec->work_len = len;
+    return 0;
+}
+
+/* Solution callback of the LP pool: the simplex reports a further optimal
+ * basis; it is evaluated against the finished objectives and listed under
+ * their levels. */
 int cbObjPoolLoadSol(KXmodel model, int, int, int *added)
 {
-    if (added) *added = 0;
+    int dummy = 0;
+    if (!added) added = &dummy;
+    *added = 0;
     if (!model || !model->glp) return 0;
-    /* Recovering duals of a live instance waits for the simplex's recovery
-     * routines; until then the basis is not evaluated and nothing is added. */
+    glp *g = model->glp;
+    KXmodel im = g->model ? g->model : model;
+    KKT_pool *pool = model->obj_pool;
+    if (!pool || !pool->objpool || !g->cost || !g->dj || !g->ydual) return 0;
+    ObjPool *rec = pool->objpool;
+    const int t = g->n, m = g->m, len = t + m + 1;
+    /* the tails hold the basic values (x) and the saved row prices (dual) */
+    if (grow_work(rec, len + m)) return KXERR_OUT_OF_MEMORY;
+
+    double *x = rec->work_x, *cost = rec->work_cost, *dual = rec->work_dual;
+    int nviol = 0;
+    if (kxi_calc_primal(g, x, 0, &nviol) != 0) return 0;
+    /* into the model's units and orientation */
+    double *xb = x + len;
+    for (int j = 0; j < t + m; ++j)
+        if (g->cbas[j] >= 0) xb[g->cbas[j]] = x[j];
+    compsol(g, xb, x);
+
+    const bool single = rec->n_objs == 0;
+    const int n_evals = single ? 1 : rec->levels_done;
+    const int nc = std::min(im->n_vars, t);
+    for (int L = 0; L < n_evals; ++L) {
+        const double *w = single ? im->obj_coef : rec->entries[L].obj_coefs;
+        std::copy(g->cost, g->cost + t + m, cost);
+        std::copy(g->dj, g->dj + t + m, dual);
+        double *const own_cost = g->cost, *const own_dj = g->dj, *const own_y = g->ydual;
+        double *const own_obj = im->obj_coef;
+        g->cost = cost;
+        im->obj_coef = const_cast<double *>(w);
+        int rc = 0;
+        if (g->pord) {
+            rc = drecover(g, dual);
+        } else {
+            /* the recovery writes the reduced costs and row prices of the
+             * instance: let it write into the work arrays */
+            g->dj = dual;
+            g->ydual = dual + len;
+            rc = precover(g);
+        }
+        if (rc == 0) rc = putsolution(im, g, XSTAT_OPT, x, dual, 0);
+        g->cost = own_cost;
+        g->dj = own_dj;
+        g->ydual = own_y;
+        im->obj_coef = own_obj;
+        (void)rc;
+
+        ModelSolution *sol = im->sol;
+        if (!sol) return 0;
+        double v = (single || L == 0) ? im->obj_const : 0.0;
+        for (int j = 0; j < nc && w; ++j) v += w[j] * sol->x[j];
+        sol->pobj = v;
+        sol->basic_status = 14;
+        sol->model_status = sol->primal_status = (pool->flags & KXI_KKT_BASIC_SOLS) ? 2 : 5;
+        if (KKT_add_sol2pool(im, L, sol, rec, added, &sol->solve_start) == KXERR_OUT_OF_MEMORY)
+            return KXERR_OUT_OF_MEMORY;
+        if (*added == 1) {
+            sol->sim_iter = rec->sim_iter_base + g->niter;
+            const int size = KKT_getSize(pool);
+            if (single)
+                KXlogmod(im, 1, "\nPoolSize:%d,  Obj.Level:%d, SolId:%3d, ObjVal=%16.7f, iter=%g, nfrac=%d ", size, 0,
+                         size - 1, v, sol->sim_iter, kxi_count_frac(g));
+            else
+                KXlogmod(im, 1, "\ncbObjPoolLoad| Size:%d,  Obj.Level:%d, SolId:%3d, ObjVal=%16.7f, iter=%g ", size, L,
+                         rec->entries[L].n_level_sols, v, sol->sim_iter);
+        }
+    }
     return 0;
 }
 

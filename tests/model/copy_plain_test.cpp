@@ -221,3 +221,62 @@ TEST_F(CopyTest, ParamCopyChecks)
 }
 
 } // namespace
+
+namespace {
+
+template <typename T> std::vector<T> vec(const T *p, int n) { return p ? std::vector<T>(p, p + n) : std::vector<T>(); }
+
+TEST_F(CopyTest, StructureAndStartPointsReadBackEqual)
+{
+    load_afiro();
+    const int n = afiro::n_vars;
+    std::string types(n, 'C');
+    types[0] = 'I';
+    types[1] = 'B';
+    ASSERT_EQ(KXloadVarType(src, types.c_str()), 0);
+    const int set_card[] = {1}, set_beg[] = {0, 2}, set_cols[] = {2, 3};
+    const char set_kind[] = {1, 0};
+    ASSERT_EQ(KXloadSETSData(src, 1, set_kind, set_card, set_beg, set_cols), 0);
+    const int sc_cols[] = {4};
+    const double sc_lo[] = {0.5}, sc_up[] = {7.0};
+    ASSERT_EQ(KXloadSemiContData(src, 1, sc_cols, sc_lo, sc_up), 0);
+    const int qr[] = {-1, 0}, q1[] = {0, 1}, q2[] = {0, 2};
+    const double qv[] = {2.0, 1.5};
+    ASSERT_EQ(KXloadQCData(src, 2, qr, q1, q2, qv), 0);
+    std::vector<double> start(n), mstart(n);
+    for (int j = 0; j < n; ++j) {
+        start[j] = 0.25 * j;
+        mstart[j] = j % 3;
+    }
+    ASSERT_EQ(KXloadVarStartPoint(src, start.data()), 0);
+    ASSERT_EQ(KXloadMIPVarStartPoint(src, mstart.data()), 0);
+
+    int err = -1;
+    copy = KXcopyModel(src, &err);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(std::string(copy->var_type, n), types);
+    ASSERT_EQ(copy->n_sets, 1);
+    EXPECT_EQ(copy->set_type[0], 1);
+    EXPECT_EQ(vec(copy->set_beg, 2), vec(src->set_beg, 2));
+    EXPECT_EQ(vec(copy->set_cols, 2), vec(src->set_cols, 2));
+    ASSERT_EQ(copy->n_sc, 1);
+    EXPECT_EQ(copy->sc_cols[0], 4);
+    EXPECT_EQ(copy->sc_lower[0], 0.5);
+    EXPECT_EQ(copy->upper[4], src->upper[4]);
+    ASSERT_EQ(copy->qc_nnz, src->qc_nnz);
+    EXPECT_EQ(vec(copy->qc_rows, src->qc_nnz), vec(src->qc_rows, src->qc_nnz));
+    EXPECT_EQ(vec(copy->qc_cols1, src->qc_nnz), vec(src->qc_cols1, src->qc_nnz));
+    EXPECT_EQ(vec(copy->qc_cols2, src->qc_nnz), vec(src->qc_cols2, src->qc_nnz));
+    EXPECT_EQ(vec(copy->qc_coef, src->qc_nnz), vec(src->qc_coef, src->qc_nnz));
+    std::vector<double> got(n);
+    ASSERT_EQ(KXgetVarStartPoint(copy, got.data()), 0);
+    EXPECT_EQ(got, start);
+    ASSERT_EQ(KXgetMIPVarStartPoint(copy, got.data()), 0);
+    EXPECT_EQ(got, mstart);
+    // the copy owns its arrays
+    EXPECT_NE(copy->qc_coef, src->qc_coef);
+    EXPECT_NE(copy->set_cols, src->set_cols);
+}
+
+} // namespace

@@ -181,3 +181,109 @@ TEST_F(PoolSol, CallbackWithoutSimplexInstanceAddsNothing)
 }
 
 } // namespace
+
+
+#include "lpsolve/spx_driver.h"
+#include "simplex/glp.h"
+#include "simplex/lpini.h"
+
+namespace {
+
+// min x + y subject to x + y >= 1, 0 <= x, y <= 1, solved by the simplex so
+// that the model keeps its instance.
+struct PoolCallback : ::testing::Test {
+    KXenv env = nullptr;
+    KXmodel m = nullptr;
+    void SetUp() override
+    {
+        int err = 0;
+        env = KXcreateEnv(&err, nullptr);
+        m = KXcreateModel(env, &err);
+        ASSERT_NE(m, nullptr);
+        double c[2] = {1, 1}, b[1] = {1}, a[2] = {1, 1}, l[2] = {0, 0}, u[2] = {1, 1};
+        int beg[3] = {0, 1, 2}, ndx[2] = {0, 0};
+        ASSERT_EQ(KXloadLPData(m, 1, 2, 1, 0.0, c, b, "G", 2, beg, nullptr, a, ndx, l, u), 0);
+    }
+    void TearDown() override
+    {
+        freeglp(m->glp);
+        m->glp = nullptr;
+        KXdeleteEnv(&env);
+    }
+    void solve(int method)
+    {
+        ASSERT_EQ(KXsplexOptimize(m, method), 0);
+        ASSERT_NE(m->glp, nullptr);
+    }
+    // Calls the callback and checks that the instance and model get their
+    // own cost vectors back.
+    int call(int *added)
+    {
+        double *cost = m->glp->cost, *obj = m->obj_coef;
+        const int rc = cbObjPoolLoadSol(m, 0, 0, added);
+        EXPECT_EQ(m->glp->cost, cost);
+        EXPECT_EQ(m->obj_coef, obj);
+        return rc;
+    }
+};
+
+TEST_F(PoolCallback, NoFinishedLevelEvaluatesNothing)
+{
+    double x_only[2] = {1, 0};
+    ASSERT_EQ(KXaddObjPool(m, x_only, 1, 1, 0.0), 0);
+    solve(KX_METHOD_PSIMPLEX);
+    int added = 1;
+    EXPECT_EQ(call(&added), 0);
+    EXPECT_EQ(added, 0);
+    int n = -1;
+    ASSERT_EQ(KXgetObjPoolNumSol(m, -1, &n), 0);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(PoolCallback, FinishedLevelListsTheBasisOnce)
+{
+    double x_only[2] = {1, 0};
+    ASSERT_EQ(KXaddObjPool(m, x_only, 1, 1, 0.0), 0);
+    // the pool check that reports further optimal bases runs in the primal
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        solve(KX_METHOD_PSIMPLEX);
+        ObjPool *rec = m->obj_pool->objpool;
+        rec->levels_done = 2;
+        int added = 0;
+        EXPECT_EQ(call(&added), 0);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(m, 1, &n), 0);
+        ASSERT_EQ(n, 1);
+        // level 1 values the point by x alone, the model's objective by x + y
+        const double x0 = m->sol->x[0], x1 = m->sol->x[1];
+        EXPECT_NEAR(x0 + x1, 1.0, 1e-9);
+        EXPECT_NEAR(rec->entries[1].level_sols[0]->pobj, x0, 1e-9);
+        EXPECT_NEAR(rec->entries[0].level_sols[0]->pobj, 1.0, 1e-9);
+        EXPECT_EQ(m->sol->basic_status, 14);
+        EXPECT_EQ(m->sol->model_status, 5);
+        // the same basis again adds nothing
+        EXPECT_EQ(call(&added), 0);
+        EXPECT_EQ(added, 0);
+        KXfreeObjPool(m);
+        ASSERT_EQ(KXaddObjPool(m, x_only, 1, 1, 0.0), 0);
+    }
+}
+
+TEST_F(PoolCallback, WithoutEntriesEachBasisIsStoredOnce)
+{
+    int err = 0;
+    m->obj_pool = KKT_create_pool(m, 1, &err);
+    ASSERT_NE(m->obj_pool, nullptr);
+    solve(KX_METHOD_PSIMPLEX);
+    int added = 0;
+    EXPECT_EQ(call(&added), 0);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(KKT_getSize(m->obj_pool), 1);
+    EXPECT_NEAR(m->obj_pool->sols[0]->pobj, 1.0, 1e-9);
+    EXPECT_EQ(call(&added), 0);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(KKT_getSize(m->obj_pool), 1);
+}
+
+} // namespace
