@@ -1,12 +1,12 @@
 /* A small host program of the library: creates an environment and a model,
  * reads a model file (MPS, fixed form; gzip-compressed when its name ends in
- * ".gz"), reports what was read, and deletes everything again.
+ * ".gz"), solves it with the default method, prints the optimum, and
+ * deletes everything again.
  *
  *   korva_example [model-file [file-type]]
  *
  * file-type: 0 free form, 1 fixed form (default).  Without a file the
- * program only prints the library's build information.  This build has no
- * optimiser yet, so the program stops after reading the model. */
+ * program only prints the library's build information. */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -52,7 +52,17 @@ int main(int argc, char **argv) {
             if (line > 0) printf("line %d: %s\n", line, text);
             status = 1;
         } else {
-            printf("No optimiser is built into this version of the library yet; stopping after the read.\n");
+            int solveStatus = 0;
+            double objective = 0.0;
+            err = KXoptimize(model, KX_METHOD_FREE, &solveStatus);
+            if (err == 0) err = KXgetInfo(model, KX_DINFO_POBJ, &objective);
+            if (err == 0) {
+                printf("\nModel status %d, objective value %.10g\n", solveStatus, objective);
+            } else {
+                KXgetErrorMessage(env, err, message);
+                printf("\nKXoptimize: %d %s\n", err, message);
+                status = 1;
+            }
         }
         KXdeleteModel(&model);
     }

@@ -15,8 +15,8 @@ add_test(NAME api.example COMMAND korva_example)
 set_tests_properties(api.example PROPERTIES
   PASS_REGULAR_EXPRESSION "2001: Could not allocate enough memory\\.\nCompiler          : [^\n]+\nVersion           : [^\n]+\nOS                : [^\n]+\nArch              : [^\n]+\nSupports AVX2     : (Yes|No)\nBuilt with AVX2   : No\n")
 
-# The example reads a model file through the MPS reader.
+# The example reads a model file through the MPS reader and solves it.
 add_test(NAME api.example_reads_model
          COMMAND korva_example ${PROJECT_SOURCE_DIR}/../shared/data/netlib/afiro.mps.gz 1)
 set_tests_properties(api.example_reads_model PROPERTIES
-  PASS_REGULAR_EXPRESSION "KXreadMPSFile\\([^)]*afiro\\.mps\\.gz\\): 0 \\(model read\\)")
+  PASS_REGULAR_EXPRESSION "KXreadMPSFile\\([^)]*afiro\\.mps\\.gz\\): 0 \\(model read\\).*Model status 2, objective value -464\\.753142")

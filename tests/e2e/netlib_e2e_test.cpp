@@ -1,0 +1,279 @@
+// The netlib LPs end to end through the shared library: read, solve, and
+// check the optimum, the feasibility of the returned point and a dual
+// certificate built from the returned duals and reduced costs.
+//
+// Models of size class "ci" run by default; KORVA_E2E_ALL=1 adds the
+// "bench" class.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "korva.h"
+
+namespace {
+
+struct NetlibModel {
+    std::string name;
+    std::string file;
+    double optimum;
+};
+
+std::vector<std::string> split_csv(const std::string &line)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) {
+            out.push_back(cur);
+            cur.clear();
+        } else cur += c;
+    }
+    out.push_back(cur);
+    return out;
+}
+
+std::vector<NetlibModel> manifest_models()
+{
+    const char *all = std::getenv("KORVA_E2E_ALL");
+    const bool every = all && *all && std::string(all) != "0";
+    std::vector<NetlibModel> models;
+    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto f = split_csv(line);
+        if (f.size() < 11 || f[0] != "netlib" || f[3] != "LP") continue;
+        if (!every && f[10] != "ci") continue;
+        models.push_back({f[1], f[2], std::strtod(f[8].c_str(), nullptr)});
+    }
+    return models;
+}
+
+bool close_rel(double f, double star, double tol) { return std::fabs(f - star) <= tol * std::max(1.0, std::fabs(star)); }
+
+// The model's LP as the library returns it, and one solve's vectors.
+struct Lp {
+    int n = 0, m = 0, sense = 1;
+    double objconst = 0.0;
+    std::vector<double> c, b, l, u, a;
+    std::vector<char> type;
+    std::vector<int> beg, len, row;
+};
+
+Lp fetch_lp(KXmodel model)
+{
+    Lp lp;
+    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_VARS, &lp.n), 0);
+    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_CONS, &lp.m), 0);
+    int nz = 0;
+    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_NONZ, &nz), 0);
+    lp.c.resize(lp.n);
+    lp.l.resize(lp.n);
+    lp.u.resize(lp.n);
+    lp.b.resize(lp.m);
+    lp.type.resize(lp.m + 1);
+    lp.beg.resize(lp.n + 1);
+    lp.len.resize(lp.n);
+    lp.row.resize(std::max(nz, 1));
+    lp.a.resize(std::max(nz, 1));
+    EXPECT_EQ(KXgetLPData(model, &lp.sense, &lp.objconst, lp.c.data(), lp.b.data(), lp.type.data(), lp.beg.data(),
+                          lp.len.data(), lp.a.data(), lp.row.data(), lp.l.data(), lp.u.data()),
+              0);
+    return lp;
+}
+
+// Primal feasibility of x to 1e-6 relative on every row and bound, and a
+// dual certificate: the reduced costs are c - A'y, signs of y and d agree
+// with the row types and the bounds, and the dual objective equals f.
+void check_certificate(KXmodel model, double f)
+{
+    const Lp lp = fetch_lp(model);
+    std::vector<double> x(lp.n), y(lp.m), d(lp.n), s(lp.m);
+    ASSERT_EQ(KXgetPrimalSolution(model, x.data()), 0);
+    ASSERT_EQ(KXgetDualSolution(model, y.data()), 0);
+    ASSERT_EQ(KXgetReducedCosts(model, d.data()), 0);
+    const double tol = 1e-6;
+
+    std::vector<double> ax(lp.m, 0.0), aty(lp.n, 0.0), rowscale(lp.m, 0.0);
+    for (int j = 0; j < lp.n; ++j)
+        for (int k = lp.beg[j]; k < lp.beg[j] + lp.len[j]; ++k) {
+            ax[lp.row[k]] += lp.a[k] * x[j];
+            aty[j] += lp.a[k] * y[lp.row[k]];
+            rowscale[lp.row[k]] = std::max(rowscale[lp.row[k]], std::fabs(lp.a[k] * x[j]));
+        }
+    for (int j = 0; j < lp.n; ++j) {
+        const double scale = std::max(1.0, std::fabs(x[j]));
+        if (lp.l[j] > -1e30) {
+            EXPECT_GE(x[j], lp.l[j] - tol * scale) << "column " << j;
+        }
+        if (lp.u[j] < 1e30) {
+            EXPECT_LE(x[j], lp.u[j] + tol * scale) << "column " << j;
+        }
+    }
+    for (int i = 0; i < lp.m; ++i) {
+        const double scale = std::max({1.0, std::fabs(lp.b[i]), rowscale[i]});
+        if (lp.type[i] == 'L' || lp.type[i] == 'E') {
+            EXPECT_LE(ax[i], lp.b[i] + tol * scale) << "row " << i;
+        }
+        if (lp.type[i] == 'G' || lp.type[i] == 'E') {
+            EXPECT_GE(ax[i], lp.b[i] - tol * scale) << "row " << i;
+        }
+    }
+
+    // Work in the minimising sense: multiply the dual values by the sense.
+    const double sg = lp.sense;
+    double dobj = lp.objconst;
+    double ymax = 1.0;
+    for (int i = 0; i < lp.m; ++i) ymax = std::max(ymax, std::fabs(y[i]));
+    for (int i = 0; i < lp.m; ++i) {
+        const double yi = sg * y[i];
+        if (lp.type[i] == 'L') {
+            EXPECT_LE(yi, tol * ymax) << "dual sign of row " << i;
+        }
+        if (lp.type[i] == 'G') {
+            EXPECT_GE(yi, -tol * ymax) << "dual sign of row " << i;
+        }
+        dobj += sg * yi * lp.b[i];
+    }
+    for (int j = 0; j < lp.n; ++j) {
+        const double scale = std::max({1.0, std::fabs(lp.c[j]), std::fabs(aty[j])});
+        EXPECT_NEAR(d[j], lp.c[j] - aty[j], tol * scale) << "reduced cost of column " << j;
+        const double dj = sg * d[j];
+        if (dj > tol * scale) {
+            ASSERT_GT(lp.l[j], -1e30) << "column " << j << " prices out below an infinite bound";
+            dobj += sg * dj * lp.l[j];
+        } else if (dj < -tol * scale) {
+            ASSERT_LT(lp.u[j], 1e30) << "column " << j << " prices out above an infinite bound";
+            dobj += sg * dj * lp.u[j];
+        } else {
+            dobj += d[j] * x[j];
+        }
+    }
+    EXPECT_TRUE(close_rel(dobj, f, tol)) << "dual objective " << dobj << " against " << f;
+}
+
+struct Road {
+    const char *name;
+    int method;
+    int prelevel;  // -1: leave the default
+};
+
+class NetlibEndToEnd : public ::testing::TestWithParam<NetlibModel> {
+protected:
+    void SetUp() override
+    {
+        int err = 0;
+        env_ = KXcreateEnv(&err, nullptr);
+        ASSERT_NE(env_, nullptr) << err;
+    }
+    void TearDown() override
+    {
+        if (model_) KXdeleteModel(&model_);
+        if (env_) KXdeleteEnv(&env_);
+    }
+    KXmodel read_model()
+    {
+        int err = 0;
+        KXmodel m = KXcreateModel(env_, &err);
+        EXPECT_NE(m, nullptr);
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + GetParam().file;
+        EXPECT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0) << path;
+        return m;
+    }
+    KXenv env_ = nullptr;
+    KXmodel model_ = nullptr;
+};
+
+TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
+{
+    const Road roads[] = {{"default", KX_METHOD_FREE, -1},
+                          {"primal", KX_METHOD_PSIMPLEX, -1},
+                          {"dual", KX_METHOD_DSIMPLEX, -1},
+                          {"no presolve", KX_METHOD_FREE, 0}};
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        model_ = read_model();
+        if (road.prelevel >= 0) {
+            ASSERT_EQ(KXsetModelIntParameter(model_, KX_IPARAM_LP_PRELEVEL, road.prelevel), 0);
+        }
+        int status = -1;
+        ASSERT_EQ(KXoptimize(model_, road.method, &status), 0);
+        EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << "status " << status;
+        double f = 0.0;
+        ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
+        EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
+        check_certificate(model_, f);
+        KXdeleteModel(&model_);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Netlib, NetlibEndToEnd, ::testing::ValuesIn(manifest_models()),
+                         [](const ::testing::TestParamInfo<NetlibModel> &info) {
+                             std::string s = info.param.name;
+                             std::replace(s.begin(), s.end(), '-', '_');
+                             return s;
+                         });
+
+// Warm start: after a cost change the re-solve starts from the kept basis,
+// takes far fewer iterations than a cold solve and reaches the same optimum.
+TEST(NetlibWarmStart, ObjectiveChangeResolvesFromTheKeptBasis)
+{
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/25fv47.mps.gz";
+    auto solve = [&](KXmodel m, double *f, int *iters) {
+        int status = -1;
+        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+        ASSERT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL);
+        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, f), 0);
+        ASSERT_EQ(KXgetInfo(m, KX_IINFO_SIM_ITER, iters), 0);
+    };
+    KXmodel warm = KXcreateModel(env, &err);
+    ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
+    double f0 = 0.0;
+    int cold0 = 0;
+    solve(warm, &f0, &cold0);
+
+    // Raise the cost of a column that is positive at the optimum.
+    int n = 0;
+    ASSERT_EQ(KXgetInfo(warm, KX_IINFO_NUM_VARS, &n), 0);
+    std::vector<double> x(n);
+    ASSERT_EQ(KXgetPrimalSolution(warm, x.data()), 0);
+    int j = 0;
+    while (j < n && x[j] <= 1e-6) ++j;
+    ASSERT_LT(j, n);
+    double cj = 0.0, lj = 0.0, uj = 0.0;
+    char vt = 0;
+    int nnz = 0;
+    ASSERT_EQ(KXgetLPVariableDataj(warm, j, &vt, &cj, &lj, &uj, &nnz, nullptr, nullptr), 0);
+    const double newc = cj + 1.0 + std::fabs(cj);
+    ASSERT_EQ(KXmodifyObjective(warm, 1, &j, &newc), 0);
+    double fw = 0.0;
+    int warmIters = 0;
+    solve(warm, &fw, &warmIters);
+
+    KXmodel cold = KXcreateModel(env, &err);
+    ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
+    ASSERT_EQ(KXmodifyObjective(cold, 1, &j, &newc), 0);
+    double fc = 0.0;
+    int coldIters = 0;
+    solve(cold, &fc, &coldIters);
+
+    EXPECT_TRUE(close_rel(fw, fc, 1e-6)) << fw << " against " << fc;
+    EXPECT_LT(warmIters * 4, coldIters) << "warm " << warmIters << " cold " << coldIters;
+    KXdeleteModel(&warm);
+    KXdeleteModel(&cold);
+    KXdeleteEnv(&env);
+}
+
+}  // namespace
