@@ -7,6 +7,7 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_rules.h"
+#include "simplex/glp.h"
 
 extern "C" void KXfreeSolverMemory(KXmodel model);
 
@@ -19,6 +20,30 @@ bool bad_index(int k, int n) { return k < 0 || k >= n; }
 void drop_instance(KXmodel m)
 {
     if (m->glp) kxi_mod_free_solver_memory(m, 1);
+}
+
+/* New costs go straight into the kept instance, in its own form: scaled by
+ * the column and objective factors, negated for a mirrored column and for
+ * a maximisation.  The basis and its factors stay, so the next solve
+ * starts from them.  An instance carrying an objective row or saved costs
+ * is released instead. */
+void patch_costs(KXmodel m, int n, const int *cols, const double *values)
+{
+    glp *g = m->glp;
+    if (!g) return;
+    if ((g->spxflags & SPXF_OBJROW_ADDED) || g->costorig || g->objvar || g->n != m->n_vars) {
+        drop_instance(m);
+        return;
+    }
+    const double osc = g->oscal > 0.0 ? g->oscal : 1.0;
+    for (int k = 0; k < n; ++k) {
+        const int j = cols[k];
+        double v = values[k] * osc;
+        if (g->scal && g->cscal) v *= g->cscal[j];
+        if (g->cneg && g->cneg[j]) v = -v;
+        if (g->objsense == -1) v = -v;
+        g->cost[j] = v;
+    }
 }
 
 int check_bounds(KXmodel m, int n, const int *cols, const double *values, const double *current, int *changed)
@@ -219,7 +244,7 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
                                 [&](external_solver_ops *o) {
                                     return o->ModifyObjective(m, m->ext_task, n, cols, values);
                                 });
-    if (n > 0) drop_instance(m);
+    if (n > 0) patch_costs(m, n, cols, values);
     KXdeleteJacobian(m);
     if (ModelSolution *s = m->sol) {
         if (s->basic_status != KXI_STATUS_UNLOADED) s->basic_status = KXI_STATUS_LOADED;
