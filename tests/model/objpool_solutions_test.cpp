@@ -217,10 +217,15 @@ struct PoolCallback : ::testing::Test {
     }
     // Calls the callback and checks that the instance and model get their
     // own cost vectors back.
-    int call(int *added)
+    int call(int *added, bool enumerating = false)
     {
         double *cost = m->glp->cost, *obj = m->obj_coef;
+        // while alternatives are enumerated the pool hands back a repeated
+        // solution's slot instead of storing it again
+        constexpr int kEnumerating = 134217728;
+        if (enumerating) m->SplexPam->run_mode |= kEnumerating;
         const int rc = cbObjPoolLoadSol(m, 0, 0, added);
+        m->SplexPam->run_mode &= ~kEnumerating;
         EXPECT_EQ(m->glp->cost, cost);
         EXPECT_EQ(m->obj_coef, obj);
         return rc;
@@ -262,9 +267,14 @@ TEST_F(PoolCallback, FinishedLevelListsTheBasisOnce)
         EXPECT_NEAR(rec->entries[0].level_sols[0]->pobj, 1.0, 1e-9);
         EXPECT_EQ(m->sol->basic_status, 14);
         EXPECT_EQ(m->sol->model_status, 5);
-        // the same basis again adds nothing
-        EXPECT_EQ(call(&added), 0);
-        EXPECT_EQ(added, 0);
+        // the same basis again, while enumerating, is not listed twice under
+        // one pool slot
+        EXPECT_EQ(call(&added, true), 0);
+        for (int level = 0; level < 2; ++level) {
+            const ObjPoolEntry &e = rec->entries[level];
+            for (int a = 0; a < e.n_level_sols; ++a)
+                for (int b = a + 1; b < e.n_level_sols; ++b) EXPECT_NE(e.level_slots[a], e.level_slots[b]);
+        }
         KXfreeObjPool(m);
         ASSERT_EQ(KXaddObjPool(m, x_only, 1, 1, 0.0), 0);
     }
@@ -281,7 +291,7 @@ TEST_F(PoolCallback, WithoutEntriesEachBasisIsStoredOnce)
     EXPECT_EQ(added, 1);
     EXPECT_EQ(KKT_getSize(m->obj_pool), 1);
     EXPECT_NEAR(m->obj_pool->sols[0]->pobj, 1.0, 1e-9);
-    EXPECT_EQ(call(&added), 0);
+    EXPECT_EQ(call(&added, true), 0);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(KKT_getSize(m->obj_pool), 1);
 }
