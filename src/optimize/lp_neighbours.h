@@ -1,26 +1,22 @@
-/* Routines of the optimisation dispatch that the LP road calls and that
- * may not be linked in yet: referenced weakly, each call site falls back to
- * 2029 while the routine is absent (docs/stand-ins.md). */
+/* Routines the LP road shares between its files: the outside-solver task,
+ * the top-level test and the release of a model's simplex instance. */
 #ifndef KORVA_OPTIMIZE_LP_NEIGHBOURS_H
 #define KORVA_OPTIMIZE_LP_NEIGHBOURS_H
 
 #include "korva.h"
+#include "optimize/dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define KXI_WEAK __attribute__((weak))
-int KXtrivialOptimizer(KXmodel model) KXI_WEAK;
-int BarrierOptimizer(KXmodel model, int print_level, int prelevel) KXI_WEAK;
-int KXI_choose_orient(KXmodel model, int method) KXI_WEAK;
-int KXIoptimizeDual(KXmodel model, int method, int *status) KXI_WEAK;
-int kxi_solvelp_decomp(KXmodel model, int method, int *done) KXI_WEAK;
-#undef KXI_WEAK
 
 /* The outside-solver task (lp_outside.cpp). */
 int optimizeExternalTask(KXmodel model, int method, int prelevel);
 int setup_external_task(KXmodel model, int *task);
+int setup_external_params(KXmodel model, int discrete, int *reads, int *reads_ok, int *writes, int *writes_ok);
+int MSK_ExternalSolvercbfunc(KXmodel model, int location, void *task);
+void MSK_ExternalSolver_log(KXmodel model, const char *line, void *unused);
 /* Sets an integer parameter of the model's outside copy, when it has one. */
 int kxi_ext_set_int(KXmodel model, int id, int value);
 /* Loads the model's basis into its outside copy. */

@@ -272,7 +272,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
         grow_counts(&model->pivact_row, &model->pivact_row_cap, std::max(model->n_cons, model->n_cons_cap)))
         return KXERR_OUT_OF_MEMORY;
     if (model->n_cons == 0 || model->n_vars == 0)
-        return KXtrivialOptimizer ? KXtrivialOptimizer(model) : KXERR_NOT_SUPPORTED;
+        return KXtrivialOptimizer(model);
 
     SplexPam *sp = model->SplexPam;
     const int external = iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
@@ -286,9 +286,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
                 if (int rc = KXallocateSolution(model)) return rc;
             model->sol->method = 3 + 1;
             KXsetModelIntParameter(model, KX_IPARAM_SOLVER_RESTART, 0);
-            result = BarrierOptimizer ? BarrierOptimizer(model, iparam(model, KX_IPARAM_LP_PRINTLEVEL),
-                                                         iparam(model, KX_IPARAM_LP_PRELEVEL))
-                                      : KXERR_NOT_SUPPORTED;
+            result = BarrierOptimizer(model, iparam(model, KX_IPARAM_LP_PRINTLEVEL), iparam(model, KX_IPARAM_LP_PRELEVEL));
         }
         if (result == 0) {
             model->running_solver = 2;
