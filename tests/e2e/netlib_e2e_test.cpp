@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct NetlibModel {
     std::string file;
     double optimum;
 };
+
+void PrintTo(const NetlibModel &m, std::ostream *os) { *os << m.name; }
 
 std::vector<std::string> split_csv(const std::string &line)
 {
