@@ -1,5 +1,6 @@
 /* Routines the LP road shares between its files: the outside-solver task,
- * the top-level test and the release of a model's simplex instance. */
+ * the top-level test, the release of a model's simplex instance and
+ * parameter reads with a fallback. */
 #ifndef KORVA_OPTIMIZE_LP_NEIGHBOURS_H
 #define KORVA_OPTIMIZE_LP_NEIGHBOURS_H
 
@@ -28,6 +29,18 @@ int kxi_lp_top_level(KXmodel model);
 void kxi_lp_drop_instance(KXmodel model);
 
 #ifdef __cplusplus
+}
+
+/* A model parameter, or the fallback when it cannot be read. */
+inline int kxi_lp_iparam(KXmodel model, int id, int fallback = 0)
+{
+    int v = fallback;
+    return KXgetModelIntParameter(model, id, &v) ? fallback : v;
+}
+inline double kxi_lp_dparam(KXmodel model, int id, double fallback = 0.0)
+{
+    double v = fallback;
+    return KXgetModelDouParameter(model, id, &v) ? fallback : v;
 }
 #endif
 

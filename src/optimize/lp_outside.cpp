@@ -20,19 +20,6 @@ namespace {
 
 external_solver_ops *ops_of(KXmodel model) { return model && model->env ? model->env->divivizOps : nullptr; }
 
-int iparam(KXmodel model, int id, int fallback = 0)
-{
-    int v = fallback;
-    if (KXgetModelIntParameter(model, id, &v)) return fallback;
-    return v;
-}
-
-double dparam(KXmodel model, int id, double fallback = 0.0)
-{
-    double v = fallback;
-    if (KXgetModelDouParameter(model, id, &v)) return fallback;
-    return v;
-}
 
 /* Discrete columns: integers, set members and semicontinuous columns. */
 int discrete_count(KXmodel model)
@@ -91,10 +78,10 @@ int MSK_ExternalSolvercbfunc(KXmodel model, int location, void *task)
     double limit;
     if (model->sol) {
         start = model->sol->solve_start;
-        limit = dparam(model, KX_DPARAM_SOLVER_TIMLMT, -1.0);
+        limit = kxi_lp_dparam(model, KX_DPARAM_SOLVER_TIMLMT, -1.0);
     } else if (model->mipsol) {
         start = model->mipsol->start;
-        limit = dparam(model, KX_DPARAM_MIP_TIMLIM, -1.0);
+        limit = kxi_lp_dparam(model, KX_DPARAM_MIP_TIMLIM, -1.0);
     } else {
         return 0;
     }
@@ -166,7 +153,7 @@ int setup_external_task(KXmodel model, int *task)
     if (task) task[0] = 0;
     if (model->ext_task) return 0;
     const int caller = task ? task[1] : 0;
-    const int print = std::max(iparam(model, KX_IPARAM_LP_PRINTLEVEL), iparam(model, KX_IPARAM_MIP_PRINTLEVEL));
+    const int print = std::max(kxi_lp_iparam(model, KX_IPARAM_LP_PRINTLEVEL), kxi_lp_iparam(model, KX_IPARAM_MIP_PRINTLEVEL));
     if (task && print > 2) KXlogmod(model, 1, "\nSetting up external model, caller:%d", caller);
     int err = 0;
     model->ext_task = ops->CreateModel ? ops->CreateModel(model, ops->ext_env, &err) : nullptr;
@@ -178,7 +165,7 @@ int setup_external_task(KXmodel model, int *task)
                                   model->col_beg, model->col_len, model->coef, model->row_ndx, model->lower,
                                   model->upper))
         return lrc;
-    const int id = iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
+    const int id = kxi_lp_iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
     if (id == 2 || id == 4) rc = setup_external_params(model, discrete, nullptr, nullptr, nullptr, nullptr);
     if (ops->LoadVarType && model->var_type)
         if (int vrc = ops->LoadVarType(model, model->ext_task, model->var_type)) return vrc;
@@ -197,9 +184,9 @@ int setup_external_task(KXmodel model, int *task)
         if (ops->vendor_id == 1) {
             bool on;
             if (model->n_vars > n_cont)
-                on = iparam(model, KX_IPARAM_MIP_PRINTLEVEL) > (task && caller == 0 ? 4 : 0);
+                on = kxi_lp_iparam(model, KX_IPARAM_MIP_PRINTLEVEL) > (task && caller == 0 ? 4 : 0);
             else
-                on = iparam(model, KX_IPARAM_LP_PRINTLEVEL) > 0;
+                on = kxi_lp_iparam(model, KX_IPARAM_LP_PRINTLEVEL) > 0;
             if (on)
                 ops->SetLOGfunc(model, model->ext_task, MSK_ExternalSolver_log, model);
             else
@@ -227,7 +214,7 @@ int kxi_ext_load_basis(KXmodel model)
 int optimizeExternalTask(KXmodel model, int method, int prelevel)
 {
     if (!model) return KXERR_ILLEGAL_NULL_POINTER;
-    const int id = iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
+    const int id = kxi_lp_iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
     KXenv env = model->env;
     if (!env->divivizOps) {
         auto short_name = [](const char *name) { return !name || std::strlen(name) < 2; };
@@ -247,9 +234,9 @@ int optimizeExternalTask(KXmodel model, int method, int prelevel)
     int task[2] = {0, 0};
     if (!model->ext_task)
         if (int rc = setup_external_task(model, task)) return model->err_optim = rc;
-    const double T = dparam(model, KX_DPARAM_SOLVER_TIMLMT, -1.0);
+    const double T = kxi_lp_dparam(model, KX_DPARAM_SOLVER_TIMLMT, -1.0);
     double freq = T > 3000 ? 60 : T > 100 ? 10 : T > 10 ? 3 : 1;
-    if (model->callback) freq = std::min(freq, std::max(1.0, dparam(model, KX_DPARAM_CALLBACKFREQ, 0.5)));
+    if (model->callback) freq = std::min(freq, std::max(1.0, kxi_lp_dparam(model, KX_DPARAM_CALLBACKFREQ, 0.5)));
     if (ops->SetModelDouParameter) ops->SetModelDouParameter(model, model->ext_task, KX_DPARAM_CALLBACKFREQ, freq);
     int level = prelevel;
     if (model->SplexPam && model->SplexPam->presolve_mode) KXgetEnvIntParameter(env, KX_IPARAM_LP_PRELEVEL, &level);
@@ -277,7 +264,7 @@ int optimizeExternalTask(KXmodel model, int method, int prelevel)
             s->basic_status = 2;
         }
         if (s->basic_status != 13) {
-            const double tol = 10.0 * dparam(model, KX_DPARAM_SOLVER_FEASTOL, 1e-7);
+            const double tol = 10.0 * kxi_lp_dparam(model, KX_DPARAM_SOLVER_FEASTOL, 1e-7);
             int basics = 0;
             bool broken = false;
             for (int j = 0; j < model->n_vars; ++j) {

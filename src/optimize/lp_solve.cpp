@@ -34,19 +34,6 @@ int run_simplex(KXmodel model, int method, bool reopt)
     return reopt ? KXsplexReoptimize(model, method) : KXsplexOptimize(model, method);
 }
 
-int iparam(KXmodel model, int id, int fallback = 0)
-{
-    int v = fallback;
-    if (KXgetModelIntParameter(model, id, &v)) return fallback;
-    return v;
-}
-
-double dparam(KXmodel model, int id, double fallback = 0.0)
-{
-    double v = fallback;
-    if (KXgetModelDouParameter(model, id, &v)) return fallback;
-    return v;
-}
 
 /* Grows a pivot-activity array to `need` entries, new entries zero. */
 int grow_counts(int **arr, int *cap, int need)
@@ -206,7 +193,7 @@ void kxi_lp_drop_instance(KXmodel model)
 int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
 {
     if (!model || !chosen) return KXERR_ILLEGAL_NULL_POINTER;
-    const bool ext = iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL) != 0;
+    const bool ext = kxi_lp_iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL) != 0;
     /* An instance built before rows or columns changed cannot continue. */
     if (model->glp && (model->glp->m != model->n_cons || model->glp->n < model->n_vars)) discard_instance(model);
     const bool resident = ext ? model->ext_task != nullptr : model->glp != nullptr;
@@ -215,7 +202,7 @@ int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
         const bool analysis = model->IISPam && model->IISPam->analysis_active && (model->iis_info || model->ius_info);
         m0 = analysis && !resident ? 1 : 2;
     }
-    const bool restart = iparam(model, KX_IPARAM_SOLVER_RESTART) != 0;
+    const bool restart = kxi_lp_iparam(model, KX_IPARAM_SOLVER_RESTART) != 0;
     if (restart) {
         if (resident && ext)
             kxi_ext_set_int(model, KX_IPARAM_SOLVER_RESTART, 1);
@@ -256,10 +243,10 @@ int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
         *chosen = m0;
     } else if (!s) {
         *chosen = e == KXI_EVENT_DUAL_INFEAS ? 1 : 2;
-    } else if (s->pinfeas < dparam(model, KX_DPARAM_SOLVER_FEASTOL, 1e-7)) {
+    } else if (s->pinfeas < kxi_lp_dparam(model, KX_DPARAM_SOLVER_FEASTOL, 1e-7)) {
         *chosen = 1;
     } else {
-        *chosen = s->dinfeas < dparam(model, KX_DPARAM_SOLVER_OPTTOL, 1e-7) ? 2 : 1;
+        *chosen = s->dinfeas < kxi_lp_dparam(model, KX_DPARAM_SOLVER_OPTTOL, 1e-7) ? 2 : 1;
     }
     return 0;
 }
@@ -275,7 +262,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
         return KXtrivialOptimizer(model);
 
     SplexPam *sp = model->SplexPam;
-    const int external = iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
+    const int external = kxi_lp_iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
     int result = 0;
     if (method == 3 || method == 14) {
         if (method == 14 && !external) return KXERR_NOT_SUPPORTED;
@@ -286,7 +273,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
                 if (int rc = KXallocateSolution(model)) return rc;
             model->sol->method = 3 + 1;
             KXsetModelIntParameter(model, KX_IPARAM_SOLVER_RESTART, 0);
-            result = BarrierOptimizer(model, iparam(model, KX_IPARAM_LP_PRINTLEVEL), iparam(model, KX_IPARAM_LP_PRELEVEL));
+            result = BarrierOptimizer(model, kxi_lp_iparam(model, KX_IPARAM_LP_PRINTLEVEL), kxi_lp_iparam(model, KX_IPARAM_LP_PRELEVEL));
         }
         if (result == 0) {
             model->running_solver = 2;
@@ -308,7 +295,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
         ModelSolution *s = model->sol;
         s->method = m + 1;
         s->method_asked = method;
-        const int saved_scale = iparam(model, KX_IPARAM_LP_SCALE, -1);
+        const int saved_scale = kxi_lp_iparam(model, KX_IPARAM_LP_SCALE, -1);
         KXsetModelIntParameter(model, KX_IPARAM_SOLVER_RESTART, 0);
         if (external) {
             result = outside_step(model, m);
@@ -327,7 +314,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
             }
             int e = do_the_event_check(model, result);
             int p = 0;
-            int print = iparam(model, KX_IPARAM_LP_PRINTLEVEL);
+            int print = kxi_lp_iparam(model, KX_IPARAM_LP_PRINTLEVEL);
             while (e != 0) {
                 s = model->sol;
                 if (s && model->glp) {
@@ -388,7 +375,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
         if (progress_check(model, m == 1 ? 0 : 1, top)) result = KXERR_USER_INTERRUPT;
         if (sp) sp->lp_drv = 0;
     }
-    if (iparam(model, KX_IPARAM_PROFILER_LEVEL) & 512) show_histogram(model);
+    if (kxi_lp_iparam(model, KX_IPARAM_PROFILER_LEVEL) & 512) show_histogram(model);
     return result;
 }
 
