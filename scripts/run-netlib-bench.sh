@@ -60,7 +60,7 @@ timed() {
     tail -1 "$tmp/time"
 }
 
-tail -n +2 "$data/MANIFEST.csv" | while IFS= read -r line; do
+tail -n +2 "$data/MANIFEST.csv" | tr -d '\r' | while IFS= read -r line; do
     IFS=, read -r coll name file kind _ <<< "$line"
     [ "$coll" = netlib ] && [ "$kind" = LP ] || continue
     class="${line##*,}"
