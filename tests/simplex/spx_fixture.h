@@ -69,4 +69,33 @@ struct SpxFixture : ::testing::Test {
     }
 };
 
+/* Two-variable LP: columns x, y, both in [0, inf). */
+inline LpData lp2(int sense, std::vector<double> c, std::string types, std::vector<double> b, std::vector<double> a_x,
+           std::vector<double> a_y)
+{
+    LpData d;
+    d.m = static_cast<int>(b.size());
+    d.n = 2;
+    d.sense = sense;
+    d.c = c;
+    d.b = b;
+    d.types = types;
+    d.lo = {0.0, 0.0};
+    d.up = {1e30, 1e30};
+    d.beg = {0};
+    for (int i = 0; i < d.m; ++i)
+        if (a_x[i] != 0.0) {
+            d.rows.push_back(i);
+            d.val.push_back(a_x[i]);
+        }
+    d.beg.push_back(static_cast<int>(d.rows.size()));
+    for (int i = 0; i < d.m; ++i)
+        if (a_y[i] != 0.0) {
+            d.rows.push_back(i);
+            d.val.push_back(a_y[i]);
+        }
+    d.beg.push_back(static_cast<int>(d.rows.size()));
+    return d;
+}
+
 #endif
