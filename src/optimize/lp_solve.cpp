@@ -1,6 +1,7 @@
 /* One LP solve: method choice with warm start, the simplex run, and the
  * recovery loop that re-solves with other scaling and warm-start settings
  * when the event check finds the result unreliable. */
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -233,6 +234,7 @@ int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
                  * setter would replace it by the slack basis. */
                 g->niter = 1;
                 g->xstat = XSTAT_CONT;
+                g->slackbas = 0;
             } else {
                 kxi_lp_drop_instance(model);
             }
@@ -347,6 +349,10 @@ int ydo_the_lp_opt(KXmodel model, int method)
                     if (keep_cutoff) KXsetModelDouParameter(model, KX_DPARAM_SOLVER_CUTOFFVAL, cutoff);
                     pick_imethod_lp(model, e, m, &m);
                 }
+                if (model->glp) {
+                    model->glp->niter = 0;
+                    model->glp->niter0 = s->carry_sim_iter;
+                }
                 result = run_simplex(model, m, model->glp != nullptr);
                 if (result != 0) {
                     const bool reused = sp && sp->instance_reused;
@@ -367,7 +373,8 @@ int ydo_the_lp_opt(KXmodel model, int method)
         KXsetModelIntParameter(model, KX_IPARAM_LP_SCALE, saved_scale);
         s = model->sol;
         if (s && model->glp) {
-            s->sim_iter = model->glp->niter0 + model->glp->niter;
+            /* a fresh instance of a retry carries none of the earlier runs */
+            s->sim_iter = std::max(model->glp->niter0, s->carry_sim_iter) + model->glp->niter;
             s->carry_sim_iter = 0;
             update_lufact_count(model, model->glp);
             model->glp->niter = model->glp->niter0 = 0;

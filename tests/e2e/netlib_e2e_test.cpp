@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -274,6 +275,48 @@ TEST(NetlibWarmStart, ObjectiveChangeResolvesFromTheKeptBasis)
 
     EXPECT_TRUE(close_rel(fw, fc, 1e-6)) << fw << " against " << fc;
     EXPECT_LT(warmIters * 4, coldIters) << "warm " << warmIters << " cold " << coldIters;
+    KXdeleteModel(&warm);
+    KXdeleteModel(&cold);
+    KXdeleteEnv(&env);
+}
+
+}  // namespace
+
+namespace {
+
+// A basis written after a solve and read into a fresh model of the same
+// file starts that model's solve: same optimum, fewer iterations.
+TEST(NetlibWarmStart, BasisFileCarriesTheOptimalBasis)
+{
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
+    const std::string bas = ::testing::TempDir() + "korva_e2e_afiro.bas";
+    auto solve = [&](KXmodel m, double *f, int *iters) {
+        int status = -1;
+        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+        ASSERT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
+        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, f), 0);
+        ASSERT_EQ(KXgetInfo(m, KX_IINFO_SIM_ITER, iters), 0);
+    };
+    KXmodel cold = KXcreateModel(env, &err);
+    ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
+    double fc = 0.0;
+    int coldIters = 0;
+    solve(cold, &fc, &coldIters);
+    EXPECT_TRUE(close_rel(fc, -4.6475314286E+02, 1e-9)) << fc;
+    ASSERT_EQ(KXwriteBasis(cold, bas.c_str(), 1), 0);
+
+    KXmodel warm = KXcreateModel(env, &err);
+    ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
+    ASSERT_EQ(KXreadBasis(warm, bas.c_str(), 1), 0);
+    double fw = 0.0;
+    int warmIters = 0;
+    solve(warm, &fw, &warmIters);
+    EXPECT_TRUE(close_rel(fw, fc, 1e-9)) << fw << " against " << fc;
+    EXPECT_LT(warmIters, coldIters);
+    std::remove(bas.c_str());
     KXdeleteModel(&warm);
     KXdeleteModel(&cold);
     KXdeleteEnv(&env);
