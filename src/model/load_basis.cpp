@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "model/load_basis.h"
+
+#include "lpsolve/spx_driver.h"
+#include "simplex/glp.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "simplex/splex_pam.h"
@@ -103,7 +106,22 @@ extern "C" int KXwriteBasis(KXmodel pModel, const char *pszFname, int nFormat)
     if (pszFname == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
     /* arrays sized as KXgetBasis fills them: cut-pool rows included */
     std::vector<int> cs(static_cast<size_t>(m->n_vars) + 1), rs(static_cast<size_t>(kxi_solution_rows(m)) + 1);
-    const int rc = KXgetBasis(m, cs.data(), rs.data());
+    int rc = KXgetBasis(m, cs.data(), rs.data());
+    if (nFormat < 0 && m->glp) {
+        /* The instance's current state goes into the record first. */
+        glp *g = m->glp;
+        if (g->xsol && g->cbas && g->dj) {
+            compsol(g, g->xbas, g->xsol);
+            /* putsolution turns the signs of some duals in place */
+            std::vector<double> duals(g->dj, g->dj + (static_cast<size_t>(g->n) + static_cast<size_t>(g->m)));
+            rc = putsolution(m, g, g->xstat, g->xsol, duals.data(), 0);
+            if (rc != 0) return rc;
+        }
+        const int busy = m->busy;
+        m->busy = 0;
+        rc = KXgetBasis(m, cs.data(), rs.data());
+        m->busy = busy;
+    }
     if (rc != 0) return rc;
     switch (form) {
     case 1: {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -307,6 +308,16 @@ TEST(NetlibWarmStart, BasisFileCarriesTheOptimalBasis)
     solve(cold, &fc, &coldIters);
     EXPECT_TRUE(close_rel(fc, -4.6475314286E+02, 1e-9)) << fc;
     ASSERT_EQ(KXwriteBasis(cold, bas.c_str(), 1), 0);
+    // the negative form installs the kept instance's state first: same file
+    const std::string bas2 = ::testing::TempDir() + "korva_e2e_afiro_instance.bas";
+    ASSERT_EQ(KXwriteBasis(cold, bas2.c_str(), -1), 0);
+    {
+        std::ifstream a(bas, std::ios::binary), b(bas2, std::ios::binary);
+        const std::string fa((std::istreambuf_iterator<char>(a)), {}), fb((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_FALSE(fa.empty());
+        EXPECT_EQ(fa, fb);
+    }
+    std::remove(bas2.c_str());
 
     KXmodel warm = KXcreateModel(env, &err);
     ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
