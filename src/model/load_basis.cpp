@@ -5,7 +5,10 @@
 
 #include "model/load_basis.h"
 
+#include "env/env.h"
 #include "lpsolve/spx_driver.h"
+#include "optimize/external_ops.h"
+#include "simplex/bases.h"
 #include "simplex/glp.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
@@ -64,9 +67,30 @@ extern "C" int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *p
     if (rc == 0) rc = check_rows(panRowStatus, rows);
     if (rc != 0) return rc;
     KXfreePresolvMemory(m);
-    /* A simplex instance kept from the last solve is released: the next
-     * solve starts from the basis in the solution record. */
-    if (m->glp) KXfreeSolverMemory(m);
+    /* A simplex instance kept from the last solve starts from the basis;
+     * one that cannot be reused is released. */
+    if (m->glp) {
+        const bool cuts_off = m->cut_pool && m->cut_pool->n_rows > 0 && m->cut_flag == 0;
+        if (cuts_off) {
+            KXfreeSolverMemory(m);
+        } else {
+            glp *g = m->glp;
+            int basics = 0;
+            rc = kxi_load_basis(g, panRowStatus, rows, panColStatus, m->n_vars, &basics);
+            if (rc != 0) {
+                g->slackbas = 1;
+                return rc;
+            }
+            if (basics != g->m) {
+                KXfreeSolverMemory(m);
+                if (m->sol) m->sol->basic_status = KX_STATUS_UNLOADED;
+                return KXERR_INVALID_BASIS;
+            }
+            g->niter = 1;
+            g->xstat = XSTAT_CONT;
+            g->slackbas = 0;
+        }
+    }
     if (!m->sol || m->sol->rows_cap < rows || m->sol->cols_cap < m->n_vars) {
         rc = m->sol ? KXreallocateSolution(m) : KXallocateSolution(m);
         if (rc != 0) return rc;
@@ -75,6 +99,17 @@ extern "C" int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *p
     for (int j = 0; j < m->n_vars; ++j) s->col_status[j] = panColStatus[j];
     for (int i = 0; i < rows; ++i) s->row_status[i] = panRowStatus[i];
     s->basic_status = KX_STATUS_LOADED;
+    /* An outside copy of the model gets the basis too, seeing the rows the
+     * basis covers. */
+    external_solver_ops *ops = m->env ? m->env->divivizOps : nullptr;
+    if (m->ext_task && ops && ops->LoadBasis) {
+        const int n_cons = m->n_cons;
+        m->n_cons = rows;
+        rc = ops->LoadBasis(m, m->ext_task, panColStatus, panRowStatus);
+        m->n_cons = n_cons;
+        if (rc != 0 && m->glp) m->glp->slackbas = 1;
+        return rc;
+    }
     return 0;
 }
 

@@ -334,3 +334,41 @@ TEST(NetlibWarmStart, BasisFileCarriesTheOptimalBasis)
 }
 
 }  // namespace
+
+namespace {
+
+// A basis loaded into a solved model goes into its kept simplex instance:
+// the optimal basis re-solves in no iteration; a basis without basic
+// entries is repaired by the instance and the model still solves.
+TEST(NetlibWarmStart, LoadedBasisPrimesTheKeptInstance)
+{
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
+    KXmodel m = KXcreateModel(env, &err);
+    ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
+    int status = -1, n = 0, rows = 0, iters = -1;
+    ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_VARS, &n), 0);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_CONS, &rows), 0);
+    std::vector<int> cs(n), rs(rows);
+    ASSERT_EQ(KXgetBasis(m, cs.data(), rs.data()), 0);
+
+    ASSERT_EQ(KXloadBasis(m, cs.data(), rs.data()), 0);
+    ASSERT_EQ(KXoptimize(m, KX_METHOD_DSIMPLEX, &status), 0);
+    EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_SIM_ITER, &iters), 0);
+    EXPECT_EQ(iters, 0);
+
+    std::vector<int> nonbasic(n, -1), rows_nonbasic(rows, -1);
+    EXPECT_EQ(KXloadBasis(m, nonbasic.data(), rows_nonbasic.data()), 0);
+    ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+    double f = 0.0;
+    ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
+    EXPECT_TRUE(close_rel(f, -4.6475314286E+02, 1e-9)) << f;
+    KXdeleteModel(&m);
+    KXdeleteEnv(&env);
+}
+
+}  // namespace

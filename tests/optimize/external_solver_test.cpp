@@ -146,3 +146,24 @@ TEST_F(Relay, RemovalWithoutATableOrWithoutDeleteEnv)
 }
 
 }  // namespace
+
+namespace {
+
+// A basis loaded into a model with an outside copy reaches that copy, and
+// the copy's answer is the call's answer.
+TEST_F(Relay, LoadedBasisReachesTheOutsideCopy)
+{
+    double c[2] = {1, 1}, rhs[1] = {1}, v[2] = {1, 1}, lo[2] = {0, 0}, up[2] = {1, 1};
+    int beg[3] = {0, 1, 2}, ndx[2] = {0, 0};
+    ASSERT_EQ(KXloadLPData(a, 1, 2, 1, 0.0, c, rhs, "G", 2, beg, nullptr, v, ndx, lo, up), 0);
+    ASSERT_EQ(FakeRelay::install(env, 1), 0);
+    FakeRelay::attach(a, &a->ext_task);
+    int cs[2] = {0, -1}, rs[1] = {-1};
+    ASSERT_EQ(KXloadBasis(a, cs, rs), 0);
+    EXPECT_EQ(F::count("LoadBasis"), 1);
+    F::rc["LoadBasis"] = KXERR_NOT_SUPPORTED;
+    EXPECT_EQ(KXloadBasis(a, cs, rs), KXERR_NOT_SUPPORTED);
+    EXPECT_EQ(F::count("LoadBasis"), 2);
+}
+
+}  // namespace
