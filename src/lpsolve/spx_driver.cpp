@@ -4,6 +4,7 @@
  * asks for the other variant. */
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "env/memory.h"
 #include "lpsolve/lp_presolve.h"
@@ -12,6 +13,7 @@
 #include "lu/lu_dispatch.h"
 #include "model/art_columns.h"
 #include "model/model.h"
+#include "model/profiler.h"
 #include "model/model_results.h"
 #include "model/model_stats.h"
 #include "simplex/bases.h"
@@ -126,12 +128,19 @@ int kxi_spx_is_scaled(const glp *g)
     return (g->spxflags & SPXF_SCALED) && g->scal > 0 && g->rscal && g->cscal;
 }
 
-int kxi_spx_count_event(KXmodel model, const char *)
+int kxi_spx_count_event(KXmodel model, const char *name)
 {
-    /* The event counters are kept in the model's profiler record; without
-     * one nothing is counted. */
-    if (!model || !model->SplexPam || !(model->SplexPam->profiler_level & kEventCounters)) return 0;
+    /* The event counters are kept in the model's counter table, found by
+     * their names in the built-in schema; without a table nothing is
+     * counted. */
+    if (!model || !name || !model->SplexPam || !(model->SplexPam->profiler_level & kEventCounters)) return 0;
     if (!model->counters) return 0;
+    const counter_entry *schema = KXIcounterSchema();
+    for (int id = 0; id < KXI_PROF_LAST; ++id) {
+        if (std::strcmp(schema[id].name, name) != 0) continue;
+        kxi_prof_count_event(model, id);
+        return static_cast<const counter_entry *>(model->counters)[id].count;
+    }
     return 0;
 }
 

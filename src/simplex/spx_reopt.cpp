@@ -10,6 +10,7 @@
 #include "simplex/lu_calls.h"
 #include "simplex/splex_pam.h"
 #include "simplex/spx_solve.h"
+#include "model/profiler.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ std::atomic<int32_t> g_nreopt{0};
 
 /* The model's count of reoptimisations in its profile record; the record
  * does not exist yet, so nothing is counted (cnt 0). */
+/* Counts the reoptimisation in the model's event counters (when kept). */
 int32_t bump_profile(KXmodel model)
 {
-    (void)model;
-    return 0;
+    kxi_prof_count_event(model, KXI_CNT_REOPT);
+    if (!model || !model->counters) return 0;
+    return static_cast<const counter_entry *>(model->counters)[KXI_CNT_REOPT].count;
 }
 
 double safe_div(double a, double b) { return a / b; }
