@@ -53,6 +53,9 @@ void compute_dinfeas(glp *glp);
 void choose_dual_phase(glp *glp);
 /* Value of nonbasic variable j at its status. */
 double kxi_nonbasic_value(const glp *glp, int j);
+/* Structural values into xsol, the scaled cost sum into tobj; returns the
+ * objective in the model's units and sense. */
+double kxi_true_objective(glp *glp);
 /* Phase-1 box of variable j from its true bounds: free [-1000, 1000],
  * lower only [0, 1], upper only [-1, 0], finite both [0, 0]. */
 void kxi_dual_phase1_box(const glp *glp, int j, double *lo, double *up);

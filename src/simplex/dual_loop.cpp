@@ -245,19 +245,6 @@ void recompute(glp *g, int reason, double *dbound)
     candidates(g, reset || reason == WFACT_PHASECHG || g->nfact <= 1);
 }
 
-double objective(glp *g)
-{
-    double sum = 0.0;
-    for (int j = 0; j < g->n; ++j) {
-        const int s = g->cbas[j];
-        const double x = s >= 0 ? g->xbas[s] : kxi_nonbasic_value(g, j);
-        g->xsol[j] = x;
-        sum += g->cost[j] * x;
-    }
-    g->tobj = sum;
-    return (sum / g->oscal + g->objconst) * g->objsense;
-}
-
 /* Phase 3, primal feasible on a fresh factor but with shifted costs or
  * dual infeasibilities: the shifts are dropped and every variable whose
  * true reduced cost has the wrong sign for its bound moves to its other
@@ -937,7 +924,7 @@ int dsimplex(glp *g)
             if (g->cond1est_B > 1e8) raise_reps(g);
         }
     }
-    if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = objective(g);
+    if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = kxi_true_objective(g);
     int artificial = 0;
     if (code == 0 && g->dphase == 3 &&
         (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF || g->xstat == XSTAT_UNB || g->xstat == XSTAT_SWITCH)) {

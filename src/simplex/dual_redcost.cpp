@@ -111,6 +111,19 @@ double kxi_nonbasic_value(const glp *g, int j)
     }
 }
 
+double kxi_true_objective(glp *g)
+{
+    double sum = 0.0;
+    for (int j = 0; j < g->n; ++j) {
+        const int s = g->cbas[j];
+        const double x = s >= 0 ? g->xbas[s] : kxi_nonbasic_value(g, j);
+        g->xsol[j] = x;
+        sum += g->cost[j] * x;
+    }
+    g->tobj = sum;
+    return (sum / g->oscal + g->objconst) * g->objsense;
+}
+
 void kxi_dual_phase1_box(const glp *g, int j, double *lo, double *up)
 {
     const double inf = g->infinity;

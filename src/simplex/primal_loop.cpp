@@ -34,19 +34,6 @@ void set_wfact(glp *g, int w, int line) { kxi_new_wfact(g, w, kSite, line); }
 
 void set_xstat(glp *g, int s, int line) { kxi_new_xstat(g, s, kSite, line); }
 
-double objective(glp *g)
-{
-    double sum = 0.0;
-    for (int j = 0; j < g->n; ++j) {
-        const int s = g->cbas[j];
-        const double x = s >= 0 ? g->xbas[s] : kxi_nonbasic_value(g, j);
-        g->xsol[j] = x;
-        sum += g->cost[j] * x;
-    }
-    g->tobj = sum;
-    return (sum / g->oscal + g->objconst) * g->objsense;
-}
-
 /* Numerical trouble the run cannot settle: hand over to the other method. */
 int hand_over(glp *g, int line)
 {
@@ -438,7 +425,7 @@ int psimplex(glp *g)
     }
     if (code == 0 || code == 9) final_checks(g, code);
     if (code == 0 && g->xstat == XSTAT_OPT) {
-        g->pobj = objective(g);
+        g->pobj = kxi_true_objective(g);
         g->dobj = g->pobj;
         g->upobj = g->pobj;
     }
