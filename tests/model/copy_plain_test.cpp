@@ -327,4 +327,36 @@ TEST_F(CopyTest, StructureAndStartPointsReadBackEqual)
     EXPECT_NE(copy->set_cols, src->set_cols);
 }
 
+// An allocation failing inside the copy of the blocks, the all-different
+// constraints or the partial MIP start leaves no model and nothing leaked.
+TEST_F(CopyTest, FailedAllocationInSpecialStructures)
+{
+    load_afiro();
+    const int pdim[] = {3}, pbeg[] = {0, 2}, prow[] = {0, 2}, pcol[] = {0, 1}, pvar[] = {8, 9};
+    ASSERT_EQ(KXloadPOSDData(src, 1, pdim, pbeg, prow, pcol, pvar), 0);
+    const int ad_dim[] = {2, 2}, ad_lo[] = {0, 0}, ad_up[] = {3, 3}, ad_beg[] = {0, 2}, ad_vars[] = {11, 12, 13, 14};
+    ASSERT_EQ(KXloadALLDIFFData(src, 2, ad_dim, ad_lo, ad_up, ad_beg, ad_vars), 0);
+    const int part_cols[] = {2}, part_vals[] = {1};
+    ASSERT_EQ(KXloadMIPVarStartPointPartial(src, 1, part_cols, part_vals), 0);
+    const int before = list_length(env);
+    bool copied = false;
+    for (uint64_t k = 1; k < 2000 && !copied; ++k) {
+        int err = 0;
+        kxi_test_fail_alloc_from(k);
+        KXmodel c = KXcopyModel(src, &err);
+        kxi_test_fail_alloc_from(0);
+        if (c) {
+            copied = true;
+            EXPECT_EQ(c->nPOSD, 1);
+            EXPECT_EQ(c->n_alldiff, 2);
+            EXPECT_EQ(c->n_mip_start_part, 1);
+            KXdeleteModel(&c);
+            break;
+        }
+        EXPECT_EQ(err, 2001) << k;
+        EXPECT_EQ(list_length(env), before) << k;
+    }
+    EXPECT_TRUE(copied);
+}
+
 } // namespace
