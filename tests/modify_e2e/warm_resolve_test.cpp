@@ -1,4 +1,4 @@
-/* A solved model whose bounds and right-hand sides change keeps its simplex
+/* A solved model whose bounds, right-hand sides and row types change keeps its simplex
  * instance, patched in place; the next solve starts from the kept basis,
  * reaches the optimum of a cold solve of the changed model and takes far
  * fewer iterations. */
@@ -34,11 +34,13 @@ Solved solve(KXmodel m)
 }
 
 /* The changes: upper bounds of a few columns positive at the optimum cut
- * to 98% of their values, and the right-hand sides of a few inequality rows
- * loosened by 1%. */
+ * to 98% of their values, the right-hand sides of a few inequality rows
+ * loosened by 1%, a binding 'L' row made an equation and a row whose slack
+ * is basic made free. */
 struct Change {
-    std::vector<int> cols, rows;
+    std::vector<int> cols, rows, typed;
     std::vector<double> upper, rhs;
+    std::string types;
     void pick(KXmodel m)
     {
         int n = 0, rowsn = 0;
@@ -66,17 +68,35 @@ struct Change {
                 rhs.push_back(ti == 'L' ? bi + 0.01 * std::fabs(bi) : bi - 0.01 * std::fabs(bi));
             }
         }
+        std::vector<int> cstat(n), rstat(rowsn);
+        ASSERT_EQ(KXgetBasis(m, cstat.data(), rstat.data()), 0);
+        for (int i = rowsn - 1; i >= 0 && types.size() < 2; --i) {
+            char ti = 0;
+            ASSERT_EQ(KXgetConstraintDatai(m, i, &ti, nullptr, nullptr), 0);
+            if (std::find(rows.begin(), rows.end(), i) != rows.end()) continue;
+            const bool want_e = types.find('E') == std::string::npos;
+            const bool want_n = types.find('N') == std::string::npos;
+            if (want_e && ti == 'L' && rstat[i] < 0) {
+                typed.push_back(i);
+                types += 'E';
+            } else if (want_n && ti != 'N' && ti != 'E' && rstat[i] >= 0) {
+                typed.push_back(i);
+                types += 'N';
+            }
+        }
         ASSERT_FALSE(cols.empty());
         ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(types.size(), 2u);
     }
     void apply(KXmodel m) const
     {
         ASSERT_EQ(KXmodifyUpperBounds(m, static_cast<int>(cols.size()), cols.data(), upper.data()), 0);
         ASSERT_EQ(KXmodifyRHS(m, static_cast<int>(rows.size()), rows.data(), rhs.data()), 0);
+        ASSERT_EQ(KXmodifyConstraintType(m, static_cast<int>(typed.size()), typed.data(), types.c_str()), 0);
     }
 };
 
-TEST(WarmResolve, BoundAndRhsChangesResolveFromThePatchedInstance)
+TEST(WarmResolve, BoundRhsAndRowTypeChangesResolveFromThePatchedInstance)
 {
     int err = 0;
     KXenv env = KXcreateEnv(&err, nullptr);
