@@ -115,6 +115,10 @@ TEST(WarmResolve, BoundRhsAndRowTypeChangesResolveFromThePatchedInstance)
         EXPECT_EQ(warm->glp->dataChanged, 1);
         EXPECT_EQ(warm->glp->rowDataChanged, 1);
         const Solved w = solve(warm);
+        if (warm->glp) {
+            EXPECT_EQ(warm->glp->dataChanged, 0);  // taken in by the solve
+            EXPECT_EQ(warm->glp->rowDataChanged, 0);
+        }
 
         KXmodel cold = KXcreateModel(env, &err);
         ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
