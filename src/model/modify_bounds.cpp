@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "korva.h"
+#include "model/instance_patch.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_rules.h"
@@ -15,37 +16,6 @@ extern "C" void KXfreeSolverMemory(KXmodel model);
 namespace {
 
 bool bad_index(int k, int n) { return k < 0 || k >= n; }
-
-/* The kept simplex instance cannot be patched yet: release it, keeping
- * the outside copy. */
-void drop_instance(KXmodel m)
-{
-    if (m->glp) kxi_mod_free_solver_memory(m, 1);
-}
-
-/* New costs go straight into the kept instance, in its own form: scaled by
- * the column and objective factors, negated for a mirrored column and for
- * a maximisation.  The basis and its factors stay, so the next solve
- * starts from them.  An instance carrying an objective row or saved costs
- * is released instead. */
-void patch_costs(KXmodel m, int n, const int *cols, const double *values)
-{
-    glp *g = m->glp;
-    if (!g) return;
-    if ((g->spxflags & SPXF_OBJROW_ADDED) || g->costorig || g->objvar || g->n != m->n_vars) {
-        drop_instance(m);
-        return;
-    }
-    const double osc = g->oscal > 0.0 ? g->oscal : 1.0;
-    for (int k = 0; k < n; ++k) {
-        const int j = cols[k];
-        double v = values[k] * osc;
-        if (g->scal && g->cscal) v *= g->cscal[j];
-        if (g->cneg && g->cneg[j]) v = -v;
-        if (g->objsense == -1) v = -v;
-        g->cost[j] = v;
-    }
-}
 
 int check_bounds(KXmodel m, int n, const int *cols, const double *values, const double *current, int *changed)
 {
@@ -118,7 +88,7 @@ int modify_bounds(KXmodel m, int n, const int *cols, const double *values, bool 
         rc = kxi_mod_forward_patch(
             m, [](const external_solver_ops *o) { return o->ModifyUpperBounds != nullptr; },
             [&](external_solver_ops *o) { return o->ModifyUpperBounds(m, m->ext_task, n, cols, values); });
-    drop_instance(m);
+    kxi_patch_bounds(m, n, cols, values, lower ? 1 : 0);
     if (!lower) KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
     return rc;
 }
@@ -191,10 +161,11 @@ int KXmodifyRHS(KXmodel m, int n, const int *rows, const double *values)
     for (int k = 0; k < n; ++k)
         if (bad_index(rows[k], m->n_cons)) return KXERR_INDEX_OUT_OF_RANGE;
     for (int k = 0; k < n; ++k) m->rhs[rows[k]] = values[k];
+    const int patched = kxi_patch_rhs(m, n, rows, values);
     const int rc = kxi_mod_forward_patch(
         m, [](const external_solver_ops *o) { return o->ModifyRHS != nullptr; },
         [&](external_solver_ops *o) { return o->ModifyRHS(m, m->ext_task, n, rows, values); });
-    drop_instance(m);
+    if (patched && m->glp) m->glp->dataChanged = m->glp->rowDataChanged = 1;
     kxi_mod_sol_std(m);
     KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
     return rc;
@@ -211,17 +182,24 @@ int KXmodifyConstraintType(KXmodel m, int n, const int *rows, const char *types)
         const char t = types[k];
         if (t != 'E' && t != 'G' && t != 'L' && t != 'N') return KXERR_PARAMETER_OUT_OF_RANGE;
     }
-    bool changed = false;
+    bool rebuild = false;
     for (int k = 0; k < n; ++k) {
-        changed = changed || m->con_type[rows[k]] != types[k];
-        m->con_type[rows[k]] = types[k];
+        const int i = rows[k];
+        const char from = m->con_type[i];
+        m->con_type[i] = types[k];
+        if (!m->glp || from == types[k]) continue;
+        const int r = kxi_patch_row_type(m, i, from, types[k]);
+        rebuild = rebuild || r == 1;
     }
     kxi_inst_copy_row_types(m, n, rows, types);
-    if (changed) drop_instance(m);
     kxi_mod_free_presolve(m);
     const int rc = kxi_mod_forward_patch(
         m, [](const external_solver_ops *o) { return o->ModifyConstraintType != nullptr; },
         [&](external_solver_ops *o) { return o->ModifyConstraintType(m, m->ext_task, n, rows, types); });
+    if (m->glp) {
+        m->glp->dataChanged = m->glp->rowDataChanged = 1;
+        if (rebuild) kxi_patch_drop_instance(m);
+    }
     m->model_state = KXI_STATUS_LOADED;
     if (ModelSolution *s = m->sol) {
         s->model_status = KXI_STATUS_LOADED;
@@ -247,7 +225,7 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
                                 [&](external_solver_ops *o) {
                                     return o->ModifyObjective(m, m->ext_task, n, cols, values);
                                 });
-    if (n > 0) patch_costs(m, n, cols, values);
+    if (n > 0) kxi_patch_costs(m, n, cols, values);
     KXdeleteJacobian(m);
     if (ModelSolution *s = m->sol) {
         if (s->basic_status != KXI_STATUS_UNLOADED) s->basic_status = KXI_STATUS_LOADED;

@@ -414,7 +414,16 @@ typedef struct glp {
     /* measures stored by the solution installation (absolute, relative) */
     double pinf_rec[2];
     double dinf_rec[2];
+    /* patches written by the model's modification calls */
+    int32_t *boundPref;     /* m+n or NULL: bound a nonbasic variable prefers (-1, -2, -3) */
+    int32_t noPatch;        /* the instance must be rebuilt rather than patched */
+    int32_t dataChanged;    /* bounds, costs or right-hand sides changed since the last solve */
+    int32_t rowDataChanged; /* right-hand sides or row types changed since the last solve */
+    int32_t cachedState;    /* state kept between solves; cleared by a patch under iGLP_CLEAR_STATE */
 } glp;
+
+/* When nonzero, every patch of a kept instance also clears its cachedState. */
+extern int32_t iGLP_CLEAR_STATE;
 
 /* Letter of the trace prefix; a blank before a method has set it, so that a
  * trace line is never cut short by a NUL. */

@@ -109,6 +109,8 @@ void free_sparsv_arrays(sparsv *v)
 
 extern "C" {
 
+int32_t iGLP_CLEAR_STATE = 0;
+
 KXenv KXI_spx_getenv(glp *g) { return (g && g->model) ? g->model->env : nullptr; }
 KXmodel KXI_spx_getmod(glp *g) { return g ? g->model : nullptr; }
 
@@ -404,6 +406,7 @@ void freeglp(glp *g)
     KXI_Free(&g->hist2.recs);
     KXI_Free(&g->flipq);
     KXI_Free(&g->bndbak);
+    KXI_Free(&g->boundPref);
     KXdisposeRG(&g->rg);
     KXI_lu_delete(g);
     KXI_Free(&g);

@@ -78,17 +78,23 @@ int KXsplexReoptimize(KXmodel model, int method)
         g->nfact = 0;
         g->wfact = WFACT_REFACT;
     }
+    /* Bounds, costs, right-hand sides or row types were patched since the
+     * last run: the basic values and reduced costs are derived afresh from
+     * a new factorisation of the kept basis, and a run stopped by its
+     * iteration limit starts over on the changed data. */
+    const bool changed = g->dataChanged || g->rowDataChanged;
+    if (changed) g->wfact = WFACT_REFACT;
     const bool talk = p->lp_prtfg != 0 || p->lp_printlevel > 0;
     if (talk)
         KXlogmod(model, 1,
                  "\nReoptimizing model (rows:%d, cols:%d, nnz:%d, cnt:%d(%d), bh:%llx, itrlim:%g, timlim:%g) ... ",
                  g->m, g->n, g->nzmax, cnt, total, static_cast<unsigned long long>(g->bhash), g->ilim,
                  g->prtfg == 3 ? -99.0 : g->tlim);
-    if (g->xstat != XSTAT_SWITCH) g->spxflags &= ~SPXF_PFEAS;
+    if (g->xstat != XSTAT_SWITCH || changed) g->spxflags &= ~SPXF_PFEAS;
     for (int j = 0; j < g->n; ++j)
         if (g->cbas[j] == CBAS_FIXED) g->cbas[j] = CBAS_LOWER;
     std::memset(g->wfactcnt, 0, sizeof g->wfactcnt);
-    if (g->xstat == XSTAT_ITERLIM) {
+    if (g->xstat == XSTAT_ITERLIM && !changed) {
         g->xstat = XSTAT_CONT;
     } else {
         g->niter = 0.0;
@@ -101,6 +107,7 @@ int KXsplexReoptimize(KXmodel model, int method)
     if (talk) KXlogmod(model, 1, "\nSolving...");
 
     g->spxflags |= SPXF_REOPT;
+    g->dataChanged = g->rowDataChanged = 0;
     const int rc = kxi_spx_solve(g, model, -1);
     g->spxflags &= ~SPXF_REOPT;
 

@@ -17,51 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "data/netlib_manifest.h"
 #include "korva.h"
 
 namespace {
 
-struct NetlibModel {
-    std::string name;
-    std::string file;
-    double optimum;
-};
-
-void PrintTo(const NetlibModel &m, std::ostream *os) { *os << m.name; }
-
-std::vector<std::string> split_csv(const std::string &line)
-{
-    std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) {
-            out.push_back(cur);
-            cur.clear();
-        } else cur += c;
-    }
-    out.push_back(cur);
-    return out;
-}
-
-std::vector<NetlibModel> manifest_models()
-{
-    const char *all = std::getenv("KORVA_E2E_ALL");
-    const bool every = all && *all && std::string(all) != "0";
-    std::vector<NetlibModel> models;
-    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto f = split_csv(line);
-        if (f.size() < 11 || f[0] != "netlib" || f[3] != "LP") continue;
-        if (!every && f[10] != "ci") continue;
-        models.push_back({f[1], f[2], std::strtod(f[8].c_str(), nullptr)});
-    }
-    return models;
-}
+using korva_test::manifest_models;
+using korva_test::NetlibModel;
 
 bool close_rel(double f, double star, double tol) { return std::fabs(f - star) <= tol * std::max(1.0, std::fabs(star)); }
 
