@@ -126,8 +126,10 @@ int lreach(slu_inv *f, const int *list, int count) {
 int ftranu_dense_from(slu_inv *f, int from, double *out, int *out_list, int count, double *x, double eps) {
     for (int p = from; p >= 0; --p) {
         int r = f->pos_row[p];
-        double u = f->diag[r] * x[r];
+        double xr = x[r];
         x[r] = 0.0;
+        if (xr == 0.0) continue;
+        double u = f->diag[r] * xr;
         if (fabs(u) <= eps) continue;
         int j = f->pos_col[p];
         if (out_list) out_list[count++] = j;
@@ -167,7 +169,10 @@ int sftranu_sweep(slu_inv *f, int q0, double *out, int *out_list, int count, dou
     for (int q = q0; q >= 0; --q) {
         int r = f->pos_row[q];
         double xr = x[r];
-        if (xr == 0.0) continue;
+        if (xr == 0.0) {
+            x[r] = 0.0;
+            continue;
+        }
         --pending;
         double u = f->diag[r] * xr;
         x[r] = 0.0;
@@ -263,8 +268,7 @@ int sbtranu_sweep(slu_inv *f, int p0, double *out, int *out_list, int c, double 
     for (int p = p0; p < n; ++p) {
         int j = f->pos_col[p];
         double g = x[j];
-        if (g == 0.0) continue;
-        x[j] = 0.0;
+        x[j] = 0.0; /* also turns an input's -0 into 0 */
         if (!(fabs(g) > eps)) continue;
         int r = f->pos_row[p];
         if (out_list) out_list[c++] = r;
@@ -345,7 +349,6 @@ int sbtranl_sweep(slu_inv *f, int k0, double *y, int *list, int res, double eps)
     for (int k = k0; k >= 0; --k) {
         int i = f->pos_row0[k];
         double v = y[i];
-        if (v == 0.0) continue;
         if (!(fabs(v) > eps)) {
             y[i] = 0.0;
             continue;
