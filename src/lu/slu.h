@@ -158,6 +158,15 @@ typedef struct slu_inv {
     int *col_cnt; /* active count per position */
     int *bhead; /* copy of the basis header of the latest factorisation (n) */
     int *stamp; /* duplicate-row check of the column passes (n) */
+    /* Work of the sparse solves: the L column pivoted in each row (-1 for
+     * none; built with L by rows, valid for columns below `mark`), marks
+     * compared with sv_stamp, and a stack and a reach list of n entries. */
+    int *lcol_row;
+    int *sv_mark;
+    int *sv_stack;
+    int *sv_reach;
+    int sv_stamp;
+    int lcol_ok; /* every row pivots at most one L column */
     int ncand; /* positions of the current candidate batch, kept in sing_col */
     int bad_input; /* the column callback returned invalid rows in the latest pass */
     int rank;
@@ -275,10 +284,68 @@ void slu_resize_lt(slu_inv *inv, int count);
 void slu_resize_uv(slu_inv *inv);
 void slu_rebuild_order(slu_inv *inv);
 void slu_debug_fprint_inv(slu_inv *inv, const char *path);
-void slu_push_maxh(int *heap, int *count, int key);
-int slu_pop_maxh(int *heap, int *count);
-void slu_push_minh(int *heap, int *count, int key);
-int slu_pop_minh(int *heap, int *count);
+/* Binary heaps of pivot positions kept in an int array; the solves call
+ * them once per visited position, so they are inline. */
+inline void slu_push_maxh(int *heap, int *count, int key) {
+    int i = (*count)++;
+    while (i > 0) {
+        int p = (i - 1) >> 1;
+        if (heap[p] >= key) break;
+        heap[i] = heap[p];
+        i = p;
+    }
+    heap[i] = key;
+}
+
+inline int slu_pop_maxh(int *heap, int *count) {
+    int top = heap[0];
+    int n = --(*count);
+    int last = heap[n];
+    int i = 0;
+    for (;;) {
+        int c = 2 * i + 1;
+        if (c >= n) break;
+        c += (c + 1 < n && heap[c + 1] > heap[c]);
+        if (last >= heap[c]) break;
+        heap[i] = heap[c];
+        i = c;
+    }
+    heap[i] = last;
+    return top;
+}
+
+inline void slu_push_minh(int *heap, int *count, int key) {
+    int i = (*count)++;
+    while (i > 0) {
+        int p = (i - 1) >> 1;
+        if (heap[p] <= key) break;
+        heap[i] = heap[p];
+        i = p;
+    }
+    heap[i] = key;
+}
+
+inline int slu_pop_minh(int *heap, int *count) {
+    int top = heap[0];
+    int n = --(*count);
+    int last = heap[n];
+    int i = 0;
+    for (;;) {
+        int c = 2 * i + 1;
+        if (c >= n) break;
+        c += (c + 1 < n && heap[c + 1] < heap[c]);
+        if (last <= heap[c]) break;
+        heap[i] = heap[c];
+        i = c;
+    }
+    heap[i] = last;
+    return top;
+}
+
+/* Arranges the first count keys of heap into a max-heap (or min-heap) in
+ * linear time. */
+void slu_make_maxh(int *heap, int count);
+void slu_make_minh(int *heap, int count);
 /* Bucket lists (circular, through their head). */
 void slu_list_init(slu_node32 *head);
 void slu_list_unlink(slu_node32 *node);

@@ -419,6 +419,15 @@ void build_lt(slu_inv *f) {
         }
     }
     for (int i = 0; i < n; ++i) cur[i] = 0;
+    for (int i = 0; i < n; ++i) f->lcol_row[i] = -1;
+    f->lcol_ok = 1;
+    for (int t = 0; t < f->mark; ++t) {
+        int r = f->ll_piv[t];
+        if (r < 0 || r >= n || f->lcol_row[r] >= 0)
+            f->lcol_ok = 0;
+        else
+            f->lcol_row[r] = t;
+    }
     if (f->lt_beg[n] != total || f->lt_beg[0] != 0) f->stat = CLU_ERROR;
     f->lnonz = total;
 }

@@ -1,7 +1,10 @@
 /* Sparse LU solves: FTRAN (B x = a) and BTRAN (B' y = c) with listed and
  * dense kernels, heap-driven triangular solves and the kept update column. */
+#include <limits.h>
 #include <math.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include "lu/slu.h"
 
@@ -69,17 +72,128 @@ inline int apply_row_eta_listed(slu_inv *f, int t, double *x, int *list, int cou
     return count;
 }
 
+/* Next value of the solve marks; all marks restart when it wraps. */
+int next_stamp(slu_inv *f) {
+    if (f->sv_stamp >= INT_MAX - 1) {
+        for (int i = 0; i < f->n; ++i) f->sv_mark[i] = 0;
+        f->sv_stamp = 0;
+    }
+    return ++f->sv_stamp;
+}
+
+/* Share of `mark` the L columns reached from a right-hand side may reach
+ * before the search gives up and the plain pass over the L file is used. */
+const int kReachRatio = 10;
+
+/* The L columns that can change when L is applied to a vector whose
+ * nonzeros are in the listed rows, in increasing order, in sv_reach; -1
+ * when they are too many to be worth listing (or the row map is unusable).
+ * Columns outside the list keep a zero at their pivot row through the
+ * whole pass, so applying the listed ones in order gives exactly the result
+ * of the full pass. */
+int lreach(slu_inv *f, const int *list, int count) {
+    const int mark = f->mark;
+    if (!f->lcol_ok || mark <= 0 || count * kReachRatio > mark) return -1;
+    const int budget = mark / kReachRatio;
+    const int stamp = next_stamp(f);
+    int *seen = f->sv_mark;
+    int *stack = f->sv_stack;
+    int *reach = f->sv_reach;
+    const int *lcol = f->lcol_row;
+    int ns = 0, nr = 0;
+    for (int k = 0; k < count; ++k) {
+        int t = lcol[list[k]];
+        if (t < 0 || t >= mark || seen[t] == stamp) continue;
+        seen[t] = stamp;
+        stack[ns++] = t;
+    }
+    while (ns > 0) {
+        int t = stack[--ns];
+        if (nr == budget) return -1;
+        reach[nr++] = t;
+        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
+            int t2 = lcol[f->ll_idx[q]];
+            if (t2 < 0 || t2 >= mark || seen[t2] == stamp) continue;
+            seen[t2] = stamp;
+            stack[ns++] = t2;
+        }
+    }
+    std::sort(reach, reach + nr);
+    return nr;
+}
+
 /* Dense finish of the U solve from position `from` down to 0. */
 int ftranu_dense_from(slu_inv *f, int from, double *out, int *out_list, int count, double *x, double eps) {
     for (int p = from; p >= 0; --p) {
         int r = f->pos_row[p];
-        double u = f->diag[r] * x[r];
+        double xr = x[r];
         x[r] = 0.0;
+        if (xr == 0.0) continue;
+        double u = f->diag[r] * xr;
         if (fabs(u) <= eps) continue;
         int j = f->pos_col[p];
         if (out_list) out_list[count++] = j;
         out[j] = u;
         for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) x[f->uu_idx[q]] -= f->uu_val[q] * u;
+    }
+    return count;
+}
+
+/* Share of the remaining positions above which a heap-driven triangular
+ * solve stops popping and sweeps the remaining positions in order.  The
+ * sweep does the same arithmetic in the same order as the heap would, so
+ * the switch never changes a result; it only saves the heap work once the
+ * pending set is no longer small. */
+const int kSweepRatio = 12;
+
+/* True when no key occurs twice in the heap (a sparse input with an explicit
+ * zero can list a row twice). */
+bool distinct_keys(slu_inv *f, const int *heap, int hsize) {
+    const int stamp = next_stamp(f);
+    int *seen = f->sv_mark;
+    for (int k = 0; k < hsize; ++k) {
+        if (seen[heap[k]] == stamp) return false;
+        seen[heap[k]] = stamp;
+    }
+    return true;
+}
+
+/* The U solve of FTRAN from pivot position q0 downwards, every position in
+ * turn, with `pending` the heap size it takes over (distinct keys, the
+ * largest q0).  It counts the positions the heap would hold, so that it
+ * hands over to the dense finish exactly where the heap-driven loop would;
+ * the dense finish starting below the last processed position instead of
+ * at the largest pending one only skips zeros. */
+int sftranu_sweep(slu_inv *f, int q0, double *out, int *out_list, int count, double *x, int pending, double eps) {
+    const double tol = f->spvtol_ftran;
+    for (int q = q0; q >= 0; --q) {
+        int r = f->pos_row[q];
+        double xr = x[r];
+        if (xr == 0.0) {
+            x[r] = 0.0;
+            continue;
+        }
+        --pending;
+        double u = f->diag[r] * xr;
+        x[r] = 0.0;
+        if (!(fabs(u) > eps)) continue;
+        int j = f->pos_col[q];
+        out_list[count++] = j;
+        out[j] = u;
+        const int *idx = f->uu_idx + f->uu_beg[j];
+        const double *val = f->uu_val + f->uu_beg[j];
+        const int len = f->uu_len[j];
+        for (int k = 0; k < len; ++k) {
+            int i = idx[k];
+            double a = val[k];
+            if (x[i] != 0.0) {
+                x[i] = keep(x[i] - a * u);
+            } else if (fabs(u * a) > eps) {
+                x[i] = -u * a;
+                ++pending;
+            }
+        }
+        if (pending > q * tol) return ftranu_dense_from(f, q - 1, out, out_list, count, x, eps);
     }
     return count;
 }
@@ -148,12 +262,43 @@ int sbtrane_ss(slu_inv *f, double *x, int *list, int count, double eps) {
     return count;
 }
 
+/* U' from pivot position p0 upwards, every position in turn. */
+int sbtranu_sweep(slu_inv *f, int p0, double *out, int *out_list, int c, double *x, double eps) {
+    const int n = f->n;
+    for (int p = p0; p < n; ++p) {
+        int j = f->pos_col[p];
+        double g = x[j];
+        x[j] = 0.0; /* also turns an input's -0 into 0 */
+        if (!(fabs(g) > eps)) continue;
+        int r = f->pos_row[p];
+        if (out_list) out_list[c++] = r;
+        g *= f->diag[r];
+        out[r] = g;
+        const int *idx = f->ut_idx + f->ut_beg[r];
+        const double *val = f->ut_val + f->ut_beg[r];
+        const int len = f->ut_len[r];
+        for (int q = 0; q < len; ++q) {
+            int k = idx[q];
+            double a = val[q];
+            if (x[k] != 0.0) {
+                x[k] = keep(x[k] - a * g);
+            } else if (fabs(g * a) > eps) {
+                x[k] = -g * a;
+            }
+        }
+    }
+    return c;
+}
+
 /* U' by a min-heap over pivot positions; out_list null for a dense result. */
 int sbtranu(slu_inv *f, double *out, int *out_list, double *x, int *heap, int count, double eps) {
-    int h = 0;
-    for (int k = 0; k < count; ++k) slu_push_minh(heap, &h, f->col_pos[heap[k]]);
+    const int n = f->n;
+    for (int k = 0; k < count; ++k) heap[k] = f->col_pos[heap[k]];
+    int h = count;
+    slu_make_minh(heap, h);
     int c = 0;
     while (h > 0) {
+        if (h * kSweepRatio > n - heap[0]) return sbtranu_sweep(f, heap[0], out, out_list, c, x, eps);
         int p = slu_pop_minh(heap, &h);
         int j = f->pos_col[p];
         double g = x[j];
@@ -163,9 +308,12 @@ int sbtranu(slu_inv *f, double *out, int *out_list, double *x, int *heap, int co
         if (out_list) out_list[c++] = r;
         g *= f->diag[r];
         out[r] = g;
-        for (int q = f->ut_beg[r]; q < f->ut_beg[r] + f->ut_len[r]; ++q) {
-            int k = f->ut_idx[q];
-            double a = f->ut_val[q];
+        const int *idx = f->ut_idx + f->ut_beg[r];
+        const double *val = f->ut_val + f->ut_beg[r];
+        const int len = f->ut_len[r];
+        for (int q = 0; q < len; ++q) {
+            int k = idx[q];
+            double a = val[q];
             if (x[k] != 0.0) {
                 x[k] = keep(x[k] - a * g);
             } else if (fabs(g * a) > eps) {
@@ -195,12 +343,41 @@ int sbtranf_ss(slu_inv *f, double *y, int *list, int count, double eps) {
     return count;
 }
 
+/* L' from key k0 of the row order downwards, every position in turn; the
+ * results go below list[res]. */
+int sbtranl_sweep(slu_inv *f, int k0, double *y, int *list, int res, double eps) {
+    for (int k = k0; k >= 0; --k) {
+        int i = f->pos_row0[k];
+        double v = y[i];
+        if (!(fabs(v) > eps)) {
+            y[i] = 0.0;
+            continue;
+        }
+        list[--res] = i;
+        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) {
+            int p = f->lt_idx[q];
+            double l = f->lt_val[q];
+            if (y[p] != 0.0) {
+                y[p] = keep(y[p] - l * v);
+            } else if (fabs(v * l) > eps) {
+                y[p] = -v * l;
+            }
+        }
+    }
+    return res;
+}
+
 int sbtranl_ss(slu_inv *f, double *y, int *list, int count, double eps) {
     const int n = f->n;
-    int h = 0;
-    for (int k = 0; k < count; ++k) slu_push_maxh(list, &h, f->row_pos0[list[k]]);
+    for (int k = 0; k < count; ++k) list[k] = f->row_pos0[list[k]];
+    int h = count;
+    slu_make_maxh(list, h);
     int res = n;
     while (h > 0) {
+        if (h * kSweepRatio > list[0] + 1) {
+            res = sbtranl_sweep(f, list[0], y, list, res, eps);
+            break;
+        }
         int k = slu_pop_maxh(list, &h);
         int i = f->pos_row0[k];
         double v = y[i];
@@ -343,10 +520,21 @@ int ftran_ss_core(slu *e, sparsv *in, sparsv *out, int save) {
 }  // namespace
 
 int slu_sftranl_ss(slu_inv *f, double *x, int *list, int count, double eps) {
-    for (int t = 0; t < f->mark; ++t) {
-        double v = x[f->ll_piv[t]];
-        if (!(fabs(v) > eps)) continue;
-        count = apply_col_listed(f, t, v, x, list, count);
+    int nreach = lreach(f, list, count);
+    if (nreach >= 0) {
+        const int *reach = f->sv_reach;
+        for (int k = 0; k < nreach; ++k) {
+            int t = reach[k];
+            double v = x[f->ll_piv[t]];
+            if (!(fabs(v) > eps)) continue;
+            count = apply_col_listed(f, t, v, x, list, count);
+        }
+    } else {
+        for (int t = 0; t < f->mark; ++t) {
+            double v = x[f->ll_piv[t]];
+            if (!(fabs(v) > eps)) continue;
+            count = apply_col_listed(f, t, v, x, list, count);
+        }
     }
     if (ft_mode(f))
         for (int t = f->mark; t < f->top; ++t) count = apply_row_eta_listed(f, t, x, list, count);
@@ -360,7 +548,7 @@ int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals
     for (int k = 0; k < count; ++k) {
         int i = list[k];
         if (fabs(x[i]) > eps) {
-            slu_push_maxh(list, &h, f->row_pos[i]);
+            list[h++] = f->row_pos[i];
             if (save_vals) {
                 save_list[ns++] = i;
                 save_vals[i] = x[i];
@@ -369,6 +557,7 @@ int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals
             x[i] = 0.0;
         }
     }
+    slu_make_maxh(list, h);
     if (save_vec) save_vec->nnz = h;
     return h;
 }
@@ -376,7 +565,13 @@ int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals
 int slu_sftranu_ss(slu_inv *f, double *out, int *out_list, double *x, int *heap, int hsize, double eps) {
     int count = 0;
     const double tol = f->spvtol_ftran;
+    bool may_sweep = true;
     while (hsize > 0) {
+        if (may_sweep && hsize * kSweepRatio > heap[0] + 1) {
+            if (distinct_keys(f, heap, hsize))
+                return sftranu_sweep(f, heap[0], out, out_list, count, x, hsize, eps);
+            may_sweep = false;
+        }
         int p = slu_pop_maxh(heap, &hsize);
         int r = f->pos_row[p];
         double u = f->diag[r] * x[r];

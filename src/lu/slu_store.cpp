@@ -129,7 +129,7 @@ void resize_line(slu_inv *f, const Store &s, int x, int room) {
 int slu_alloc_inv(slu_inv *f) {
     const int n = f->n;
     const uint64_t nn = n > 0 ? static_cast<uint64_t>(n) : 0;
-    if (IntCalloc(&f->iblock, 19 * nn + 9, __FILE__, __LINE__) != 0 ||
+    if (IntCalloc(&f->iblock, 23 * nn + 9, __FILE__, __LINE__) != 0 ||
         DoubleCalloc(&f->dblock, 3 * nn, __FILE__, __LINE__) != 0 ||
         KXI_BytesCalloc(reinterpret_cast<void **>(&f->nblock), sizeof(slu_node) * (2 * nn), __FILE__,
                         __LINE__) != 0 ||
@@ -157,7 +157,14 @@ int slu_alloc_inv(slu_inv *f) {
     f->lt_beg = p; p += nn + 1;
     f->mark_col = p; p += nn;
     f->bhead = p; p += nn;
-    f->stamp = p;
+    f->stamp = p; p += nn;
+    f->lcol_row = p; p += nn;
+    f->sv_mark = p; p += nn;
+    f->sv_stack = p; p += nn;
+    f->sv_reach = p;
+    f->sv_stamp = 0;
+    f->lcol_ok = 0;
+    for (int i = 0; i < n; ++i) f->lcol_row[i] = -1;
     f->diag = f->dblock;
     f->dwork = f->dblock + nn;
     f->rowmax = f->dblock + 2 * nn;
@@ -340,58 +347,30 @@ void slu_resize_uv(slu_inv *f) {
     for (int j = 0; j < f->n; ++j) f->uu_len[j] = 0;
 }
 
-void slu_push_maxh(int *heap, int *count, int key) {
-    int i = (*count)++;
-    while (i > 0) {
-        int p = (i - 1) / 2;
-        if (heap[p] >= key) break;
-        heap[i] = heap[p];
-        i = p;
+namespace {
+
+template <class Before>
+void sift_down(int *heap, int n, int i, Before before) {
+    int key = heap[i];
+    for (;;) {
+        int c = 2 * i + 1;
+        if (c >= n) break;
+        c += (c + 1 < n && before(heap[c + 1], heap[c]));
+        if (!before(heap[c], key)) break;
+        heap[i] = heap[c];
+        i = c;
     }
     heap[i] = key;
 }
 
-int slu_pop_maxh(int *heap, int *count) {
-    int top = heap[0];
-    int last = heap[--(*count)];
-    int n = *count, i = 0;
-    for (;;) {
-        int c = 2 * i + 1;
-        if (c >= n) break;
-        if (c + 1 < n && !(heap[c] > heap[c + 1])) c = c + 1;
-        if (last >= heap[c]) break;
-        heap[i] = heap[c];
-        i = c;
-    }
-    if (n > 0) heap[i] = last;
-    return top;
+}  // namespace
+
+void slu_make_maxh(int *heap, int count) {
+    for (int i = count / 2 - 1; i >= 0; --i) sift_down(heap, count, i, [](int a, int b) { return a > b; });
 }
 
-void slu_push_minh(int *heap, int *count, int key) {
-    int i = (*count)++;
-    while (i > 0) {
-        int p = (i - 1) / 2;
-        if (heap[p] <= key) break;
-        heap[i] = heap[p];
-        i = p;
-    }
-    heap[i] = key;
-}
-
-int slu_pop_minh(int *heap, int *count) {
-    int top = heap[0];
-    int last = heap[--(*count)];
-    int n = *count, i = 0;
-    for (;;) {
-        int c = 2 * i + 1;
-        if (c >= n) break;
-        if (c + 1 < n && !(heap[c] < heap[c + 1])) c = c + 1;
-        if (last <= heap[c]) break;
-        heap[i] = heap[c];
-        i = c;
-    }
-    if (n > 0) heap[i] = last;
-    return top;
+void slu_make_minh(int *heap, int count) {
+    for (int i = count / 2 - 1; i >= 0; --i) sift_down(heap, count, i, [](int a, int b) { return a < b; });
 }
 
 void slu_debug_fprint_inv(slu_inv *f, const char *path) {
