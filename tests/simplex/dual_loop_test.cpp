@@ -306,7 +306,33 @@ struct StateCheck {
     int bad_rows = 0;
     int dirty = 0;
     int phase1 = 0, bad_ndinf = 0;
+    int weights = 0, weights_agree = 0, weights_low = 0;
 };
+
+/* Exact dual steepest-edge weights against the squared norms of the rows
+ * of the basis inverse: equal, or above where the update's floor held. */
+void check_weights(glp *g, StateCheck *s)
+{
+    sparsv *in = &g->bvec, *out = &g->binvi;
+    for (int i = 0; i < g->m; ++i) {
+        in->flags = out->flags = 0;
+        in->nnz = 1;
+        in->ind[0] = i;
+        in->val[0] = 1.0;
+        KXI_lu_btran(g, in, out);
+        double w = 0.0;
+        if (out->nnz < 0) {
+            for (int k = 0; k < g->m; ++k) w += out->val[k] * out->val[k];
+        } else {
+            for (int k = 0; k < out->nnz; ++k) w += out->val[k] * out->val[k];
+        }
+        ++s->weights;
+        const double e = (g->dpwt[i] - w) / w;
+        if (std::fabs(e) <= 1e-8) ++s->weights_agree;
+        else if (e < 0.0) ++s->weights_low;
+    }
+    in->nnz = 0;
+}
 
 /* Phase 1: the kept phase-1 values against B^-1 times the columns of the
  * dual infeasible variables, and the kept count of those variables. */
@@ -346,6 +372,8 @@ void check_state(glp *g, void *data)
     ++s->calls;
     const int w = g->wfact;
     if (g->dphase == 1 && g->niter > 0 && w != WFACT_NUMERR && w != WFACT_BUPERR) check_phase1(g, s);
+    if (g->stpedg == 1 && g->dnormok && !g->slackbas && g->niter > 0 && w != WFACT_NUMERR && w != WFACT_BUPERR)
+        check_weights(g, s);
     if (g->dphase != 1 && g->niter > 0 && g->dnormok && w != WFACT_PHASECHG && w != WFACT_NUMERR &&
         w != WFACT_BUPERR) {
         std::vector<double> kept(g->xbas, g->xbas + g->m);
@@ -389,6 +417,10 @@ TEST_F(DualRun, IncrementalStateStaysExact)
     EXPECT_LT(s.worst_x, 1e-9);
     EXPECT_LT(s.worst_d, 1e-9);
     EXPECT_GT(s.phase1, 0);
+    EXPECT_GT(s.weights, 0);
+    EXPECT_EQ(s.weights_low, 0);
+    /* the rest lie above: rows whose update took the floor */
+    EXPECT_GE(s.weights_agree, 0.5 * s.weights) << s.weights_agree << " of " << s.weights;
     EXPECT_LT(s.worst_w, 1e-9);
     EXPECT_EQ(s.bad_ndinf, 0);
     EXPECT_EQ(s.bad_rows, 0);
@@ -765,4 +797,19 @@ TEST_F(DualRun, ProfilerRowsOfTheDualLoop)
         freeglp(q);
         KXdeleteModel(&model);
     }
+}
+
+TEST_F(DualRun, PhaseOneKeepsThePrimalCounts)
+{
+    build_afiro();
+    g->dphase = 1;
+    g->npinf = 5;
+    g->pinfsum = 2.5;
+    g->wfact = WFACT_REFACT;
+    const int before = g->wfactcnt[WFACT_NO];
+    compute_pinfeas(g);
+    EXPECT_EQ(g->wfact, WFACT_NO);
+    EXPECT_EQ(g->wfactcnt[WFACT_NO], before + 1);
+    EXPECT_EQ(g->npinf, 5);
+    EXPECT_EQ(g->pinfsum, 2.5);
 }
