@@ -20,9 +20,11 @@ int reset_nnb(glp *glp);
 void row_update(glp *glp, int q, int p);
 /* Finds the inconsistencies of the row copy: 0 when none. */
 int check_row(glp *glp);
-/* Row r of B^-1 N into alpharow (packed, nonbasic non-fixed variables only)
- * from the row of the basis inverse in binvi; row-wise over the nnbrow
- * prefixes when 3 nzmax count < m n, else column by column. */
+/* Row pivi of B^-1 N into alpharow (packed, nonbasic non-fixed variables
+ * only, plus the fixed slacks of the touched rows when the leaving variable
+ * is a fixed structural) from the row of the basis inverse in binvi;
+ * row-wise over the nnbrow prefixes when 3 nzmax count < m n, else column
+ * by column. */
 void kxi_dual_pivot_row(glp *glp);
 /* 1 when the pivot row is built row-wise for count entries of binvi. */
 int kxi_dual_rowwise(const glp *glp, int count);

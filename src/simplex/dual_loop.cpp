@@ -774,11 +774,11 @@ restart:
     in->val[0] = 1.0;
     KXI_lu_btran(g, in, rho);
     in->nnz = 0;
+    g->pivi = r;
     {
         kxi_dual_prof prow(g, KXI_PROF_DUAL_PIVROW);
         kxi_dual_pivot_row(g);
     }
-    g->pivi = r;
     const SplexPam *pam = g->model ? g->model->SplexPam : nullptr;
     int rt = 0;
     bool ray_known = false;

@@ -166,6 +166,35 @@ TEST_F(DualParts, RowCopyPrefixesAndPivotRowForms)
         EXPECT_EQ(g->dscratch[j], 0.0);
         EXPECT_EQ(g->iscratch[j], 0);
     }
+    /* the fixed slacks of the touched rows join the row only when the
+     * leaving variable is a fixed structural, in both forms alike */
+    g->pivi = r;
+    std::vector<int> fixed_slacks;
+    for (int k = 0; k < g->binvi.nnz; ++k) {
+        const int i = g->binvi.ind[k];
+        if (g->cbas[g->n + i] < 0 && std::fabs(g->binvi.val[k]) > 1e-12) {
+            g->cbas[g->n + i] = CBAS_FIXED; /* as the slack of an equality row */
+            fixed_slacks.push_back(g->n + i);
+        }
+    }
+    ASSERT_FALSE(fixed_slacks.empty());
+    ASSERT_EQ(reset_nnb(g), 0);
+    auto has = [&](int j) {
+        for (int k = 0; k < g->alpharow.nnz; ++k)
+            if (g->alpharow.ind[k] == j) return true;
+        return false;
+    };
+    kxi_dual_pivot_row(g);
+    for (const int s : fixed_slacks) EXPECT_FALSE(has(s)) << s;
+    const double lo = g->clb[q], up = g->cub[q];
+    g->cub[q] = lo; /* the leaving structural becomes fixed */
+    for (const bool rowwise : {true, false}) {
+        g->nzmax = rowwise ? saved : INT_MAX;
+        kxi_dual_pivot_row(g);
+        for (const int s : fixed_slacks) EXPECT_TRUE(has(s)) << s << " " << rowwise;
+    }
+    g->nzmax = saved;
+    g->cub[q] = up;
 }
 
 TEST(DualBlocks, RowWiseTestWithoutOverflow)
