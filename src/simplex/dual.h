@@ -20,9 +20,11 @@ int reset_nnb(glp *glp);
 void row_update(glp *glp, int q, int p);
 /* Finds the inconsistencies of the row copy: 0 when none. */
 int check_row(glp *glp);
-/* Row r of B^-1 N into alpharow (packed, nonbasic non-fixed variables only)
- * from the row of the basis inverse in binvi; row-wise over the nnbrow
- * prefixes when 3 nzmax count < m n, else column by column. */
+/* Row pivi of B^-1 N into alpharow (packed, nonbasic non-fixed variables
+ * only, plus the fixed slacks of the touched rows when the leaving variable
+ * is a fixed structural) from the row of the basis inverse in binvi;
+ * row-wise over the nnbrow prefixes when 3 nzmax count < m n, else column
+ * by column. */
 void kxi_dual_pivot_row(glp *glp);
 /* 1 when the pivot row is built row-wise for count entries of binvi. */
 int kxi_dual_rowwise(const glp *glp, int count);
@@ -56,11 +58,14 @@ double kxi_nonbasic_value(const glp *glp, int j);
 /* Structural values into xsol, the scaled cost sum into tobj; returns the
  * objective in the model's units and sense. */
 double kxi_true_objective(glp *glp);
-/* Phase-1 box of variable j from its true bounds: free [-1000, 1000],
- * lower only [0, 1], upper only [-1, 0], finite both [0, 0]. */
-void kxi_dual_phase1_box(const glp *glp, int j, double *lo, double *up);
-void kxi_dual_enter_phase1(glp *glp);
-void kxi_dual_leave_phase1(glp *glp);
+/* Phase-1 values into the values of rlist (dense): B^-1 times the sum of
+ * the columns listed in dinflo minus those listed in dinfup. */
+int calc_rhs1_phase1(glp *glp);
+/* Reduced costs along the pivot row after a basis change (statuses already
+ * updated); in phases 0 and 1 dinflo/dinfup become the change lists of the
+ * iteration (j entered, ~j left) and ndinf, dinfsum and the statuses of
+ * boxed variables follow. */
+void update_redcost(glp *glp);
 
 /* ---- ratio test (dual_ratio.cpp) ---- */
 /* One breakpoint of the long-step test. */
@@ -79,8 +84,22 @@ kxi_brk queue_get_min(kxi_brk *heap, int *len);
  * variables to flip in nflip entries of the flip queue.  0, or 2001. */
 int kxi_dual_ratio(glp *glp, double delta);
 /* Harris two-pass ratio test on alpharow (no bound flips), entries taken
- * in the sign form: 0 pivj chosen, 2 no candidate, 1 no eligible one. */
+ * in the sign form: 0 pivj chosen, 2 no candidate or a dual ray, 1 no
+ * eligible one, 3 the row is skipped or rejected for a small pivot
+ * (pivi = -1). */
 int kxi_dual_harris(glp *glp, double delta);
+/* Pass 1: the candidates (row positions) into the first *cnt entries of
+ * iscratch and the step bound theta; 0, or 2 without candidates. */
+int dual_ratio1_harris(glp *glp, double delta, double *theta, int *cnt);
+/* Pass 2 over those candidates (cleared again): results as for
+ * kxi_dual_harris.  In the sign form a candidate's entry a is positive; an
+ * entry below pvteps is a small pivot. */
+int dual_ratio2_harris(glp *glp, double delta, int cnt, double theta);
+/* Long-step test of dual phase 1 on the leaving row pivi (side lvdir,
+ * phase-1 value w in rlist): passes the breakpoints while the slope of the
+ * sum of dual infeasibilities stays below -ceps.  0, or 2 without a
+ * candidate (pivj -1). */
+int kxi_dual_ratio_phase1(glp *glp);
 /* Flips recorded by the last ratio test. */
 const int32_t *kxi_dual_flips(const glp *glp);
 
@@ -98,6 +117,11 @@ void check_progress_phase1(glp *glp, double *dbound);
 void check_progress_phase2(glp *glp, double *dbound);
 /* ceps_in: the ceps of the run's entry. */
 void check_progress_phase3(double ceps_in, glp *glp, double *dbound);
+/* Termination check of phase 3 (every turn of the main loop): limits,
+ * cutoff and, with no candidate row left, the state of the run.  0, or the
+ * negative run-control result.  *unscaled and *savedscale are the loop's
+ * objective-unscaling flag and factor. */
+int check_terminate_phase3(double ceps_in, glp *glp, int *unscaled, double *savedscale);
 /* 1 when every nonbasic variable with distinct bounds is dual feasible
  * within eps. */
 int check_if_feas_ceps(const glp *glp, double eps);

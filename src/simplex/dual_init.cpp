@@ -8,6 +8,8 @@
 #include "simplex/bases.h"
 #include "simplex/condest.h"
 #include "simplex/dual.h"
+#include "common/list.h"
+#include "simplex/primal.h"
 #include "simplex/int_lists.h"
 #include "simplex/iter_log.h"
 #include "simplex/reject_lists.h"
@@ -193,6 +195,11 @@ int dlpini(glp *g, int *B)
         g->flipqlen = N;
     }
     if (p) g->solvermode = p->solver_mode;
+    if (kxi_primal_pool_search(g)) {
+        /* the zero-reduced-cost list of the pool search, empty at the start */
+        if (g->djnul) list_destroy_nodes(g->djnul);
+        else if ((g->djnul = list_create(static_cast<uint64_t>(-1))) == nullptr) return 1;
+    }
     std::memset(g->dpwt, 0, sizeof(double) * static_cast<size_t>(m));
     std::memset(g->cshift, 0, sizeof(double) * static_cast<size_t>(N));
     kxi_backup_bnds(g);

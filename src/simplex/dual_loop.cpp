@@ -14,6 +14,7 @@
 #include "simplex/bases.h"
 #include "simplex/condest.h"
 #include "simplex/dual.h"
+#include "simplex/dual_prof.h"
 #include "simplex/primal.h"
 #include "simplex/coef_ranges.h"
 #include "simplex/dual_rhscnd.h"
@@ -57,23 +58,6 @@ void load_column(const glp *g, int j, sparsv *v)
 }
 
 bool truly_fixed(const glp *g, int j) { return g->clb0[j] == g->cub0[j]; }
-
-/* Dual infeasibilities against the true bounds of a phase-1 basis. */
-int true_dinf(const glp *g)
-{
-    const int N = g->n + g->m;
-    const double inf = g->infinity, tol = g->ceps;
-    int cnt = 0;
-    for (int j = 0; j < N; ++j) {
-        const int s = g->cbas[j];
-        if (s >= 0 || s == CBAS_FIXED) continue;
-        const double d = g->dj[j];
-        const bool hl = g->clb0[j] > -inf, hu = g->cub0[j] < inf;
-        if (d < -tol && !hu) ++cnt;
-        else if (d > tol && !hl) ++cnt;
-    }
-    return cnt;
-}
 
 void unit_weights(glp *g)
 {
@@ -149,15 +133,22 @@ void reset_pivot_search(glp *g)
     }
 }
 
-/* Mark of basis position i after its value changed: '1' within its bounds,
- * else '2' (counting down the room before the next merge); rejected rows
- * keep their mark. */
+/* Mark of basis position i after its value changed: '1' within its bounds
+ * (phase 1: a phase-1 value within -ceps and ceps), else '2' (counting
+ * down the room before the next merge); rejected rows keep their mark. */
 void mark_row(glp *g, int i)
 {
     if (g->rhsf[i] == '3') return;
-    const int j = g->rbas[i];
-    const double x = g->xbas[i];
-    if (g->clb[j] - g->reps < x && x < g->cub[j] + g->reps) {
+    bool inside;
+    if (g->dphase == 1) {
+        const double w = g->rlist.val[i];
+        inside = -g->ceps < w && w < g->ceps;
+    } else {
+        const int j = g->rbas[i];
+        const double x = g->xbas[i];
+        inside = g->clb[j] - g->reps < x && x < g->cub[j] + g->reps;
+    }
+    if (inside) {
         g->rhsf[i] = '1';
     } else {
         g->rhsf[i] = '2';
@@ -167,8 +158,33 @@ void mark_row(glp *g, int i)
 
 void merge_list(glp *g)
 {
-    rhsmerg_phase2(g, g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
-                   g->iscratch, &g->ncinf);
+    kxi_dual_prof prof(g, KXI_PROF_DCHUZR_SCAN);
+    if (g->dphase == 1)
+        rhsmerg_phase1(g, g->ceps, g->m, g->clist, g->rhsf, g->rlist.val, g->dpwt, g->dscratch, g->iscratch,
+                       &g->ncinf);
+    else
+        rhsmerg_phase2(g, g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
+                       g->iscratch, &g->ncinf);
+}
+
+/* Phase 1: position i is a leaving candidate when its phase-1 value w
+ * asks its basic variable to move towards a finite bound; *dir is the side
+ * it leaves at (1 upper, 0 lower). */
+bool phase1_candidate(const glp *g, int i, int *dir)
+{
+    const double w = g->rlist.val[i];
+    const double eps = g->ceps;
+    const int j = g->rbas[i];
+    if (g->clb[j] == g->cub[j]) {
+        if (w >= eps) *dir = 0;
+        else if (w <= -eps) *dir = 1;
+        else return false;
+        return true;
+    }
+    if (g->cub[j] < 1e30 && w < -eps) *dir = 1;
+    else if (g->clb[j] > -1e30 && w > eps) *dir = 0;
+    else return false;
+    return true;
 }
 
 /* After a refactorisation: dense or sparse selection by the mean fill of
@@ -187,11 +203,21 @@ void candidates(glp *g, bool reset)
         if (g->prtfg > 0)
             KXlogmod(g->model, g->prtfg, "\nSwitch to SPARSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
     }
-    if (g->dpickrow != 0) rhsfull_phase2(g);
-    else if (reset || to_sparse)
-        rhssort_phase2(g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
-                       &g->ncinf);
-    else merge_list(g);
+    const bool ph1 = g->dphase == 1;
+    if (g->dpickrow != 0) {
+        if (ph1) rhsfull_phase1(g);
+        else rhsfull_phase2(g);
+    } else if (reset || to_sparse) {
+        if (ph1)
+            rhssort_phase1(g->ceps, g->m, g->clist, g->rhsf, g->rlist.val, g->dpwt, g->dscratch, &g->ncinf);
+        else
+            rhssort_phase2(g->reps, g->m, g->clist, g->rhsf, g->xbas, g->dpwt, g->rbas, g->clb, g->cub, g->dscratch,
+                           &g->ncinf);
+    } else {
+        merge_list(g);
+    }
+    if (ph1 && g->ncinf == 0 && g->prtfg > 0)
+        KXlogmod(g->model, g->prtfg, "\nWarning: pivot row candidate list is empty (%d)", g->dphase);
     rhspar_reset(g, 1);
 }
 
@@ -203,35 +229,22 @@ void recompute(glp *g, int reason, double *dbound)
     g->wfact = reason; /* an optimality or feasibility check ends the perturbation */
     compute_redcost(g);
     g->wfact = WFACT_NO;
-    if (g->dphase == 1) {
-        const int N = g->n + g->m;
-        for (int j = 0; j < N; ++j) {
-            const int s = g->cbas[j];
-            if (s < 0 && s != CBAS_FIXED) g->cbas[j] = g->dj[j] >= 0.0 ? CBAS_LOWER : CBAS_UPPER;
-        }
-        g->ndinf = true_dinf(g);
-        if (g->ndinf == 0) {
-            kxi_dual_leave_phase1(g);
-            g->dphase = 2;
-            ++g->nphasechg;
-            raise_ceps_on_phase_change(g);
-            if (g->prtfg > 0) KXlogmod(g->model, g->prtfg, "\nPhase 2 started:");
-            compute_dinfeas(g);
-        }
-    } else {
-        const int before = g->dphase;
-        compute_dinfeas(g);
-        const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
-        if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
-            dperturb(g, dbound, 0);
-        if (g->dphase == 3 && (g->nfact & 1) && g->ndinf != 0 &&
-            g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
-            dperturb(g, dbound, 0);
-        if (g->dphase == 2 && g->nbad > 3 && g->nworse == 0 && std::fabs(g->dpobj) > 1e9 &&
-            g->niter - g->ndegit > 0.05 * g->niter && 3 * g->niter < g->m)
-            g->nbad -= 1;
-        choose_dual_phase(g);
-        if (g->dphase == 1 && before != 1) kxi_dual_enter_phase1(g);
+    const int before = g->dphase;
+    compute_dinfeas(g);
+    const bool shifted = g->dphase == 2 && g->dinflo.nnz + g->dinfup.nnz > 0;
+    if (shifted && (g->nfact & 1) && g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
+        dperturb(g, dbound, 0);
+    if (g->dphase == 3 && (g->nfact & 1) && g->ndinf != 0 &&
+        g->ndegit - g->ndegit_mark > 0.95 * (g->niter - g->niter_mark))
+        dperturb(g, dbound, 0);
+    if (g->dphase == 2 && g->nbad > 3 && g->nworse == 0 && std::fabs(g->dpobj) > 1e9 &&
+        g->niter - g->ndegit > 0.05 * g->niter && 3 * g->niter < g->m)
+        g->nbad -= 1;
+    choose_dual_phase(g);
+    if (before == 1 && g->dphase == 2 && reason != WFACT_PHASECHG) {
+        /* phase 1 ended on a fresh factor */
+        ++g->nphasechg;
+        raise_ceps_on_phase_change(g);
     }
     reset_nnb(g);
     compute_rhs(g);
@@ -242,7 +255,7 @@ void recompute(glp *g, int reason, double *dbound)
         else unit_weights(g);
         g->dnormok = 1;
     }
-    candidates(g, reset || reason == WFACT_PHASECHG || g->nfact <= 1);
+    candidates(g, reset || reason == WFACT_PHASECHG || g->nfact <= 1 || before != g->dphase);
 }
 
 /* Phase 3, primal feasible on a fresh factor but with shifted costs or
@@ -273,38 +286,54 @@ int phase3_bound_moves(glp *g)
     return moved;
 }
 
+/* Phase 3 without a candidate row: a check with the true costs on a fresh
+ * factor first; primal feasible under a perturbation or with dual
+ * infeasibilities left, bound moves where they help, else the primal. */
+void phase3_status(glp *g, int eta)
+{
+    if (eta > 0 || g->fiter > 0) set_wfact(g, WFACT_CHKOPT, __LINE__);
+    else if (!g->perturb && g->ndinf == 0)
+        /* optimal only when dual feasible at the run's own tolerance */
+        set_xstat(g, g->ceps <= g->opttol || check_if_feas_ceps(g, g->opttol) ? XSTAT_OPT : XSTAT_SWITCH, __LINE__);
+    else if (phase3_bound_moves(g) > 0) set_wfact(g, WFACT_CHKFSB, __LINE__);
+    else set_xstat(g, XSTAT_SWITCH, __LINE__);
+}
+
 /* No leaving row is left. */
 void no_row(glp *g)
 {
     if (g->dphase == 3) {
-        /* a check with the true costs on a fresh factor first; primal
-         * feasible under a perturbation goes to the primal to remove it */
-        if (g->fiter > 0) set_wfact(g, WFACT_CHKOPT, __LINE__);
-        else if (!g->perturb && g->ndinf == 0)
-            /* optimal only when dual feasible at the run's own tolerance */
-            set_xstat(g, g->ceps <= g->opttol || check_if_feas_ceps(g, g->opttol) ? XSTAT_OPT : XSTAT_SWITCH,
-                      __LINE__);
-        else if (phase3_bound_moves(g) > 0) set_wfact(g, WFACT_CHKFSB, __LINE__);
-        else set_xstat(g, XSTAT_SWITCH, __LINE__);
+        phase3_status(g, KXI_lu_eta_size(g));
+        return;
+    }
+    if (g->dphase == 1) {
+        const int psize = KXI_lu_eta_size(g);
+        if (g->ncinf == 0 && (g->perturb || psize != 0)) {
+            /* no phase-1 value left: the lists are built anew */
+            if (g->perturb && g->prtfg)
+                KXlogmod(g->model, g->prtfg, "\nEnding perturbation. psize_=%d, wfact=%d, stat=%d, npinf=%d, ncinf=%d",
+                         psize, WFACT_PHASECHG, g->xstat, g->npinf, g->ncinf);
+            g->perturb = 0;
+            set_wfact(g, WFACT_PHASECHG, __LINE__);
+        } else if (psize != 0) {
+            set_wfact(g, WFACT_CHKFSB, __LINE__);
+        } else if (!g->perturb) {
+            /* on a fresh factor the sum of the dual infeasibilities cannot
+             * fall any further: the dual is infeasible */
+            set_xstat(g, XSTAT_INFORUNB, __LINE__);
+        } else {
+            if (g->prtfg)
+                KXlogmod(g->model, g->prtfg, "\nEnding perturbation. psize_=%d, wfact=%d, stat=%d, npinf=%d, ncinf=%d", 0,
+                         WFACT_CHKFSB, g->xstat, g->npinf, g->ncinf);
+            set_wfact(g, WFACT_CHKFSB, __LINE__);
+            g->perturb = 0;
+            g->dphase = 0;
+        }
         return;
     }
     if (g->fiter > 0) {
         set_wfact(g, WFACT_CHKFSB, __LINE__);
-        return;
-    }
-    if (g->dphase == 1 && g->perturb) {
-        set_wfact(g, WFACT_CHKOPT, __LINE__);
-        return;
-    }
-    if (g->dphase == 1) {
-        kxi_dual_leave_phase1(g);
-        ++g->nphasechg;
-        g->dphase = 2;
-        if (true_dinf(g) > 0) {
-            set_xstat(g, XSTAT_INFORUNB, __LINE__);
-            return;
-        }
-        set_wfact(g, WFACT_PHASECHG, __LINE__);
+        g->pivi_xray = -1;
         return;
     }
     if (g->perturb) {
@@ -335,7 +364,8 @@ void dual_ray(glp *g)
         return;
     }
     if (g->perturb) {
-        if (g->dphase == 2) g->dphase = 0;
+        if (g->dphase != 3) g->dphase = 0;
+        g->perturb = 0;
         set_wfact(g, WFACT_CHKFSB, __LINE__);
         return;
     }
@@ -367,7 +397,7 @@ int leave_artificial_bounds(glp *g)
 /* Cutoff of a dual feasible basis whose objective passed the cutoff value:
  * tested on a fresh factor only, where the objective is exact. */
 struct Unscale {
-    bool done = false;
+    int done = 0;
     double saved = 1.0;
 };
 
@@ -405,7 +435,7 @@ void cutoff_check(glp *g, double ceps_in, Unscale *u)
             if (g->xstat != XSTAT_CONT) set_xstat(g, XSTAT_CONT, __LINE__);
             for (int j = 0; j < g->n; ++j) g->cost[j] /= g->oscal;
             u->saved = g->oscal;
-            u->done = true;
+            u->done = 1;
             g->oscal = 1.0;
             return;
         }
@@ -419,6 +449,36 @@ void cutoff_check(glp *g, double ceps_in, Unscale *u)
 } // namespace
 
 extern "C" {
+
+int check_terminate_phase3(double ceps_in, glp *g, int *unscaled, double *savedscale)
+{
+    kxi_dual_prof prof(g, KXI_PROF_CHECK_TERMINATE);
+    if (g->wfact != WFACT_NO || (g->xstat != XSTAT_CONT && g->xstat != XSTAT_SWITCH)) return 0;
+    const int eta = KXI_lu_eta_size(g);
+    if (g->ilim >= 0 && g->niter + g->niter0 > g->ilim) {
+        set_xstat(g, XSTAT_ITERLIM, __LINE__);
+        return 0;
+    }
+    const int t = timelapsed(g->model, g->time, 1, 0, g->tlim);
+    if (t > 0) {
+        set_xstat(g, XSTAT_TIMELIM, __LINE__);
+        return 0;
+    }
+    if (t < 0) return t;
+    if (eta == 0) {
+        /* the cutoff on a fresh factor, where the objective is exact */
+        Unscale u;
+        u.done = *unscaled;
+        u.saved = *savedscale;
+        cutoff_check(g, ceps_in, &u);
+        *unscaled = u.done;
+        *savedscale = u.saved;
+        if (g->xstat == XSTAT_CUTOFF || g->wfact != WFACT_NO) return 0;
+    }
+    if (g->dpickrow != 0 || g->ncinf != 0) return 0;
+    phase3_status(g, eta);
+    return 0;
+}
 
 void kxi_dual_unreject_rows(glp *g)
 {
@@ -439,12 +499,88 @@ int drecover(glp *g, double *vec)
     return 0;
 }
 
-int getrow(glp *g, int *fixedlist)
+/* Phase-1 values after the basis change: the columns whose phase-1 value
+ * changed (the change lists of update_redcost) through one solve, then the
+ * pivot column with step w_r / alpha. */
+static void update_rhs_phase1(glp *g, int r, double alpha, const sparsv *col)
 {
     const int m = g->m;
-restart:
+    double *w = g->rlist.val;
+    double *d = g->dwork;
+    int32_t *seen = g->iscratch;
+    sparsv *in = &g->bvec;
+    int touched = 0;
+    auto add = [&](int e, double sign) {
+        const int j = e >= 0 ? e : ~e;
+        const double f = e >= 0 ? sign : -sign;
+        const colrec &c = g->col[j];
+        for (int k = 0; k < c.len; ++k) {
+            const int i = c.ind[k];
+            if (!seen[i]) {
+                seen[i] = 1;
+                in->ind[touched++] = i;
+            }
+            d[i] += f * c.val[k];
+        }
+    };
+    for (int k = 0; k < g->dinflo.nnz; ++k) add(g->dinflo.ind[k], 1.0);
+    for (int k = 0; k < g->dinfup.nnz; ++k) add(g->dinfup.ind[k], -1.0);
+    int cnt = 0;
+    for (int k = 0; k < touched; ++k) {
+        const int i = in->ind[k];
+        if (std::fabs(d[i]) > g->ceps) {
+            in->ind[cnt] = i;
+            in->val[cnt++] = d[i];
+        }
+        d[i] = 0.0;
+        seen[i] = 0;
+    }
+    in->nnz = cnt;
+    in->flags = 0;
+    if (cnt > 0) {
+        sparsv *out = &g->rwork2;
+        out->flags = 0;
+        KXI_lu_ftran(g, in, out, 0);
+        if (out->nnz < 0) {
+            for (int i = 0; i < m; ++i)
+                if (out->val[i] != 0.0) {
+                    w[i] += out->val[i];
+                    mark_row(g, i);
+                }
+        } else {
+            for (int k = 0; k < out->nnz; ++k) {
+                w[out->ind[k]] += out->val[k];
+                mark_row(g, out->ind[k]);
+            }
+        }
+    }
+    in->nnz = 0;
+    const double theta = w[r] / alpha;
+    if (col->nnz < 0) {
+        for (int i = 0; i < m; ++i)
+            if (i != r && col->val[i] != 0.0) {
+                w[i] -= col->val[i] * theta;
+                mark_row(g, i);
+            }
+    } else {
+        for (int k = 0; k < col->nnz; ++k) {
+            const int i = col->ind[k];
+            if (i == r) continue;
+            w[i] -= col->val[k] * theta;
+            mark_row(g, i);
+        }
+    }
+    w[r] = theta;
+    mark_row(g, r);
+}
+
+/* Leaving row of phases 2 and 3 from the candidate list or a scan;
+ * returns the position (-1 none) and its distance beyond the bound. */
+static int choose_row_phase2(glp *g, double *delta)
+{
+    const int m = g->m;
     int r = -1;
-    double delta = 0.0;
+    *delta = 0.0;
     if (g->dpickrow == 0) {
         /* sparse selection: the first live entry of the candidate list; an
          * exhausted list is merged once more while merges are left */
@@ -455,68 +591,169 @@ restart:
                 break;
             }
         }
-        if (r < 0) {
-            if (--g->mergeleft < 0) {
-                if (g->rejrow.nnz == 0) {
-                    set_wfact(g, WFACT_MAXDMERGE, __LINE__);
-                    g->pivi = g->pivj = -1;
-                    return 0;
-                }
-            } else {
-                merge_list(g);
-                if (g->ncinf > 0) {
-                    r = g->clist[0];
-                    g->clpos = 1;
-                }
+        if (r < 0 && --g->mergeleft >= 0) {
+            merge_list(g);
+            if (g->ncinf > 0) {
+                r = g->clist[0];
+                g->clpos = 1;
             }
         }
         if (r >= 0) {
             const int j = g->rbas[r];
             const double x = g->xbas[r];
-            if (x - g->cub[j] >= g->reps) delta = x - g->cub[j];
-            else if (x - g->clb[j] <= -g->reps) delta = x - g->clb[j];
-            else {
-                /* a listed row is feasible after all: check on a fresh factor */
+            if (x - g->cub[j] >= g->reps) *delta = x - g->cub[j];
+            else if (x - g->clb[j] <= -g->reps) *delta = x - g->clb[j];
+            else return -2; /* a listed row is feasible after all */
+        }
+        return r;
+    }
+    /* dense selection: largest squared violation over its weight
+     * (randomised when dpickrow >= 2); rejected rows are skipped */
+    kxi_dual_prof prof(g, KXI_PROF_DCHUZR_SCAN);
+    int ninf = 0;
+    double best = 0.0;
+    for (int i = 0; i < m; ++i) {
+        const int j = g->rbas[i];
+        const double x = g->xbas[i];
+        double v;
+        if (x < g->clb[j] - g->reps) v = x - g->clb[j];
+        else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
+        else continue;
+        ++ninf;
+        if (g->rhsf[i] == '3') continue;
+        const double wt = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
+        double merit = v * v / wt;
+        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
+        if (merit > best) {
+            best = merit;
+            r = i;
+            *delta = v;
+        }
+    }
+    g->ncinf = ninf;
+    return r;
+}
+
+/* Leaving row of phase 1 (sets lvdir); -1 none. */
+static int choose_row_phase1(glp *g)
+{
+    int dir = -1;
+    if (g->dpickrow == 0) {
+        for (int pass = 0; pass < 2; ++pass) {
+            while (g->clpos < g->ncinf) {
+                const int i = g->clist[g->clpos++];
+                if (g->rhsf[i] == '0' && phase1_candidate(g, i, &dir)) {
+                    g->lvdir = dir;
+                    return i;
+                }
+            }
+            /* the list is exhausted: one merge while merges are left */
+            if (pass > 0 || --g->mergeleft < 0) break;
+            merge_list(g);
+            if (g->ncinf == 0) break;
+        }
+        return -1;
+    }
+    kxi_dual_prof prof(g, KXI_PROF_DCHUZR_SCAN);
+    int r = -1, ninf = 0;
+    double best = 0.0;
+    for (int i = 0; i < g->m; ++i) {
+        const double w = g->rlist.val[i];
+        if (std::fabs(w) > g->ceps) ++ninf;
+        if (g->rhsf[i] == '3' || !phase1_candidate(g, i, &dir)) continue;
+        const double wt = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
+        double merit = w * w / wt;
+        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
+        if (merit > best) {
+            best = merit;
+            r = i;
+            g->lvdir = dir;
+        }
+    }
+    g->ncinf = ninf;
+    return r;
+}
+
+/* Clears every rejection mark '3' of the row choice. */
+static void clear_row_marks(glp *g)
+{
+    kxi_dual_unreject_rows(g);
+    for (int i = 0; i < g->m; ++i)
+        if (g->rhsf[i] == '3') g->rhsf[i] = 'N';
+}
+
+/* Marks row r rejected and lists it; false when the list is full. */
+static bool reject_row(glp *g, int r)
+{
+    if (g->rejrow.nnz + 1 >= g->n) {
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
+                     static_cast<unsigned>(g->n));
+        return false;
+    }
+    g->rhsf[r] = '3';
+    g->rejrow.ind[g->rejrow.nnz++] = r;
+    if (g->rejrowflag == 0) g->rejrowflag = 5;
+    return true;
+}
+
+int getrow(glp *g, int *fixedlist)
+{
+    kxi_dual_prof prof(g, KXI_PROF_GETROW);
+    const int m = g->m;
+    const bool ph1 = g->dphase == 1;
+restart:
+    int r = -1;
+    double delta = 0.0;
+    g->pivi = -1;
+    g->pivj = -1;
+    {
+        kxi_dual_prof choose(g, KXI_PROF_DCHUZR);
+        if (ph1) {
+            g->lvdir = -1;
+            r = choose_row_phase1(g);
+            if (r >= 0) {
+                const double w = std::fabs(g->rlist.val[r]);
+                delta = g->lvdir == 1 ? w : -w;
+            }
+        } else {
+            if (g->dphase == 3) g->pivi_xray = -1;
+            if (g->dphase == 2 && g->pivi_xray >= 0) {
+                /* resume the row a ratio test could not serve */
+                const int i = g->pivi_xray;
+                const int j = g->rbas[i];
+                const double x = g->xbas[i];
+                g->pivi_xray = -1;
+                if (x - g->cub[j] >= g->reps) {
+                    r = i;
+                    delta = x - g->cub[j];
+                } else if (x - g->clb[j] <= -g->reps) {
+                    r = i;
+                    delta = x - g->clb[j];
+                } else if (g->fiter > 0) {
+                    set_wfact(g, WFACT_CHKFSB, __LINE__);
+                    return 2;
+                }
+            }
+            if (r < 0) r = choose_row_phase2(g, &delta);
+            if (r == -2) {
                 set_wfact(g, WFACT_CHKFSB, __LINE__);
-                g->pivi = g->pivj = -1;
                 return 2;
             }
         }
-    } else {
-        /* dense selection: largest squared violation over its weight
-         * (randomised when dpickrow >= 2); rejected rows are skipped */
-        int ninf = 0;
-        double best = 0.0;
-        for (int i = 0; i < m; ++i) {
-            const int j = g->rbas[i];
-            const double x = g->xbas[i];
-            double v;
-            if (x < g->clb[j] - g->reps) v = x - g->clb[j];
-            else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
-            else continue;
-            ++ninf;
-            if (g->rhsf[i] == '3') continue;
-            const double w = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
-            double merit = v * v / w;
-            if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
-            if (merit > best) {
-                best = merit;
-                r = i;
-                delta = v;
-            }
-        }
-        g->ncinf = ninf;
     }
-    g->pivi = -1;
-    g->pivj = -1;
-    if (r < 0 && g->rejrow.nnz > 0) {
+    if (r < 0 && g->dpickrow == 0 && g->mergeleft < 0 && g->rejrow.nnz == 0) {
+        set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+        return 0;
+    }
+    if (r < 0 && (g->rejrow.nnz > 0 || (g->dpickrow != 0 && g->ncinf > 0 && !ph1))) {
         /* only rejected rows are left: never a verdict on them */
         if (g->prtfg)
             KXlogmod(g->model, g->prtfg,
                      "\n%c%6d %8.0f : no leaving vars (pivi=%d) yet rejected pivots. psize_=%d, wfact=%d, stat=%d, "
                      "dpickrow=%d",
                      kxi_trc_char(g), g->nfact, g->niter, -1, g->fiter, g->wfact, g->xstat, g->dpickrow);
-        kxi_dual_unreject_rows(g);
+        clear_row_marks(g);
         if (g->fiter > 0) {
             set_wfact(g, WFACT_CHKFSB, __LINE__);
             return 0;
@@ -537,31 +774,68 @@ restart:
     in->val[0] = 1.0;
     KXI_lu_btran(g, in, rho);
     in->nnz = 0;
-    kxi_dual_pivot_row(g);
+    g->pivi = r;
+    {
+        kxi_dual_prof prow(g, KXI_PROF_DUAL_PIVROW);
+        kxi_dual_pivot_row(g);
+    }
     const SplexPam *pam = g->model ? g->model->SplexPam : nullptr;
+    int rt = 0;
+    bool ray_known = false;
     if (pam && pam->lp_dratio == 0) {
-        if (kxi_dual_harris(g, delta) == 1) {
+        double theta = 0.0;
+        int cnt = 0;
+        if (dual_ratio1_harris(g, delta, &theta, &cnt) == 0) {
+            rt = dual_ratio2_harris(g, delta, cnt, theta);
+            if (rt == 2) {
+                ray_known = g->xstat != XSTAT_CONT || g->wfact != WFACT_NO;
+                g->pivi_xray = r;
+            }
+        }
+        if (rt == 1) {
+            g->pivi = -1;
             if (g->fiter > 0) {
                 set_wfact(g, WFACT_NUMERR, __LINE__);
                 return 0;
             }
             return 1;
         }
+        if (rt == 3) return 0; /* the row is skipped; the caller goes on */
+    } else if (ph1) {
+        kxi_dual_ratio_phase1(g);
     } else if (kxi_dual_ratio(g, delta) != 0) {
         return 2;
     }
     const int q = g->pivj;
     if (q < 0) {
         g->pivj = -1;
+        if (ray_known) {
+            g->pivi = -1;
+            return 2;
+        }
+        if (ph1) {
+            /* the sum of the dual infeasibilities is bounded below: a row
+             * without a breakpoint is a numerical failure, never a verdict */
+            g->pivi = -1;
+            if (g->fiter > 0) {
+                set_wfact(g, WFACT_CHKFSB, __LINE__);
+                return 2;
+            }
+            if (!reject_row(g, r)) return 1;
+            goto restart;
+        }
+        if (!(pam && pam->lp_dratio == 0)) g->pivi_xray = r;
+        g->pivi = -1;
         dual_ray(g);
         return 0;
     }
-    const int nflip = g->nflip;
+    const int nflip = ph1 ? 0 : g->nflip;
     const int32_t *flips = kxi_dual_flips(g);
     /* tau = B^-1 rho for the exact weights */
     sparsv *tau = &g->rlist;
+    if (ph1) tau = &g->rwork2; /* the values of rlist hold the phase-1 values */
     tau->flags = 0;
-    tau->nnz = 0;
+    kxi_dual_prof colprof(g, KXI_PROF_GETCOL);
     if (g->stpedg == 1) {
         if (rho->nnz < 0) {
             int k = 0;
@@ -579,7 +853,10 @@ restart:
             }
         }
         if (in->nnz > 0) KXI_lu_ftran(g, in, tau, 0);
+        else tau->nnz = 0;
         in->nnz = 0;
+    } else {
+        tau->nnz = 0;
     }
     /* entering column */
     load_column(g, q, in);
@@ -598,28 +875,23 @@ restart:
         raise_markowitz(g, fresh ? 0.2 : 0.1);
         verdict = fresh ? (g->cond2est_B > 1e12 ? 1 : 0) : 2;
     }
+    colprof.stop();
     if (verdict == 2) {
         set_wfact(g, WFACT_NUMERR, __LINE__);
-        g->pivj = -1;
+        g->pivi = g->pivj = -1;
         reset_pivot_search(g);
         return 0;
     }
     if (verdict == 1) {
         /* the row gives no usable pivot: reject it and choose again */
-        if (g->rejrow.nnz + 1 >= g->n) {
-            if (g->prtfg)
-                KXlogmod(g->model, g->prtfg, "\n too many rject=%u n=%u ", static_cast<unsigned>(g->rejrow.nnz),
-                         static_cast<unsigned>(g->n));
-            return 1;
-        }
-        g->rhsf[r] = '3';
-        g->rejrow.ind[g->rejrow.nnz++] = r;
-        if (g->rejrowflag == 0) g->rejrowflag = 5;
+        g->pivi = g->pivj = -1;
+        if (!reject_row(g, r)) return 1;
         goto restart;
     }
     /* bound flips: statuses, then one solve for their effect on xbas */
     const sparsv *flipcol = nullptr;
     if (nflip > 0) {
+        kxi_dual_prof swap(g, KXI_PROF_UPDATE_BASIS_SWAP);
         /* the change of b - N x_N, gathered over the touched rows only */
         double *d = g->dwork;
         int32_t *seen = g->iscratch;
@@ -677,34 +949,14 @@ restart:
         g->pcolaltot += nz;
         g->pcolalv = (k * g->pcolalv + nz) / (k + 1.0);
     }
-    /* dual update */
     const int p = g->rbas[r];
-    const double sgn = delta > 0.0 ? 1.0 : -1.0;
-    const double t = g->mrat;
+    g->lvdir = delta > 0.0 ? 1 : 0;
     g->rdc = g->dj[q];
     const bool degenerate = std::fabs(g->rdc) <= g->ceps; /* a degenerate step of the dual */
     if (degenerate) ++g->ndegit;
-    if (t != 0.0) {
-        const sparsv &row = g->alpharow;
-        for (int k = 0; k < row.nnz; ++k) g->dj[row.ind[k]] -= t * sgn * row.val[k];
-    }
-    g->dj[q] = 0.0;
-    g->dj[p] = -sgn * t;
-    /* primal update */
-    const double target = delta > 0.0 ? g->cub[p] : g->clb[p];
-    const double theta = (g->xbas[r] - target) / alpha;
+    /* the primal step of phases 2 and 3, taken before the statuses change */
     const double xq = kxi_nonbasic_value(g, q);
-    if (col->nnz < 0) {
-        for (int i = 0; i < m; ++i) g->xbas[i] -= theta * col->val[i];
-    } else {
-        for (int k = 0; k < col->nnz; ++k) g->xbas[col->ind[k]] -= theta * col->val[k];
-    }
-    g->xbas[r] = xq + theta;
-    /* weights */
-    const double droptol = g->aij_zerotol;
-    if (g->stpedg == 1) updnorm(r, col, tau, g->dpwt, g->dwork, m, alpha, g->binvnorm, droptol);
-    else if (g->stpedg == 3) updnorm3(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
-    else if (g->stpedg == 4) updnorm4(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
+    const double ptheta = ph1 ? 0.0 : (g->xbas[r] - (delta > 0.0 ? g->cub[p] : g->clb[p])) / alpha;
     /* basis change; a fixed leaving variable is no degenerate step and
      * leaves the list of basic fixed columns */
     if (truly_fixed(g, p)) {
@@ -721,36 +973,62 @@ restart:
     } else {
         g->cbas[p] = delta > 0.0 ? CBAS_UPPER : CBAS_LOWER;
     }
+    g->enterstat = g->cbas[q];
     g->rbas[r] = q;
     g->cbas[q] = r;
-    row_update(g, q, p);
-    /* marks of the changed rows, and the candidate list kept up to date */
-    if (col->nnz < 0) {
-        for (int i = 0; i < m; ++i) mark_row(g, i);
-    } else {
-        for (int k = 0; k < col->nnz; ++k) mark_row(g, col->ind[k]);
-    }
-    if (flipcol) {
-        if (flipcol->nnz < 0) {
-            for (int i = 0; i < m; ++i) mark_row(g, i);
-        } else {
-            for (int k = 0; k < flipcol->nnz; ++k) mark_row(g, flipcol->ind[k]);
-        }
-    }
-    mark_row(g, r);
-    if (g->dpickrow == 0 && g->rhscndleft < 0) {
-        if (--g->mergeleft >= 0) merge_list(g);
-        else set_wfact(g, WFACT_MAXDMERGE, __LINE__);
-    }
-    g->enterstat = q;
+    g->vleave = p;
     g->pivi = r;
     g->pivj = q;
-    g->vleave = p;
+    {
+        kxi_dual_prof rowprof(g, KXI_PROF_ROW_UPDATE);
+        row_update(g, q, p);
+    }
+    update_redcost(g);
+    {
+        kxi_dual_prof rhsprof(g, KXI_PROF_UPDATE_RHS);
+        /* weights */
+        const double droptol = g->aij_zerotol;
+        if (g->stpedg == 1) updnorm(r, col, tau, g->dpwt, g->dwork, m, alpha, g->binvnorm, droptol);
+        else if (g->stpedg == 3) updnorm3(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
+        else if (g->stpedg == 4) updnorm4(r, col, g->dpwt, m, alpha, g->binvnorm, droptol);
+        if (ph1) {
+            update_rhs_phase1(g, r, alpha, col);
+        } else {
+            if (col->nnz < 0) {
+                for (int i = 0; i < m; ++i) g->xbas[i] -= ptheta * col->val[i];
+            } else {
+                for (int k = 0; k < col->nnz; ++k) g->xbas[col->ind[k]] -= ptheta * col->val[k];
+            }
+            g->xbas[r] = xq + ptheta;
+            /* marks of the changed rows, and the candidate list kept up to date */
+            if (col->nnz < 0) {
+                for (int i = 0; i < m; ++i) mark_row(g, i);
+            } else {
+                for (int k = 0; k < col->nnz; ++k) mark_row(g, col->ind[k]);
+            }
+            if (flipcol) {
+                if (flipcol->nnz < 0) {
+                    for (int i = 0; i < m; ++i) mark_row(g, i);
+                } else {
+                    for (int k = 0; k < flipcol->nnz; ++k) mark_row(g, flipcol->ind[k]);
+                }
+            }
+            mark_row(g, r);
+        }
+        if (g->dpickrow == 0 && g->rhscndleft < 0) {
+            if (--g->mergeleft >= 0) merge_list(g);
+            else set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+        }
+    }
     g->niter += 1;
     g->fiter += 1;
     g->slackbas = 0;
     return 0;
 }
+
+} // extern "C"
+
+extern "C" {
 
 int dsimplex(glp *g)
 {
@@ -763,6 +1041,8 @@ int dsimplex(glp *g)
     const double ceps_in = g->ceps, opttol_in = g->opttol;
     double dbound = g->dpswitch > 3 ? 0.0 : 1000.0;
     Unscale unscale;
+    const bool pool = kxi_primal_pool_search(g) != 0;
+    int pool_cnt1 = 0, pool_cnt2 = 0;
     g->ndegit = g->ndegit_mark = 0;
     g->niter_mark = g->niter;
     if (g->nfact & 1) g->nfact += 1;
@@ -846,7 +1126,7 @@ int dsimplex(glp *g)
                     g->ndegit_mark = g->ndegit;
                 }
             }
-            cutoff_check(g, ceps_in, &unscale);
+            if (g->dphase != 3) cutoff_check(g, ceps_in, &unscale);
             if (g->prtfg) dprinfo2(g);
             if (g->xstat == XSTAT_SWITCH || g->xstat == XSTAT_CUTOFF) break;
             if (g->wfact != WFACT_NO) continue;
@@ -856,24 +1136,58 @@ int dsimplex(glp *g)
                 break;
             }
         }
-        if (g->ilim >= 0 && g->niter + g->niter0 > g->ilim) {
-            set_xstat(g, XSTAT_ITERLIM, __LINE__);
-            break;
+        if (pool && g->fiter > 0) {
+            /* the pool search reads exact reduced costs every iteration */
+            compute_redcost(g);
+            compute_dinfeas(g);
+            choose_dual_phase(g);
+            compute_rhs(g);
+            compute_pinfeas(g);
         }
-        const int t = timelapsed(g->model, g->time, 1, 0, g->tlim);
-        if (t > 0) {
-            set_xstat(g, XSTAT_TIMELIM, __LINE__);
-            break;
+        if (pool) {
+            const int pr = kxi_check_optpool(g, &pool_cnt1, &pool_cnt2);
+            if (pr != 0) {
+                code = pr;
+                break;
+            }
+            if (g->xstat == XSTAT_OPT) break;
         }
-        if (t < 0) {
-            if (g->prtfg > 1) KXlogmod(g->model, g->prtfg, "\nWarning: user break (stat = %d).", g->xstat);
-            code = 9;
-            break;
+        if (g->dphase == 3) {
+            const int t = check_terminate_phase3(ceps_in, g, &unscale.done, &unscale.saved);
+            if (t < 0) {
+                code = 9;
+                break;
+            }
+            if (g->xstat != XSTAT_CONT) break;
+            if (g->wfact != WFACT_NO) continue;
+        } else {
+            if (g->dphase == 1 && g->fiter > 0 && g->ndinf <= 0) {
+                /* the dual infeasibilities are gone: phase 2 on a fresh factor */
+                set_wfact(g, WFACT_PHASECHG, __LINE__);
+                ++g->nphasechg;
+                raise_ceps_on_phase_change(g);
+                continue;
+            }
+            if (g->ilim >= 0 && g->niter + g->niter0 > g->ilim) {
+                set_xstat(g, XSTAT_ITERLIM, __LINE__);
+                break;
+            }
+            const int t = timelapsed(g->model, g->time, 1, 0, g->tlim);
+            if (t > 0) {
+                set_xstat(g, XSTAT_TIMELIM, __LINE__);
+                break;
+            }
+            if (t < 0) {
+                if (g->prtfg > 1) KXlogmod(g->model, g->prtfg, "\nWarning: user break (stat = %d).", g->xstat);
+                code = 9;
+                break;
+            }
         }
         const int r = getrow(g, fixedlist);
         if (r == 2) {
-            code = 2;
-            break;
+            /* no pivot: a refactorisation or a state is pending */
+            if (g->wfact == WFACT_NO && g->xstat == XSTAT_CONT) set_wfact(g, WFACT_CHKFSB, __LINE__);
+            continue;
         }
         if (r == 1) {
             if (g->dpswitch > 4) {

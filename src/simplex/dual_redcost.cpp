@@ -1,20 +1,21 @@
 /* Reduced costs, basic values, primal and dual infeasibilities and the
  * choice of the dual phase.
  *
- * Dual phase 1 solves the auxiliary problem whose bounds are the phase-1
- * boxes (free [-1000, 1000], lower only [0, 1], upper only [-1, 0], both
- * finite [0, 0]) and whose right-hand side is zero: its optimal basis is
- * dual feasible for the true bounds exactly when the true problem has a
- * dual feasible basis.  The true bounds stay in clb0/cub0 meanwhile. */
+ * Dual phase 1 drives the sum of the dual infeasibilities down on the true
+ * bounds.  A boxed variable is never dual infeasible: it rests at the bound
+ * its reduced cost asks for.  The others that are infeasible are listed in
+ * dinflo (reduced cost below -tol) and dinfup (above tol); their columns
+ * make the phase-1 values w = B^-1 (sum over dinflo of a_j - sum over
+ * dinfup of a_j), kept in the values of rlist.  During an iteration the two
+ * lists carry only the changes: j entered the list, ~j left it. */
 #include <cmath>
 
 #include "simplex/sparse_vec.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
+#include "simplex/dual_prof.h"
 
 namespace {
-
-const double kDbound = 1000.0;
 
 void draw_shift(glp *g, double *v)
 {
@@ -124,27 +125,9 @@ double kxi_true_objective(glp *g)
     return (sum / g->oscal + g->objconst) * g->objsense;
 }
 
-void kxi_dual_phase1_box(const glp *g, int j, double *lo, double *up)
-{
-    const double inf = g->infinity;
-    const bool hl = g->clb0[j] > -inf, hu = g->cub0[j] < inf;
-    if (hl && hu) {
-        *lo = 0.0;
-        *up = 0.0;
-    } else if (hl) {
-        *lo = 0.0;
-        *up = 1.0;
-    } else if (hu) {
-        *lo = -1.0;
-        *up = 0.0;
-    } else {
-        *lo = -kDbound;
-        *up = kDbound;
-    }
-}
-
 int compute_redcost(glp *g)
 {
+    kxi_dual_prof prof(g, KXI_PROF_COMPUTE_REDCOST);
     const int m = g->m, N = g->n + g->m;
     if (g->wfact == WFACT_CHKOPT || g->wfact == WFACT_CHKFSB) {
         if (g->prtfg && g->perturb)
@@ -193,12 +176,42 @@ int compute_redcost(glp *g)
     return 0;
 }
 
+int calc_rhs1_phase1(glp *g)
+{
+    const int m = g->m;
+    double *d = g->dwork;
+    for (int k = 0; k < g->dinflo.nnz; ++k) {
+        const colrec &c = g->col[g->dinflo.ind[k]];
+        for (int e = 0; e < c.len; ++e) d[c.ind[e]] += c.val[e];
+    }
+    for (int k = 0; k < g->dinfup.nnz; ++k) {
+        const colrec &c = g->col[g->dinfup.ind[k]];
+        for (int e = 0; e < c.len; ++e) d[c.ind[e]] -= c.val[e];
+    }
+    double *w = g->rlist.val;
+    for (int i = 0; i < m; ++i) w[i] = 0.0;
+    g->rlist.nnz = -1;
+    sparsv *in = &g->bvec, *out = &g->rwork2;
+    out->flags = 0;
+    if (kxi_sparsv_pack(d, m, in) > 0) {
+        KXI_lu_ftran(g, in, out, 0);
+        if (out->nnz < 0) {
+            for (int i = 0; i < m; ++i) w[i] = out->val[i];
+        } else {
+            for (int k = 0; k < out->nnz; ++k) w[out->ind[k]] = out->val[k];
+        }
+    }
+    in->nnz = 0;
+    return 0;
+}
+
 int compute_rhs(glp *g)
 {
+    kxi_dual_prof prof(g, KXI_PROF_COMPUTE_RHS);
+    if (g->dphase == 1) return calc_rhs1_phase1(g);
     const int m = g->m, N = g->n + g->m;
     double *d = g->dwork;
-    if (g->dphase != 1)
-        for (int i = 0; i < m; ++i) d[i] = g->rhs[i];
+    for (int i = 0; i < m; ++i) d[i] = g->rhs[i];
     for (int j = 0; j < N; ++j) {
         if (g->cbas[j] >= 0) continue;
         const double x = kxi_nonbasic_value(g, j);
@@ -223,6 +236,10 @@ int compute_rhs(glp *g)
 
 int compute_pinfeas(glp *g)
 {
+    kxi_dual_prof prof(g, KXI_PROF_COMPUTE_PINFEAS);
+    g->wfactcnt[WFACT_NO] += 1;
+    g->wfact = WFACT_NO;
+    if (g->dphase == 1) return g->npinf; /* no primal values in phase 1 */
     int cnt = 0;
     double sum = 0.0, mx = 0.0;
     for (int i = 0; i < g->m; ++i) {
@@ -257,6 +274,7 @@ int compute_pinfeas(glp *g)
 
 void compute_dinfeas(glp *g)
 {
+    kxi_dual_prof prof(g, KXI_PROF_COMPUTE_DINFEAS);
     const int N = g->n + g->m;
     const double tol = g->oscaleps ? g->ceps * g->oscal : g->ceps;
     const double inf = g->infinity;
@@ -265,7 +283,6 @@ void compute_dinfeas(glp *g)
     g->dinflo.nnz = 0;
     g->dinfup.nnz = 0;
     double sum = 0.0;
-    int count = 0;
     if (g->dphase == 3) {
         phase3_dinfeas(g, tol);
         return;
@@ -300,7 +317,8 @@ void compute_dinfeas(glp *g)
             g->perturb = 1;
             continue;
         }
-        /* a variable with a finite bound on the right side moves there */
+        /* phases 0 and 1: a variable with a finite bound on the side its
+         * reduced cost asks for moves there and is not counted */
         if (s == CBAS_UPPER && g->clb[j] > -inf) {
             g->cbas[j] = CBAS_LOWER;
             continue;
@@ -312,13 +330,12 @@ void compute_dinfeas(glp *g)
         if (up_wrong) g->dinfup.ind[g->dinfup.nnz++] = j;
         else g->dinflo.ind[g->dinflo.nnz++] = j;
         sum += std::fabs(d);
-        ++count;
     }
     if (shift) {
         g->ndinf = 0;
         g->dinfsum = 0.0;
     } else {
-        g->ndinf = count;
+        g->ndinf = g->dinflo.nnz + g->dinfup.nnz;
         g->dinfsum = sum;
     }
     if (g->nbaserr > 0 && g->prtfg > 0)
@@ -327,6 +344,129 @@ void compute_dinfeas(glp *g)
                  "file=%s(%d)",
                  kxi_trc_char(g), g->nfact, g->niter, g->fiter, g->nbaserr, g->dbasmaxerr, g->ynorm, g->cond2est_B,
                  g->rcond, "dual_redcost", 1);
+}
+
+/* Reduced costs along the pivot row of the iteration just made.  The
+ * signed dual step is theta = mrat when the leaving variable went to its
+ * upper bound (lvdir 1), -mrat when it went to its lower bound; every
+ * listed entry a_j of the pivot row changes dj[j] by -a_j theta, and the
+ * leaving variable (entry 1, not listed) gets -theta.  In phases 0 and 1
+ * the statuses and pivj's basic position are already those of the new
+ * basis. */
+void update_redcost(glp *g)
+{
+    kxi_dual_prof prof(g, KXI_PROF_UPDATE_REDCOST);
+    const sparsv &row = g->alpharow;
+    const int q = g->pivj, p = g->vleave;
+    const double theta = g->lvdir == 1 ? g->mrat : -g->mrat;
+    const double skip = g->umode2 ? g->aij_zerotol : -1.0;
+    if (g->dphase != 2 && g->dphase != 3) {
+        g->dinflo.nnz = 0;
+        g->dinfup.nnz = 0;
+        if (q < 0) return;
+        if (theta == 0.0) {
+            g->zerostep = 1;
+            return;
+        }
+        const double tol = g->oscaleps ? g->ceps * g->oscal : g->ceps;
+        int k = 0;
+        double sum = 0.0;
+        int32_t *lo = g->dinflo.ind, *up = g->dinfup.ind;
+        auto step = [&](int j, double a) {
+            const double delta = a * theta;
+            const double dold = g->dj[j];
+            const double dnew = dold - delta;
+            g->dj[j] = dnew;
+            const int s = g->cbas[j];
+            if (s == CBAS_UPPER) {
+                if (dnew > tol) {
+                    if (g->clb[j] > -1e30) {
+                        g->cbas[j] = CBAS_LOWER; /* a flip: no list change */
+                    } else if (dold <= tol) {
+                        up[g->dinfup.nnz++] = j;
+                        ++k;
+                        sum += dnew;
+                    } else {
+                        sum -= delta;
+                    }
+                } else if (dold > tol) {
+                    up[g->dinfup.nnz++] = ~j;
+                    --k;
+                    sum -= dold;
+                }
+            } else if (s == CBAS_LOWER) {
+                if (dnew >= -tol) {
+                    if (dold < -tol) {
+                        lo[g->dinflo.nnz++] = ~j;
+                        --k;
+                        sum += dold;
+                    }
+                } else if (g->cub[j] < 1e30) {
+                    g->cbas[j] = CBAS_UPPER; /* a flip: no list change */
+                } else {
+                    sum += delta;
+                    if (dold >= -tol) {
+                        lo[g->dinflo.nnz++] = j;
+                        ++k;
+                        sum -= dold;
+                    }
+                }
+            } else if (s == CBAS_FREE) {
+                const int from = dold > tol ? 1 : (dold < -tol ? -1 : 0);
+                const int to = dnew > tol ? 1 : (dnew < -tol ? -1 : 0);
+                if (from != to) {
+                    if (from == 1) up[g->dinfup.nnz++] = ~j;
+                    if (from == -1) lo[g->dinflo.nnz++] = ~j;
+                    if (to == 1) up[g->dinfup.nnz++] = j;
+                    if (to == -1) lo[g->dinflo.nnz++] = j;
+                    k += (to != 0) - (from != 0);
+                }
+                sum += (to != 0 ? std::fabs(dnew) : 0.0) - (from != 0 ? std::fabs(dold) : 0.0);
+            } else if (s >= 0) {
+                /* the entering variable, now basic */
+                if (dold < -tol && (g->enterstat == CBAS_LOWER || g->enterstat == CBAS_FREE)) {
+                    lo[g->dinflo.nnz++] = ~j;
+                    --k;
+                    sum += dold;
+                } else if (dold > tol && (g->enterstat == CBAS_FREE || g->enterstat == CBAS_UPPER)) {
+                    up[g->dinfup.nnz++] = ~j;
+                    --k;
+                    sum -= dold;
+                }
+            }
+        };
+        for (int e = 0; e < row.nnz; ++e) {
+            const double a = row.val[e];
+            if (std::fabs(a) <= skip) continue;
+            step(row.ind[e], a);
+        }
+        if (p >= 0) step(p, 1.0);
+        g->dj[q] = 0.0;
+        g->ndinf += k;
+        g->dinfsum += sum;
+        return;
+    }
+    if (q < 0) return;
+    if (theta != 0.0) {
+        for (int e = 0; e < row.nnz; ++e) {
+            const double a = row.val[e];
+            if (std::fabs(a) <= skip) continue;
+            g->dj[row.ind[e]] -= a * theta;
+        }
+    }
+    g->dj[q] = 0.0;
+    if (p >= 0) g->dj[p] = -theta;
+    if (g->dphase == 3) {
+        /* the leaving and the flipped variables keep a reduced cost of the
+         * right sign for the bound they now rest on */
+        auto fix_sign = [&](int j) {
+            if ((g->cbas[j] == CBAS_LOWER && g->dj[j] < 0.0) || (g->cbas[j] == CBAS_UPPER && g->dj[j] > 0.0))
+                g->dj[j] = -g->dj[j];
+        };
+        if (p >= 0) fix_sign(p);
+        const int32_t *flips = kxi_dual_flips(g);
+        for (int k = 0; k < g->nflip; ++k) fix_sign(flips[k]);
+    }
 }
 
 void choose_dual_phase(glp *g)
@@ -346,36 +486,6 @@ void choose_dual_phase(glp *g)
     } else if (g->ndinf > 0 && g->dphase == 0) {
         g->dphase = 1;
         if (g->prtfg > 0) KXlogmod(g->model, g->prtfg, "\nPhase 1 started:");
-    }
-}
-
-void kxi_dual_enter_phase1(glp *g)
-{
-    const int N = g->n + g->m;
-    for (int j = 0; j < N; ++j) {
-        double lo, up;
-        kxi_dual_phase1_box(g, j, &lo, &up);
-        g->clb[j] = lo;
-        g->cub[j] = up;
-        const int s = g->cbas[j];
-        if (s < 0 && s != CBAS_FIXED) g->cbas[j] = g->dj[j] >= 0.0 ? CBAS_LOWER : CBAS_UPPER;
-    }
-}
-
-void kxi_dual_leave_phase1(glp *g)
-{
-    const int N = g->n + g->m;
-    const double inf = g->infinity;
-    for (int j = 0; j < N; ++j) {
-        g->clb[j] = g->clb0[j];
-        g->cub[j] = g->cub0[j];
-        const int s = g->cbas[j];
-        if (s >= 0 || s == CBAS_FIXED) continue;
-        const bool hl = g->clb[j] > -inf, hu = g->cub[j] < inf;
-        if (hl && hu) g->cbas[j] = g->dj[j] >= 0.0 ? CBAS_LOWER : CBAS_UPPER;
-        else if (hl) g->cbas[j] = CBAS_LOWER;
-        else if (hu) g->cbas[j] = CBAS_UPPER;
-        else g->cbas[j] = CBAS_FREE;
     }
 }
 

@@ -121,6 +121,10 @@ void kxi_dual_pivot_row(glp *g)
     double beta = 0.0;
     const bool dense_rho = rho.nnz < 0;
     const int cnt = dense_rho ? m : rho.nnz;
+    /* a fixed structural leaving the basis may exchange with the fixed
+     * slacks of the rows the basis-inverse row touches */
+    const int lv = g->pivi >= 0 && g->pivi < m ? g->rbas[g->pivi] : -1;
+    const bool fixedleave = lv >= 0 && lv < g->n && g->clb[lv] == g->cub[lv];
     if (!dense_rho && kxi_dual_rowwise(g, cnt)) {
         for (int k = 0; k < rho.nnz; ++k) {
             const int i = rho.ind[k];
@@ -134,6 +138,14 @@ void kxi_dual_pivot_row(glp *g)
                     out.ind[out.nnz++] = j;
                 }
                 acc[j] += v * r.val[p];
+            }
+            const int s = g->n + i;
+            if (fixedleave && g->cbas[s] == CBAS_FIXED) {
+                if (!mark[s]) {
+                    mark[s] = 1;
+                    out.ind[out.nnz++] = s;
+                }
+                acc[s] += v;
             }
         }
         int keep = 0;
@@ -162,7 +174,7 @@ void kxi_dual_pivot_row(glp *g)
             }
         }
         for (int j = 0; j < N; ++j) {
-            if (!in_prefix(g, j)) continue;
+            if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) continue;
             const colrec &c = g->col[j];
             double s = 0.0;
             for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];

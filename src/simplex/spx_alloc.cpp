@@ -309,8 +309,8 @@ int KXI_spx_malloc(glp *g)
     if (alloc_sparsv(&g->yvec, m + 1, true)) return 2001;
     if (alloc_sparsv(&g->rwork2, m + 1, true)) return 2001;
     if (alloc_sparsv(&g->rlist, m + 1, true)) return 2001;
-    if (alloc_sparsv(&g->dinflo, n + 1, true)) return 2001;
-    if (alloc_sparsv(&g->dinfup, n + 1, true)) return 2001;
+    if (alloc_sparsv(&g->dinflo, N + 1, true)) return 2001; /* slacks may be dual infeasible too */
+    if (alloc_sparsv(&g->dinfup, N + 1, true)) return 2001;
     if (alloc_sparsv(&g->rejrow, n + 1, false)) return 2001;
     if (alloc_sparsv(&g->fraclist, n + 1, false)) return 2001;
     const int64_t hlen = 2 * static_cast<int64_t>(g->refacfrq);

@@ -12,6 +12,7 @@
 #include "env/memory.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
+#include "model/profiler.h"
 #include "netlib_lp.h"
 #include "afiro_lp.h"
 
@@ -301,10 +302,67 @@ namespace {
 
 struct StateCheck {
     int calls = 0;
-    double worst_x = 0.0, worst_d = 0.0;
+    double worst_x = 0.0, worst_d = 0.0, worst_w = 0.0;
     int bad_rows = 0;
     int dirty = 0;
+    int phase1 = 0, bad_ndinf = 0;
+    int weights = 0, weights_agree = 0, weights_low = 0;
 };
+
+/* Exact dual steepest-edge weights against the squared norms of the rows
+ * of the basis inverse: equal, or above where the update's floor held. */
+void check_weights(glp *g, StateCheck *s)
+{
+    sparsv *in = &g->bvec, *out = &g->binvi;
+    for (int i = 0; i < g->m; ++i) {
+        in->flags = out->flags = 0;
+        in->nnz = 1;
+        in->ind[0] = i;
+        in->val[0] = 1.0;
+        KXI_lu_btran(g, in, out);
+        double w = 0.0;
+        if (out->nnz < 0) {
+            for (int k = 0; k < g->m; ++k) w += out->val[k] * out->val[k];
+        } else {
+            for (int k = 0; k < out->nnz; ++k) w += out->val[k] * out->val[k];
+        }
+        ++s->weights;
+        const double e = (g->dpwt[i] - w) / w;
+        if (std::fabs(e) <= 1e-8) ++s->weights_agree;
+        else if (e < 0.0) ++s->weights_low;
+    }
+    in->nnz = 0;
+}
+
+/* Phase 1: the kept phase-1 values against B^-1 times the columns of the
+ * dual infeasible variables, and the kept count of those variables. */
+void check_phase1(glp *g, StateCheck *s)
+{
+    const int N = g->n + g->m;
+    std::vector<int32_t> lo, up;
+    for (int j = 0; j < N; ++j) {
+        const int st = g->cbas[j];
+        const double d = g->dj[j];
+        if (st == CBAS_LOWER && g->cub[j] >= 1e30 && d < -g->ceps) lo.push_back(j);
+        else if (st == CBAS_FREE && d < -g->ceps) lo.push_back(j);
+        else if (st == CBAS_FREE && d > g->ceps) up.push_back(j);
+    }
+    if (static_cast<int>(lo.size() + up.size()) != g->ndinf) ++s->bad_ndinf;
+    std::vector<double> kept(g->rlist.val, g->rlist.val + g->m);
+    const sparsv keep_lo = g->dinflo, keep_up = g->dinfup;
+    g->dinflo.nnz = static_cast<int32_t>(lo.size());
+    g->dinflo.ind = lo.data();
+    g->dinfup.nnz = static_cast<int32_t>(up.size());
+    g->dinfup.ind = up.data();
+    calc_rhs1_phase1(g);
+    g->dinflo = keep_lo;
+    g->dinfup = keep_up;
+    for (int i = 0; i < g->m; ++i) {
+        const double e = std::fabs(kept[i] - g->rlist.val[i]) / (1.0 + std::fabs(g->rlist.val[i]));
+        if (e > s->worst_w) s->worst_w = e;
+    }
+    ++s->phase1;
+}
 
 /* At a refactorisation: the incremental basic values against a fresh
  * solve, the row copy and the scratch arrays. */
@@ -313,7 +371,11 @@ void check_state(glp *g, void *data)
     StateCheck *s = static_cast<StateCheck *>(data);
     ++s->calls;
     const int w = g->wfact;
-    if (g->niter > 0 && g->dnormok && w != WFACT_PHASECHG && w != WFACT_NUMERR && w != WFACT_BUPERR) {
+    if (g->dphase == 1 && g->niter > 0 && w != WFACT_NUMERR && w != WFACT_BUPERR) check_phase1(g, s);
+    if (g->stpedg == 1 && g->dnormok && !g->slackbas && g->niter > 0 && w != WFACT_NUMERR && w != WFACT_BUPERR)
+        check_weights(g, s);
+    if (g->dphase != 1 && g->niter > 0 && g->dnormok && w != WFACT_PHASECHG && w != WFACT_NUMERR &&
+        w != WFACT_BUPERR) {
         std::vector<double> kept(g->xbas, g->xbas + g->m);
         compute_rhs(g);
         for (int i = 0; i < g->m; ++i) {
@@ -354,6 +416,13 @@ TEST_F(DualRun, IncrementalStateStaysExact)
     EXPECT_GT(s.calls, 8);
     EXPECT_LT(s.worst_x, 1e-9);
     EXPECT_LT(s.worst_d, 1e-9);
+    EXPECT_GT(s.phase1, 0);
+    EXPECT_GT(s.weights, 0);
+    EXPECT_EQ(s.weights_low, 0);
+    /* the rest lie above: rows whose update took the floor */
+    EXPECT_GE(s.weights_agree, 0.5 * s.weights) << s.weights_agree << " of " << s.weights;
+    EXPECT_LT(s.worst_w, 1e-9);
+    EXPECT_EQ(s.bad_ndinf, 0);
     EXPECT_EQ(s.bad_rows, 0);
     EXPECT_EQ(s.dirty, 0);
 }
@@ -659,4 +728,88 @@ TEST_F(DualRun, NoOptimumAtARaisedDualTolerance)
     g->dphase = 2;
     EXPECT_EQ(getrow(g, nullptr), 0);
     EXPECT_EQ(g->xstat, XSTAT_OPT);
+}
+
+TEST_F(DualRun, PhaseOneRunsToPhaseTwo)
+{
+    /* the slack basis of afiro is dual infeasible: phase 1 drives the
+     * dual infeasibilities away, then phase 2 finds the optimum */
+    std::string log;
+    const RunResult r = run_with(env, "afiro", 0, 0, &log);
+    EXPECT_EQ(r.xstat, XSTAT_OPT);
+    const size_t p1 = log.find("\nPhase 1 started:"), p2 = log.find("\nPhase 2 started:");
+    EXPECT_NE(p1, std::string::npos) << log;
+    EXPECT_NE(p2, std::string::npos);
+    EXPECT_LT(p1, p2);
+    EXPECT_EQ(log.find("\nPhase 2 started:", p2 + 1), std::string::npos);
+}
+
+TEST_F(DualRun, ResumedRowThatTurnedFeasible)
+{
+    build_afiro();
+    ASSERT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    /* every row is feasible now: after pivots the resume asks for a check,
+     * before the first one the row is dropped and the normal choice runs */
+    g->dphase = 2;
+    g->xstat = XSTAT_CONT;
+    g->wfact = WFACT_NO;
+    g->pivi_xray = 0;
+    g->fiter = 3;
+    EXPECT_EQ(getrow(g, nullptr), 2);
+    EXPECT_EQ(g->wfact, WFACT_CHKFSB);
+    EXPECT_EQ(g->pivi_xray, -1);
+    g->wfact = WFACT_NO;
+    g->pivi_xray = 0;
+    g->fiter = 0;
+    EXPECT_NE(getrow(g, nullptr), 2);
+    EXPECT_EQ(g->pivi_xray, -1);
+    EXPECT_NE(g->wfact, WFACT_CHKFSB);
+}
+
+TEST_F(DualRun, ProfilerRowsOfTheDualLoop)
+{
+    LpData d;
+    ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/sc105.mps.gz", &d));
+    for (const int phase : {-1, 3}) {
+        int err = 0;
+        KXmodel model = KXcreateModel(env, &err);
+        ASSERT_EQ(KXloadLPData(model, d.m, d.n, d.sense, d.objconst, d.c.data(), d.b.data(), d.types.data(),
+                               static_cast<int>(d.val.size()), d.beg.data(), nullptr, d.val.data(), d.rows.data(),
+                               d.lo.data(), d.up.data()),
+                  0);
+        ASSERT_EQ(KXIprofNew(model), 0);
+        ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_PROFILER_LEVEL, 0x80), 0);
+        if (phase == 3) {
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_SPLEX_DUAL_PHASE, 3), 0);
+        }
+        glp *q = SpxFixture::build_from(model, &err);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(dsimplex(q), 0);
+        EXPECT_EQ(q->xstat, XSTAT_OPT);
+        const profiler_entry *rows = static_cast<const profiler_entry *>(model->prof);
+        for (const int id : {11, 12, 13, 14, 15, 16, 17, 32, 34, 35, 36, 37})
+            EXPECT_GT(rows[id].calls, 0) << "row " << id << " phase " << phase;
+        EXPECT_GE(rows[15].calls, static_cast<int>(q->niter));
+        if (phase == 3) {
+            EXPECT_GT(rows[33].calls, 0);
+        }
+        freeglp(q);
+        KXdeleteModel(&model);
+    }
+}
+
+TEST_F(DualRun, PhaseOneKeepsThePrimalCounts)
+{
+    build_afiro();
+    g->dphase = 1;
+    g->npinf = 5;
+    g->pinfsum = 2.5;
+    g->wfact = WFACT_REFACT;
+    const int before = g->wfactcnt[WFACT_NO];
+    compute_pinfeas(g);
+    EXPECT_EQ(g->wfact, WFACT_NO);
+    EXPECT_EQ(g->wfactcnt[WFACT_NO], before + 1);
+    EXPECT_EQ(g->npinf, 5);
+    EXPECT_EQ(g->pinfsum, 2.5);
 }

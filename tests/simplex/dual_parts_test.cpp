@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "simplex/dual.h"
@@ -165,6 +166,35 @@ TEST_F(DualParts, RowCopyPrefixesAndPivotRowForms)
         EXPECT_EQ(g->dscratch[j], 0.0);
         EXPECT_EQ(g->iscratch[j], 0);
     }
+    /* the fixed slacks of the touched rows join the row only when the
+     * leaving variable is a fixed structural, in both forms alike */
+    g->pivi = r;
+    std::vector<int> fixed_slacks;
+    for (int k = 0; k < g->binvi.nnz; ++k) {
+        const int i = g->binvi.ind[k];
+        if (g->cbas[g->n + i] < 0 && std::fabs(g->binvi.val[k]) > 1e-12) {
+            g->cbas[g->n + i] = CBAS_FIXED; /* as the slack of an equality row */
+            fixed_slacks.push_back(g->n + i);
+        }
+    }
+    ASSERT_FALSE(fixed_slacks.empty());
+    ASSERT_EQ(reset_nnb(g), 0);
+    auto has = [&](int j) {
+        for (int k = 0; k < g->alpharow.nnz; ++k)
+            if (g->alpharow.ind[k] == j) return true;
+        return false;
+    };
+    kxi_dual_pivot_row(g);
+    for (const int s : fixed_slacks) EXPECT_FALSE(has(s)) << s;
+    const double lo = g->clb[q], up = g->cub[q];
+    g->cub[q] = lo; /* the leaving structural becomes fixed */
+    for (const bool rowwise : {true, false}) {
+        g->nzmax = rowwise ? saved : INT_MAX;
+        kxi_dual_pivot_row(g);
+        for (const int s : fixed_slacks) EXPECT_TRUE(has(s)) << s << " " << rowwise;
+    }
+    g->nzmax = saved;
+    g->cub[q] = up;
 }
 
 TEST(DualBlocks, RowWiseTestWithoutOverflow)
@@ -325,11 +355,12 @@ struct RatioBed {
     int N;
     glp g{};
     std::vector<double> dj, lo, up, val;
-    std::vector<int32_t> cbas, ind;
+    std::vector<int32_t> cbas, ind, scratch;
     std::vector<unsigned char> q;
     RatioBed(std::vector<int32_t> status, std::vector<double> d, std::vector<double> a)
         : N(static_cast<int>(status.size())), dj(std::move(d)), lo(N, 0.0), up(N, 1e30), val(std::move(a)),
-          cbas(std::move(status)), ind(N), q(static_cast<size_t>(N) * (sizeof(kxi_brk) + sizeof(int32_t)))
+          cbas(std::move(status)), ind(N), scratch(N + 1, 0),
+          q(static_cast<size_t>(N) * (sizeof(kxi_brk) + sizeof(int32_t)))
     {
         for (int j = 0; j < N; ++j) {
             ind[j] = j;
@@ -349,6 +380,7 @@ struct RatioBed {
         g.infinity = 1e30;
         g.flipq = q.data();
         g.flipqlen = N;
+        g.iscratch = scratch.data();
     }
     /* The dual step of the chosen pivot keeps every reduced cost on its
      * feasible side within ceps. */
@@ -402,4 +434,122 @@ TEST(DualBlocks, RatioTestsOnACaseTable)
             EXPECT_TRUE(b.step_keeps_feasibility(1.0)) << harris;
         }
     }
+}
+
+TEST_F(DualParts, HarrisSecondPassOnASmallPivot)
+{
+    /* variable 0 at its lower bound with a pivot-row entry of half the
+     * pivot tolerance (sign form); variable 1 basic in the leaving row,
+     * one below its lower bound */
+    int err = 0;
+    KXmodel model = KXcreateModel(env, &err);
+    std::string log;
+    KXsetModelLogfunc(
+        model, [](KXmodel, const char *l, void *p) { *static_cast<std::string *>(p) += l; }, &log);
+    const struct {
+        double range;  /* of variable 0 */
+        int dpickrow, nrejpiv;
+        int result, pivj;
+        char mark;
+    } cases[] = {
+        {1e30, 0, 0, 0, 0, 'N'}, /* list mode, fresh factor, list exhausted: accepted */
+        {1e30, 1, 0, 3, -1, '3'}, /* dense mode: the row is rejected */
+        {1e30, 1, -1, 0, 0, 'N'}, /* rejection switched off: accepted */
+        {1.0, 0, 0, 2, -1, 'N'},  /* flipping cannot reach the bound: a ray */
+    };
+    for (const auto &c : cases) {
+        RatioBed b({CBAS_LOWER, 0}, {0.0, 0.0}, {-0.5e-9, 0.0});
+        b.up[0] = c.range;
+        int32_t rbas = 1;
+        double xbas = -1.0;
+        char rhsf = 'N';
+        b.g.m = 1;
+        b.g.rbas = &rbas;
+        b.g.xbas = &xbas;
+        b.g.rhsf = &rhsf;
+        b.g.pivi = 0;
+        b.g.reps = 1e-9;
+        b.g.xstat = XSTAT_CONT;
+        b.g.dpickrow = c.dpickrow;
+        b.g.nrejpiv = c.nrejpiv;
+        b.g.rejpivi = -1;
+        b.g.model = model;
+        b.g.prtfg = 2;
+        b.scratch[0] = 1; /* candidate: row position 0 (stored + 1) */
+        log.clear();
+        EXPECT_EQ(dual_ratio2_harris(&b.g, -1.0, 1, 1.0), c.result) << c.range << " " << c.dpickrow;
+        EXPECT_EQ(b.g.pivj, c.pivj);
+        EXPECT_EQ(rhsf, c.mark);
+        EXPECT_EQ(b.scratch[0], 0);
+        if (c.result == 3) {
+            EXPECT_EQ(b.g.nrejpiv, 1);
+            EXPECT_EQ(b.g.pivi, -1);
+        }
+        if (c.result == 2) {
+            EXPECT_EQ(b.g.xstat, XSTAT_INF);
+            EXPECT_NE(log.find("\n A dual ray is found, primal is infeasible\n"), std::string::npos);
+        }
+    }
+    KXdeleteModel(&model);
+}
+
+TEST(DualBlocks, ReducedCostUpdateByPhase)
+{
+    /* one pivot-row entry of 1.0 for variable 0; step 1 with the leaving
+     * variable (1) going to its upper bound */
+    const struct {
+        int phase;
+        double cub, d, mrat;
+        int status_after, nlo, ndinf_change;
+        double d_after;
+    } cases[] = {
+        {1, 1.0, 0.0, 1.0, CBAS_UPPER, 0, 0, -1.0},  /* boxed: moves to its upper bound */
+        {1, 1e30, 0.0, 1.0, CBAS_LOWER, 1, 1, -1.0}, /* no upper bound: listed */
+        {1, 1e30, -0.5, 0.0, CBAS_LOWER, 0, 0, -0.5}, /* zero step: nothing moves */
+        {3, 1.0, 0.5, 1.0, CBAS_LOWER, 0, 0, 0.5},   /* flipped: dj of the right sign */
+    };
+    for (const auto &c : cases) {
+        RatioBed b({CBAS_LOWER, 0, 1}, {c.d, 0.0, 0.0}, {1.0, 0.0, 0.0});
+        b.g.alpharow.nnz = 1;
+        b.up[0] = c.cub;
+        std::vector<int32_t> lo(4), up(4);
+        b.g.dinflo.ind = lo.data();
+        b.g.dinfup.ind = up.data();
+        b.g.dphase = c.phase;
+        b.g.pivj = 2;
+        b.g.vleave = 1;
+        b.cbas[1] = CBAS_UPPER;
+        b.g.enterstat = CBAS_LOWER;
+        b.g.lvdir = 1;
+        b.g.mrat = c.mrat;
+        b.g.zerostep = 0;
+        if (c.phase == 3) {
+            b.g.nflip = 1;
+            const_cast<int32_t *>(kxi_dual_flips(&b.g))[0] = 0;
+        }
+        update_redcost(&b.g);
+        EXPECT_EQ(b.cbas[0], c.status_after) << c.phase << " " << c.cub;
+        EXPECT_EQ(b.dj[0], c.d_after) << c.phase;
+        if (c.phase == 1) {
+            EXPECT_EQ(b.g.dinflo.nnz, c.nlo);
+            EXPECT_EQ(b.g.ndinf, c.ndinf_change);
+            EXPECT_EQ(b.g.zerostep, c.mrat == 0.0 ? 1 : 0);
+            if (c.nlo) {
+                EXPECT_EQ(lo[0], 0);
+            }
+        }
+        EXPECT_EQ(b.dj[2], 0.0);
+    }
+    /* phase 2: the entering reduced cost is exactly zero, the leaving
+     * variable gets minus the step */
+    RatioBed b({CBAS_LOWER, CBAS_UPPER, CBAS_LOWER}, {0.1, 0.0, 0.0}, {3.0, 0.0, 0.0});
+    b.g.alpharow.nnz = 1;
+    b.g.dphase = 2;
+    b.g.pivj = 0;
+    b.g.vleave = 1;
+    b.g.lvdir = 1;
+    b.g.mrat = 0.1 / 3.0;
+    update_redcost(&b.g);
+    EXPECT_EQ(b.dj[0], 0.0);
+    EXPECT_EQ(b.dj[1], -0.1 / 3.0);
 }
