@@ -202,6 +202,25 @@ TEST_F(EndToEnd, ObjectivePoolLevelsKeepEarlierOptimaWhateverTheirSense)
     }
 }
 
+TEST_F(EndToEnd, IterationLimitEndsTheSolveWithUnknownStatuses)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    KXmodel a = KXcreateModel(env, &err_);
+    ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+    ASSERT_EQ(KXsetModelIntParameter(a, KX_IPARAM_LP_ITRLMT, 1), 0);
+    int status = 0;
+    EXPECT_EQ(KXoptimize(a, 2, &status), KXERR_ITER_LIMIT);
+    EXPECT_EQ(status, 14);
+    int ps = 0, ds = 0;
+    KXgetInfo(a, KX_IINFO_PRIMAL_STATUS, &ps);
+    KXgetInfo(a, KX_IINFO_DUAL_STATUS, &ds);
+    EXPECT_EQ(ps, 12);
+    EXPECT_EQ(ds, 12);
+    drop(a);
+}
+
 TEST_F(EndToEnd, WarmStartFromALoadedBasis)
 {
     double want = 0;
