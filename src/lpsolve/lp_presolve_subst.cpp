@@ -177,8 +177,12 @@ int substitute(Work &w, int j)
             const double delta = s->a * aij / pv;
             prep_node *t = w.scatter[k];
             if (t) {
+                /* a result within the rounding of its operands is a
+                 * cancellation: the zero tolerance is taken relative to
+                 * them once they exceed 1 in magnitude */
+                const double scale = std::fmax(1.0, std::fmax(std::fabs(t->a), std::fabs(delta)));
                 t->a -= delta;
-                if (std::fabs(t->a) < w.ztol) {
+                if (std::fabs(t->a) < w.ztol * scale) {
                     t->col = -1;
                     --w.rcnt[i];
                     --w.ccnt[k];

@@ -7,6 +7,7 @@
 
 #include "common/libtable.h"
 #include "env/env.h"
+#include "env/params/common_pam.h"
 #include "env/run_control.h"
 #include "model/model.h"
 #include "model/model_results.h"
@@ -217,10 +218,12 @@ int optimizeExternalTask(KXmodel model, int method, int prelevel)
     const int id = kxi_lp_iparam(model, KX_IPARAM_SPLEX_USE_EXTERNAL);
     KXenv env = model->env;
     if (!env->divivizOps) {
+        /* the library file names the environment has stored so far */
         auto short_name = [](const char *name) { return !name || std::strlen(name) < 2; };
-        const bool gurobi = (id == 2 || id == 4) && short_name(KXgetGurobiDllName());
-        const bool highs = (id == 14 || id == 16) && short_name(KXgetHighsDllName());
-        const bool osi = id == 7 || id == 8 || id == 12; /* no OSI-build name is stored */
+        const CommonPam *cp = env->commonPam;
+        const bool gurobi = (id == 2 || id == 4) && (!cp || short_name(cp->gurobi_dll));
+        const bool highs = (id == 14 || id == 16) && (!cp || short_name(cp->highs_dll));
+        const bool osi = (id == 7 || id == 8 || id == 12) && (!cp || short_name(cp->osi_dll));
         if (gurobi || highs || osi)
             if (int rc = KXsetDIvivizLibrary(env, id, nullptr)) return model->err_optim = rc;
     }

@@ -1,6 +1,7 @@
 /* Loaders of the outside libraries.  None of the relays is built yet: every
- * loader loads nothing and reports the library as absent, every unloader has
- * nothing to do, and the name routines know no default name. */
+ * loader here loads nothing and reports the library as absent, every
+ * unloader has nothing to do, and the name routines know no default name.
+ * The HiGHS bridge has its own loader (highs_loader.cpp). */
 #include <atomic>
 #include <cstring>
 
@@ -22,7 +23,6 @@ int KXloadLibraryGurobi(KXenv, int) { return 2080; }
 int KXloadLibraryOSI(KXenv, int) { return 2080; }
 int KXloadLibraryCLP(KXenv, int) { return 2080; }
 int KXloadLibraryConopt(KXenv) { return 2080; }
-int KXloadLibraryHIGHS(KXenv, int) { return 2080; }
 int KXloadLibraryIpopt(KXenv) { return 2080; }
 int KXloadLibraryCOPT(KXenv, int) { return 2080; }
 int KXloadLibraryMYUSER(KXenv) { return 2080; }
@@ -42,7 +42,6 @@ int KXunloadLibraryIpopt(KXenv) { return 0; }
 int KXunloadLibraryConopt(KXenv) { return 0; }
 int KXunloadLibraryMuParser(KXenv) { return 0; }
 int KXunloadLibraryOSI(KXenv) { return 0; }
-int KXunloadLibraryHIGHS(KXenv) { return 0; }
 int KXunloadLibraryMYUSER(KXenv) { return 0; }
 int KXunloadLibraryCOPT(KXenv) { return 0; }
 int KXunloadLibraryCLP(KXenv) { return 0; }

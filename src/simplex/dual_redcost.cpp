@@ -219,6 +219,11 @@ int compute_rhs(glp *g)
         const colrec &c = g->col[j];
         for (int e = 0; e < c.len; ++e) d[c.ind[e]] -= c.val[e] * x;
     }
+    /* superbasics of a loaded basis sit at their recorded values */
+    for (int k = 0; k < g->nsuper; ++k) {
+        const colrec &c = g->col[g->superidx[k]];
+        for (int e = 0; e < c.len; ++e) d[c.ind[e]] -= c.val[e] * g->superval[k];
+    }
     sparsv *in = &g->bvec, *out = &g->rwork2;
     out->flags = 0;
     for (int i = 0; i < m; ++i) g->xbas[i] = 0.0;

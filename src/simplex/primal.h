@@ -131,6 +131,13 @@ int kxi_primal_partial(const glp *glp);
 /* One entering-variable choice: duals made current, then the chooser of
  * the method; rdc holds the chosen reduced cost. */
 void pchuzc(glp *glp);
+/* The superbasic of largest magnitude (the last of the list), when a loaded
+ * basis left nonbasic variables strictly between their bounds: it enters
+ * whatever its reduced cost, moving down when that cost is positive.
+ * 1 when it was chosen (pivj, rdc, pivdir set), else 0. */
+int kxi_primal_pick_super(glp *glp);
+/* Whether the entering variable pivj is the superbasic chosen above. */
+int kxi_primal_entering_super(const glp *glp);
 
 /* ---- reference weights (primal_devex.cpp) ---- */
 /* Weights of every variable reset (nonbasic 1, or the column length under

@@ -246,9 +246,15 @@ int pchuzr2(glp *g)
         else lvdir = s == 'B' ? -1 : 1;
     }
     (void)len;
-    const double range = g->cub[q] - g->clb[q];
+    double range = g->clb[q] > -inf && g->cub[q] < inf ? g->cub[q] - g->clb[q] : inf;
+    if (kxi_primal_entering_super(g)) {
+        /* a superbasic has room up to the bound it moves to */
+        const double v = g->superval[g->nsuper - 1];
+        range = g->pivdir == 1 ? (g->clb[q] > -inf ? std::fmax(v - g->clb[q], 0.0) : inf)
+                               : (g->cub[q] < inf ? std::fmax(g->cub[q] - v, 0.0) : inf);
+    }
     g->pivi = -1;
-    if (g->clb[q] > -inf && g->cub[q] < inf && (k < 0 || range <= mrat)) {
+    if (range < inf && (k < 0 || range <= mrat)) {
         g->mrat = range;
         return -1;
     }
@@ -273,6 +279,10 @@ int ppivot(glp *g)
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
     g->niter += 1;
+    /* an entering superbasic leaves the list (it is its last entry) */
+    const bool super = kxi_primal_entering_super(g) != 0;
+    const double vsuper = super ? g->superval[g->nsuper - 1] : 0.0;
+    if (super) g->nsuper -= 1;
     if (g->pivi < 0) {
         /* the entering variable swings to its other bound; a shifted bound
          * it leaves is put back */
@@ -284,7 +294,7 @@ int ppivot(glp *g)
             }
             g->zerostep = 0;
         }
-        const bool to_upper = g->cbas[q] != CBAS_UPPER;
+        const bool to_upper = super ? g->pivdir == 0 : g->cbas[q] != CBAS_UPPER;
         if (g->shiftflag && g->shiftflag[q] != 0) {
             if (to_upper) g->clb[q] = g->clb0[q];
             else g->cub[q] = g->cub0[q];
@@ -328,7 +338,7 @@ int ppivot(glp *g)
     }
     g->mrat = t;
     if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
-    const double xq = kxi_nonbasic_value(g, q) + dir * t;
+    const double xq = (super ? vsuper : kxi_nonbasic_value(g, q)) + dir * t;
     if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
         ++g->ndegit;
         ++g->zerostep;

@@ -302,7 +302,9 @@ int psimplex(glp *g)
                 pprinfo2(g);
             }
             simhist_update(g, &g->hist1);
-            if (partial) {
+            if (kxi_primal_pick_super(g)) {
+                /* superbasics of a loaded basis are driven out first */
+            } else if (partial) {
                 pchuzc(g);
             } else if (g->stpedg == 2 && g->pnorm) {
                 pdscanfull(g);

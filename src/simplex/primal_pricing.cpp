@@ -449,6 +449,28 @@ int kxi_primal_partial(const glp *g)
            !kxi_primal_pool_search(g);
 }
 
+int kxi_primal_entering_super(const glp *g)
+{
+    return g->nsuper > 0 && g->superidx && g->pivj >= 0 && g->superidx[g->nsuper - 1] == g->pivj &&
+           g->cbas[g->pivj] == CBAS_FREE;
+}
+
+int kxi_primal_pick_super(glp *g)
+{
+    if (g->nsuper <= 0 || !g->superidx) return 0;
+    const int j = g->superidx[g->nsuper - 1];
+    /* a rejected superbasic waits for the ordinary pricing to finish */
+    if (g->cbas[j] != CBAS_FREE) return 0;
+    if (g->ystate != 1) pddual(g);
+    const colrec &c = g->col[j];
+    double d = g->cost[j];
+    for (int e = 0; e < c.len; ++e) d -= g->ydual[c.ind[e]] * c.val[e];
+    g->pivj = j;
+    g->rdc = d;
+    g->pivdir = d > 0.0 ? 1 : 0;
+    return 1;
+}
+
 void pchuzc(glp *g)
 {
     if (g->ystate != 1) pddual(g);

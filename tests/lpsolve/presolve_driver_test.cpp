@@ -3,6 +3,8 @@
  * the plain solve, and the resident instance is one of the full LP. */
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "lpsolve/spx_driver.h"
 #include "model/model.h"
 #include "presolve_fixture.h"
@@ -68,7 +70,14 @@ TEST(LpPresolveDriver, WarmStartFromThePresolvedLp)
             warm_total += warm.full_iter;
             std::printf("%-9s method %d iterations plain %.0f, warm-started %.0f\n", name, method, plain.full_iter,
                         warm.full_iter);
+            /* the postsolved basis is optimal up to the superbasics the
+             * tightened bounds leave: the warm start never costs more */
+            EXPECT_LE(warm.full_iter, plain.full_iter) << name << " method " << method;
+            if (std::string(name) == "afiro") EXPECT_LE(warm.full_iter, 4) << "method " << method;
+            if (std::string(name) == "stocfor1" || std::string(name) == "e226")
+                EXPECT_LT(warm.full_iter, plain.full_iter) << name << " method " << method;
         }
     }
     std::printf("iterations of the full LP: plain %.0f, warm-started %.0f\n", plain_total, warm_total);
+    EXPECT_LT(warm_total, 0.5 * plain_total);
 }

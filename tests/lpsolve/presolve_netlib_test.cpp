@@ -16,7 +16,7 @@ const char *const kModels[] = {"afiro",    "sc50a",    "sc50b",   "kb2",      "a
                                "degen2",   "fit1d",    "forplan", "gfrd-pnc", "modszk1",  "standata", "standgub",
                                "standmps", "stocfor2", "seba",    "shell",    "wood1p",   "nesm",     "25fv47",
                                "pilot4",   "maros",    "scfxm3",  "ship04l",  "ship08l",  "ship12s",  "sctap2",
-                               "czprob",   "bnl1",     "fffff800"};
+                               "czprob",   "bnl1",     "fffff800", "scrs8"};
 
 struct Env {
     KXenv env = nullptr;

@@ -259,34 +259,41 @@ TEST(LpPresolve, SubstitutionCandidatesAndPivots)
 
 TEST(LpPresolve, CancelledFillInLeavesRowAndColumn)
 {
-    /* j = 1 - x - y substituted into x + j + z <= 5 cancels x there */
-    Builder b;
-    const int x = b.col(1.0, 0.0, 10.0), y = b.col(1.0, 0.0, 10.0), z = b.col(1.0, 0.0, 10.0),
-              j = b.col(0.0, -kInf, kInf);
-    b.row('E', 1.0, {{j, 1.0}, {x, 1.0}, {y, 1.0}});
-    const int ri = b.row('L', 5.0, {{x, 1.0}, {j, 1.0}, {z, 1.0}});
-    b.row('G', 1.0, {{x, 1.0}, {y, 1.0}, {z, 1.0}});
-    b.row('G', 0.5, {{x, 1.0}, {z, 2.0}});
-    prep_settings s = default_settings();
-    s.dual = 0;
-    Prep p(b.done());
-    ASSERT_EQ(p.run(s), 0);
-    ASSERT_LE(p.info->colmap[j], -3);
-    const int ri2 = p.info->rowmap[ri];
-    ASSERT_GE(ri2, 0);
-    const int xc = p.info->colmap[x], yc = p.info->colmap[y];
-    ASSERT_GE(xc, 0);
-    ASSERT_GE(yc, 0);
-    bool x_in_row = false, y_in_row = false;
-    for (int e = p.red->colbeg[xc]; e < p.red->colbeg[xc + 1]; ++e) x_in_row |= p.red->rowidx[e] == ri2;
-    for (int e = p.red->colbeg[yc]; e < p.red->colbeg[yc + 1]; ++e)
-        if (p.red->rowidx[e] == ri2) {
-            y_in_row = true;
-            EXPECT_EQ(p.red->val[e], -1.0);
-        }
-    EXPECT_FALSE(x_in_row);
-    EXPECT_TRUE(y_in_row);
-    EXPECT_DOUBLE_EQ(p.red->rhs[ri2], 4.0);
+    /* j = (1 - a x - y)/p substituted into c x + j + z <= 5 cancels x there:
+     * exactly, and with a residue of one unit in the last place of 7
+     * (1.4/0.2 rounds to 7 - 8.9e-16), which is rounding, not a coefficient */
+    const struct {
+        double p, a, c;
+    } cases[] = {{1.0, 1.0, 1.0}, {0.2, 1.4, 7.0}};
+    for (const auto &k : cases) {
+        Builder b;
+        const int x = b.col(1.0, 0.0, 10.0), y = b.col(1.0, 0.0, 10.0), z = b.col(1.0, 0.0, 10.0),
+                  j = b.col(0.0, -kInf, kInf);
+        b.row('E', 1.0, {{j, k.p}, {x, k.a}, {y, 1.0}});
+        const int ri = b.row('L', 5.0, {{x, k.c}, {j, 1.0}, {z, 1.0}});
+        b.row('G', 1.0, {{x, 1.0}, {y, 1.0}, {z, 1.0}});
+        b.row('G', 0.5, {{x, 1.0}, {z, 2.0}});
+        prep_settings s = default_settings();
+        s.dual = 0;
+        Prep p(b.done());
+        ASSERT_EQ(p.run(s), 0) << k.p;
+        ASSERT_LE(p.info->colmap[j], -3) << k.p;
+        const int ri2 = p.info->rowmap[ri];
+        ASSERT_GE(ri2, 0);
+        const int xc = p.info->colmap[x], yc = p.info->colmap[y];
+        ASSERT_GE(xc, 0);
+        ASSERT_GE(yc, 0);
+        bool x_in_row = false, y_in_row = false;
+        for (int e = p.red->colbeg[xc]; e < p.red->colbeg[xc + 1]; ++e) x_in_row |= p.red->rowidx[e] == ri2;
+        for (int e = p.red->colbeg[yc]; e < p.red->colbeg[yc + 1]; ++e)
+            if (p.red->rowidx[e] == ri2) {
+                y_in_row = true;
+                EXPECT_DOUBLE_EQ(p.red->val[e], -1.0 / k.p);
+            }
+        EXPECT_FALSE(x_in_row) << k.p;
+        EXPECT_TRUE(y_in_row) << k.p;
+        EXPECT_DOUBLE_EQ(p.red->rhs[ri2], 5.0 - 1.0 / k.p);
+    }
 }
 
 TEST(LpPresolve, DualReductions)

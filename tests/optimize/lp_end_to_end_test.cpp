@@ -169,6 +169,58 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 
 namespace {
 
+TEST_F(EndToEnd, ObjectivePoolLevelsKeepEarlierOptimaWhateverTheirSense)
+{
+    /* level 0 is optimal on the whole edge x + 2y = 4 from (0, 2) to
+     * (1.6, 1.2); the pool objective x picks one end of it, up to level
+     * 0's tolerance (relative 1e-6) */
+    const double b[] = {4, 6}, a[] = {1, 3, 2, 1}, l[] = {0, 0}, u[] = {1e30, 1e30}, x_only[] = {1, 0};
+    const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 1};
+    const struct {
+        int sense, pool_sense;
+        double c0[2], x, y, level0;
+    } cases[] = {
+        {1, -1, {-1, -2}, 1.6, 1.2, -4.0}, /* minimise, then maximise x */
+        {-1, 1, {1, 2}, 0.0, 2.0, 4.0},    /* maximise ("at least" cut), then minimise x */
+        {-1, -1, {1, 2}, 1.6, 1.2, 4.0},   /* both maximise */
+    };
+    for (const auto &c : cases) {
+        KXmodel mm = KXcreateModel(env, &err_);
+        ASSERT_EQ(KXloadLPData(mm, 2, 2, c.sense, 0, c.c0, b, "LL", 4, beg, nullptr, a, rows, l, u), 0);
+        ASSERT_EQ(KXaddObjPool(mm, x_only, c.pool_sense, 1, 1e-6), 0);
+        int status = 0;
+        SOLVE_OR_SKIP(mm, 2, &status);
+        int n1 = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(mm, 1, &n1), 0) << c.sense << c.pool_sense;
+        ASSERT_EQ(n1, 1) << c.sense << c.pool_sense;
+        ASSERT_EQ(KXloadSolutionAt(mm, 1, 0), 0);
+        const double *x = mm->sol->x;
+        EXPECT_NEAR(x[0], c.x, 1e-5) << c.sense << c.pool_sense;
+        EXPECT_NEAR(x[1], c.y, 1e-5) << c.sense << c.pool_sense;
+        EXPECT_NEAR(c.c0[0] * x[0] + c.c0[1] * x[1], c.level0, 1e-5) << c.sense << c.pool_sense;
+        drop(mm);
+    }
+}
+
+TEST_F(EndToEnd, IterationLimitEndsTheSolveWithUnknownStatuses)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    KXmodel a = KXcreateModel(env, &err_);
+    ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+    ASSERT_EQ(KXsetModelIntParameter(a, KX_IPARAM_LP_ITRLMT, 1), 0);
+    int status = 0;
+    EXPECT_EQ(KXoptimize(a, 2, &status), KXERR_ITER_LIMIT);
+    EXPECT_EQ(status, 14);
+    int ps = 0, ds = 0;
+    KXgetInfo(a, KX_IINFO_PRIMAL_STATUS, &ps);
+    KXgetInfo(a, KX_IINFO_DUAL_STATUS, &ds);
+    EXPECT_EQ(ps, 12);
+    EXPECT_EQ(ds, 12);
+    drop(a);
+}
+
 TEST_F(EndToEnd, WarmStartFromALoadedBasis)
 {
     double want = 0;
@@ -187,6 +239,7 @@ TEST_F(EndToEnd, WarmStartFromALoadedBasis)
     KXgetInfo(b, KX_IINFO_METHOD, &used);
     KXgetInfo(b, KX_IINFO_SIM_ITER, &iters);
     EXPECT_EQ(used, 2); // method 0 from a loaded basis: the dual
+    EXPECT_EQ(iters, 0); // the loaded basis is already optimal
     // A cold restart solves from scratch.
     KXsetModelIntParameter(b, KX_IPARAM_SOLVER_RESTART, 1);
     SOLVE_OR_SKIP(b, 2, &status);
