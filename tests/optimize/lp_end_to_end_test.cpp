@@ -196,4 +196,49 @@ TEST_F(EndToEnd, WarmStartFromALoadedBasis)
     drop(b);
 }
 
+TEST_F(EndToEnd, ProfilerTablesOfTheLpRoad)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    struct Case {
+        int level;
+        bool shown;
+    };
+    const Case cases[] = {{128 | 256 | 2048, true}, {0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        lines.clear();
+        KXmodel a = KXcreateModel(env, &err_);
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+        KXsetModelLogfunc(a, collect, &lines);
+        KXsetModelIntParameter(a, KX_IPARAM_LP_PRINTLEVEL, 1);
+        KXsetModelIntParameter(a, KX_IPARAM_PROFILER_LEVEL, c.level);
+        int status = 0;
+        SOLVE_OR_SKIP(a, 2, &status);
+        EXPECT_EQ(status, 2);
+        int calls = 0;
+        double cpu = 0;
+        const int rc = KXgetProfilerInfo(a, 12000 + 9, &calls, &cpu); /* "f_KXI_lufactor" */
+        if (c.shown) {
+            ASSERT_EQ(rc, 0);
+            EXPECT_GT(calls, 0);
+            char row[128];
+            std::snprintf(row, sizeof row, "PRF| %32s (%03d) %10d ", "f_KXI_lufactor", 9, calls);
+            EXPECT_TRUE(logged(row));
+            std::snprintf(row, sizeof row, "PRF| %32s (%03d) %10d \n", "spx #calls to lpini()", 9, 1);
+            EXPECT_TRUE(logged(row));
+            EXPECT_TRUE(logged("\n\nProfiler results covering region f_spx_begin-f_error_basis_glp\n"));
+            EXPECT_TRUE(logged("\n\nEvent counter results covering region mark simplex counters-spx #calls to lpini()\n"));
+            EXPECT_TRUE(logged("\n\nProfiler results covering region f_lu_begin-sz_context_description_138\n"));
+        } else {
+            EXPECT_EQ(rc, KXERR_INFO_NOT_AVAILABLE);
+            EXPECT_FALSE(logged("Profiler results"));
+            EXPECT_FALSE(logged("Event counter results"));
+        }
+        drop(a);
+    }
+}
+
 } // namespace
