@@ -187,6 +187,7 @@ TEST_F(EndToEnd, WarmStartFromALoadedBasis)
     KXgetInfo(b, KX_IINFO_METHOD, &used);
     KXgetInfo(b, KX_IINFO_SIM_ITER, &iters);
     EXPECT_EQ(used, 2); // method 0 from a loaded basis: the dual
+    EXPECT_EQ(iters, 0); // the loaded basis is optimal
     // A cold restart solves from scratch.
     KXsetModelIntParameter(b, KX_IPARAM_SOLVER_RESTART, 1);
     SOLVE_OR_SKIP(b, 2, &status);
