@@ -163,7 +163,8 @@ TEST_F(Sprint, MaxPassOneStillRunsTheFinalPhase)
     EXPECT_EQ(master->spxflags & SPXF_SPRINT_ON, 0);
     EXPECT_TRUE(rel_close(objval(model->glp), -5.2202061212E+01, 1e-7)) << objval(model->glp);
     int method = 0;
-    if (KXgetInfo(model, KX_IINFO_METHOD, &method) == 0) EXPECT_EQ(method, 11);
+    ASSERT_EQ(KXgetInfo(model, KX_IINFO_METHOD, &method), 0);
+    EXPECT_EQ(method, 11);
 }
 
 TEST_F(Sprint, Fit2dToItsOptimum)
