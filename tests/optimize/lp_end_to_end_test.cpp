@@ -140,6 +140,56 @@ TEST_F(EndToEnd, NetlibModelsReachTheirOptima)
     }
 }
 
+TEST_F(EndToEnd, ObjectivePoolMixingSensesKeepsEveryEarlierOptimum)
+{
+    // min -x - y s.t. x + y <= 3, x <= 2, y <= 2: optimal on the segment from
+    // (1, 2) to (2, 1); then maximise x (rank 1), then minimise x (rank 2).
+    KXmodel p = KXcreateModel(env, &err_);
+    ASSERT_NE(p, nullptr);
+    const double c[] = {-1, -1}, b[] = {3, 2, 2}, a[] = {1, 1, 1, 1}, l[] = {0, 0}, u[] = {1e30, 1e30};
+    const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 2};
+    ASSERT_EQ(KXloadLPData(p, 3, 2, 1, 0.0, c, b, "LLL", 4, beg, nullptr, a, rows, l, u), 0);
+    const double x_only[] = {1, 0};
+    ASSERT_EQ(KXaddObjPool(p, x_only, -1, 1, 1e-6), 0);
+    ASSERT_EQ(KXaddObjPool(p, x_only, 1, 2, 1e-6), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(p, 2, &status);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(p, level, &n), 0);
+        ASSERT_EQ(n, 1);
+        ASSERT_EQ(KXloadSolutionAt(p, level, 0), 0);
+        EXPECT_NEAR(p->sol->x[0], 2.0, 1e-5); // the maximum of x is kept at level 2
+        EXPECT_NEAR(p->sol->x[0] + p->sol->x[1], 3.0, 1e-5);
+    }
+    drop(p);
+}
+
+TEST_F(EndToEnd, ObjectivePoolStopsWhenALevelLosesOptimality)
+{
+    // min x s.t. x + y >= 1: optimal with x = 0; then min -y is unbounded.
+    KXmodel p = KXcreateModel(env, &err_);
+    ASSERT_NE(p, nullptr);
+    KXsetModelLogfunc(p, collect, &lines);
+    const double c[] = {1, 0}, b[] = {1}, a[] = {1, 1}, l[] = {0, 0}, u[] = {1e30, 1e30};
+    const int beg[] = {0, 1, 2}, rows[] = {0, 0};
+    ASSERT_EQ(KXloadLPData(p, 1, 2, 1, 0.0, c, b, "G", 2, beg, nullptr, a, rows, l, u), 0);
+    const double minus_y[] = {0, -1};
+    ASSERT_EQ(KXaddObjPool(p, minus_y, 1, 1, 1e-6), 0);
+    int status = 0;
+    KXoptimize(p, 2, &status);
+    EXPECT_TRUE(logged("\nWarning: optimality has been lost (status: "));
+    EXPECT_TRUE(logged("\nWarning: stopping optimization beyond obj #0"));
+    int n0 = 0;
+    ASSERT_EQ(KXgetObjPoolNumSol(p, 0, &n0), 0);
+    EXPECT_EQ(n0, 1); // the first level's solution stays
+    EXPECT_EQ(p->obj_coef[0], 1.0);
+    EXPECT_EQ(p->obj_coef[1], 0.0);
+    EXPECT_EQ(p->n_cons, 1);
+    drop(p);
+}
+
 TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 {
     const double second[] = {-1, 0}; // then favour x
