@@ -166,6 +166,51 @@ TEST_F(EndToEnd, ObjectivePoolMixingSensesKeepsEveryEarlierOptimum)
     drop(p);
 }
 
+TEST_F(EndToEnd, ObjectivePoolRankOrderAndCutDirection)
+{
+    // x + y <= 3, x <= 2, y <= 2; the own objective is optimal on the
+    // segment from (1, 2) to (2, 1).
+    struct Case {
+        int sense;        // of the model: -1 maximises x + y
+        int first_rank;   // rank of "min x", added first
+        int second_rank;  // rank of "max x", added second
+        double x_min_level;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 2.0},  // rank 1 (max x) goes first and is kept
+        {1, 1, 2, 1.0},  // rank 1 (min x) goes first and is kept
+        {-1, 1, 2, 1.0}, // a maximisation keeps x + y at least its optimum
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.sense << " " << k.first_rank);
+        KXmodel p = KXcreateModel(env, &err_);
+        ASSERT_NE(p, nullptr);
+        // min -x - y, or max x + y
+        const double c[] = {-1.0 * k.sense, -1.0 * k.sense}, b[] = {3, 2, 2}, a[] = {1, 1, 1, 1};
+        const double l[] = {0, 0}, u[] = {1e30, 1e30};
+        const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 2};
+        ASSERT_EQ(KXloadLPData(p, 3, 2, k.sense, 0.0, c, b, "LLL", 4, beg, nullptr, a, rows, l, u), 0);
+        const double x_only[] = {1, 0};
+        ASSERT_EQ(KXaddObjPool(p, x_only, 1, k.first_rank, 1e-6), 0);
+        ASSERT_EQ(KXaddObjPool(p, x_only, -1, k.second_rank, 1e-6), 0);
+        int status = 0;
+        SOLVE_OR_SKIP(p, 2, &status);
+        for (int level = 1; level <= 2; ++level) {
+            SCOPED_TRACE(level);
+            ASSERT_EQ(KXloadSolutionAt(p, level, 0), 0);
+            EXPECT_NEAR(p->sol->x[0] + p->sol->x[1], 3.0, 1e-5); // the own optimum is kept
+        }
+        // whichever level came second keeps the first level's optimum of x
+        ASSERT_EQ(KXloadSolutionAt(p, 1, 0), 0);
+        const double x_first_added = p->sol->x[0];
+        ASSERT_EQ(KXloadSolutionAt(p, 2, 0), 0);
+        const double x_second_added = p->sol->x[0];
+        EXPECT_NEAR(x_first_added, k.x_min_level, 1e-5);
+        EXPECT_NEAR(x_second_added, k.x_min_level, 1e-5);
+        drop(p);
+    }
+}
+
 TEST_F(EndToEnd, ObjectivePoolStopsWhenALevelLosesOptimality)
 {
     // min x s.t. x + y >= 1: optimal with x = 0; then min -y is unbounded.
