@@ -264,6 +264,46 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 
 namespace {
 
+struct ProgressSeen {
+    int calls_dual = 0, mismatches = 0, end_iter = -1;
+};
+int watch_progress(KXmodel m, int location, void *data)
+{
+    auto *seen = static_cast<ProgressSeen *>(data);
+    if (location == 1) {
+        ++seen->calls_dual;
+        double a = 0, b = 1;
+        if (KXgetCallbackInfo(m, 1, KX_DINFO_POBJ, &a) || KXgetInfo(m, 21003, &b) || a != b) ++seen->mismatches;
+    } else if (location == 11) {
+        KXgetQuickbackInfo(m, 11, KX_IINFO_CUR_ITER, &seen->end_iter);
+    }
+    return 0;
+}
+
+TEST_F(EndToEnd, ProgressItemsDuringARealDualSolve)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    KXmodel a = KXcreateModel(env, &err_);
+    ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+    ProgressSeen seen;
+    ASSERT_EQ(KXsetCallback(a, watch_progress, &seen), 0);
+    KXsetModelDouParameter(a, KX_DPARAM_CALLBACKFREQ, 0.0);
+    int status = 0;
+    SOLVE_OR_SKIP(a, 2, &status);
+    EXPECT_GT(seen.calls_dual, 0);
+    EXPECT_EQ(seen.mismatches, 0);
+    int iters = -2;
+    ASSERT_EQ(KXgetInfo(a, KX_IINFO_SIM_ITER, &iters), 0);
+    EXPECT_EQ(seen.end_iter, iters);
+    int method = -1, elapsed = 0, spx = 0, bar = 0, nlp = 0, ps = 0, ds = 0, bs = 0;
+    double pobj = 0, dobj = 0, pinf = 0, dinf = 0;
+    ASSERT_EQ(KXgetSolutionInfo(a, &method, &elapsed, &spx, &bar, &nlp, &ps, &ds, &bs, &pobj, &dobj, &pinf, &dinf), 0);
+    EXPECT_EQ(method, 2);
+    drop(a);
+}
+
 TEST_F(EndToEnd, WarmStartFromALoadedBasis)
 {
     double want = 0;
