@@ -312,6 +312,12 @@ int ydo_the_lp_opt(KXmodel model, int method)
         if (!model->sol)
             if (int rc = KXallocateSolution(model)) return rc;
         if (sp) sp->lp_drv = 1;
+        /* the progress queries of a callback see an LP solve in progress */
+        struct Running {
+            KXmodel m;
+            ~Running() { m->lp_running = 0; }
+        } running{model};
+        model->lp_running = 1;
         int m = method;
         if (int rc = pick_imethod_lp(model, -1, method, &m)) {
             if (sp) sp->lp_drv = 0;

@@ -272,8 +272,9 @@ int watch_progress(KXmodel m, int location, void *data)
     auto *seen = static_cast<ProgressSeen *>(data);
     if (location == 1) {
         ++seen->calls_dual;
-        double a = 0, b = 1;
+        double a = 0, b = 1, c = 0, d = 1;
         if (KXgetCallbackInfo(m, 1, KX_DINFO_POBJ, &a) || KXgetInfo(m, 21003, &b) || a != b) ++seen->mismatches;
+        if (KXgetQuickbackInfo(m, 1, KX_DINFO_SUB_OBJ, &c) || KXgetInfo(m, 21004, &d) || c != d) ++seen->mismatches;
     } else if (location == 11) {
         KXgetQuickbackInfo(m, 11, KX_IINFO_CUR_ITER, &seen->end_iter);
     }
