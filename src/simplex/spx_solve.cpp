@@ -95,6 +95,19 @@ void add_lu_profile(glp *g)
     KXIprofAccumRange(static_cast<profiler_entry *>(g->profrec), first, last, lu, 0);
 }
 
+/* The engine's counts start again once added, so that the next solve of
+ * this instance adds only its own steps. */
+void restart_lu_profile(glp *g)
+{
+    profiler_entry *lu = KXI_lu_profiles(g);
+    const int nlu = KXI_lu_num_profiled(g);
+    if (!(g->proflevel & kProfLuSteps) || !g->profrec || !lu) return;
+    for (int k = 0; k <= nlu; ++k) {
+        lu[k].calls = 0;
+        lu[k].cpu = 0.0;
+    }
+}
+
 /* The instance's table and the LU engine's, written to the model's log. */
 void show_profile(glp *g, KXmodel model)
 {
@@ -192,6 +205,7 @@ int kxi_spx_solve(glp *g, KXmodel model, int mode)
 
     if (g->dynobjmode > 0) kxi_polish_basis(g, model);
     if (model) show_profile(g, model);
+    restart_lu_profile(g);
 
     if (model && rs && (prtfg_word(model) & 0x40000) && g->xstat == XSTAT_INF) cross_check(model, rs);
     return 0;

@@ -94,6 +94,32 @@ TEST_F(SolveFixture, SolveEntryTablesFollowTheProfilerAndPrintSettings)
     }
 }
 
+TEST_F(SolveFixture, LuStepsOfAResidentInstanceAreAddedOnce)
+{
+    read("afiro");
+    set_int(KX_IPARAM_LP_PRINTLEVEL, 0);
+    set_int(KX_IPARAM_PROFILER_LEVEL, 0x100);
+    ASSERT_EQ(KXIprofNew(model), 0);
+    make_resident();
+    auto lu_calls = [&] {
+        int sum = 0;
+        for (int id = 60; id <= 79; ++id) {
+            int k = 0;
+            EXPECT_EQ(KXgetProfilerInfo(model, 12000 + id, &k, nullptr), 0);
+            sum += k;
+        }
+        return sum;
+    };
+    ASSERT_EQ(kxi_spx_solve(g, model, -1), 0);
+    const int first = lu_calls();
+    ASSERT_GT(first, 0);
+    /* a second solve of the optimal instance adds only its own few steps */
+    ASSERT_EQ(kxi_spx_solve(g, model, -1), 0);
+    const int second = lu_calls();
+    EXPECT_GE(second, first);
+    EXPECT_LT(second - first, first);
+}
+
 namespace {
 
 struct SprintProfile : SolveFixture {
