@@ -1054,6 +1054,39 @@ KX_API int KXloadNameData(KXmodel pModel, const char *pszModelTitle, const char 
 #define EP_USER      1054
 #define EP_PUSH_NUM  1062
 #define EP_PUSH_VAR  1063
+/* Further opcodes that the model-changing calls write or step over:
+ * arithmetic, pushes and the operators with inline words. */
+#define EP_PLUS        1001
+#define EP_MULTIPLY    1003
+#define EP_SUM         1055
+#define EP_AVG         1056
+#define EP_MIN         1057
+#define EP_MAX         1058
+#define EP_NPV         1059
+#define EP_VAND        1060
+#define EP_VOR         1061
+#define EP_MULTINV     1069
+#define EP_USRCOD      1070
+#define EP_SUMPROD     1071
+#define EP_SUMIF       1072
+#define EP_VLOOKUP     1073
+#define EP_VPUSH_NUM   1074
+#define EP_VPUSH_VAR   1075
+#define EP_VMULT       1076
+#define EP_PUSH_STR    1090
+#define EP_VPUSH_STR   1091
+#define EP_PUSH_SPAR   1092
+#define EP_LSQ         1095
+#define EP_MLTNMINV    1138
+#define EP_POSD        1174
+#define EP_SETS        1175
+#define EP_CARD        1176
+#define EP_STDEV       1177
+#define EP_ALLDIFF     1181
+#define EP_QUADPROD    1183
+#define EP_LOGSUMEXP   1187
+#define EP_LOGSUMAEXP  1188
+#define EP_POLYNOMIAL  1191
 
 /* ======================================================================
  * Structural loaders, bases, start points and solution loading
@@ -1652,6 +1685,21 @@ KX_API int KXaddCones(KXmodel pModel, int nCone, const char *pszConeTypes, const
                       const char *const *pcszConenames, const int *paiConebegcol, const int *paiConecols);
 KX_API int KXaddSETS(KXmodel pModel, int nSETS, const char *pszSETStype, const int *paiCARDnum,
                      const int *paiSETSbegcol, const int *paiSETScols);
+/* One cone or set replaced in place (2049 index or member out of range or
+ * a member of another cone, 2032 a member listed twice, 2050 a member
+ * count the type does not allow); columns made semicontinuous, or their
+ * values changed, with their new upper bounds (padL NULL: value 1.0). */
+KX_API int KXmodifyCone(KXmodel pModel, char cConeType, int iCone, int nCols, const int *paiCols, double dAlpha);
+KX_API int KXmodifySET(KXmodel pModel, char cSETtype, int iSET, int nCols, const int *paiCols);
+KX_API int KXmodifySemiContVars(KXmodel pModel, int nSC, const int *paiVars, const double *padL,
+                                const double *padU);
+/* Deletes the quadratic terms of whole rows (-1 the objective), cones,
+ * sets and semicontinuous entries (by position in the list); indices out
+ * of range and repeats are skipped. */
+KX_API int KXdeleteQCterms(KXmodel pModel, int nCons, const int *paiCons);
+KX_API int KXdeleteCones(KXmodel pModel, int nCones, const int *paiCones);
+KX_API int KXdeleteSETS(KXmodel pModel, int nSETS, const int *paiSETS);
+KX_API int KXdeleteSemiContVars(KXmodel pModel, int nSC, const int *paiSC);
 
 /* Deletes the listed rows (2012 out of range, 2032 listed twice, both
  * before any change); later rows close up. */

@@ -8,6 +8,7 @@
 #include "model/model_results.h"
 #include "model/modify_names.h"
 #include "model/modify_rules.h"
+#include "model/modify_instruct.h"
 #include "optimize/external_ops.h"
 
 namespace {
@@ -278,6 +279,8 @@ int add_cols(KXmodel m, int n, const char *types, const char *const *names, cons
         kxi_mod_free_solver_memory(m, 0);
     }
     KXdeleteBlockInfo(&m->block_info);
+    const int listed = kxi_inst_add_variables(m, n, types, beg, len, coef, rows, cost, lower, upper);
+    if (listed) result = listed;
     m->cut_flag = 0;
     kxi_mod_stats_stale(m);
     return result;

@@ -9,6 +9,8 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_rules.h"
+#include "model/modify_instruct.h"
+#include "model/modify_structures.h"
 #include "nlp/gop_pam.h"
 
 namespace {
@@ -115,12 +117,13 @@ void compact_quadratic(KXmodel m, const int *map)
 }
 
 /* Cones: a cone is removed when it loses a defining member ('Q': the
- * first, 'R': the first or second, 'E' and 'P': any), else pruned.  Cones
- * before the first removed one keep their slots; later ones are packed. */
+ * first, 'R': the first or second, 'E' and 'P': any), else pruned inside
+ * its own slots.  The removal is that of cone deletion; then the members
+ * take their new column numbers. */
 void compact_cones(KXmodel m, const int *map, int n_old_vars, int *dead, char *names)
 {
     const int nc = m->n_cones;
-    int first_dead = nc;
+    int count = 0;
     for (int c = 0; c < nc; ++c) {
         const int b = m->cone_beg[c], len = m->cone_len[c];
         const char type = m->cone_type[c];
@@ -130,60 +133,33 @@ void compact_cones(KXmodel m, const int *map, int n_old_vars, int *dead, char *n
             if (type == 'E' || type == 'P' || q == 0 || (type == 'R' && q == 1)) gone = true;
         }
         dead[c] = gone;
-        if (gone && first_dead == nc) first_dead = c;
-        if (gone) continue;
+        if (gone) {
+            ++count;
+            continue;
+        }
         int w = 0;
         for (int q = 0; q < len; ++q) {
             const int j = m->cone_cols[b + q];
-            if (map[j] >= 0) m->cone_cols[b + w++] = map[j];
+            if (map[j] >= 0) m->cone_cols[b + w++] = j;
         }
         m->cone_len[c] = w;
     }
-    int kept = 0, at = first_dead < nc ? m->cone_beg[first_dead] : 0;
-    int name_at = 0;
-    for (int c = 0; c < nc; ++c) {
-        if (dead[c]) continue;
-        const int b = m->cone_beg[c], len = m->cone_len[c];
-        if (c > first_dead) {
-            std::memmove(m->cone_cols + at, m->cone_cols + b, sizeof(int) * static_cast<size_t>(len));
-            m->cone_beg[kept] = at;
-            at += len;
-        } else if (c < first_dead) {
-            m->cone_beg[kept] = b;
-        }
-        m->cone_type[kept] = m->cone_type[c];
-        if (m->cone_alpha) m->cone_alpha[kept] = m->cone_alpha[c];
-        m->cone_len[kept] = len;
-        if (names && m->cone_name_pos) {
-            const char *name = m->cone_names + m->cone_name_pos[c];
-            const size_t l = std::strlen(name) + 1;
-            std::memcpy(names + name_at, name, l);
-            m->cone_name_pos[kept] = name_at;
-            name_at += static_cast<int>(l);
-        }
-        ++kept;
-    }
-    if (first_dead < nc) m->cone_beg[kept] = at;
-    m->n_cones = kept;
-    if (names && m->cone_name_pos) {
-        KXI_Free(&m->cone_names);
-        m->cone_names = names;
-        kxi_model_drop_hash(&m->cone_hash, &m->cone_hash_ready);
-    }
-    if (m->cone_count) {
-        std::fill(m->cone_count, m->cone_count + n_old_vars, 0);
-        for (int c = 0; c < kept; ++c)
-            for (int q = 0; q < m->cone_len[c]; ++q) m->cone_count[m->cone_cols[m->cone_beg[c] + q]] = 1;
-    }
     int nnz = 0;
-    for (int c = 0; c < kept; ++c) nnz += m->cone_len[c];
+    for (int c = 0; c < nc; ++c)
+        if (!dead[c]) nnz += m->cone_len[c];
     m->cone_nnz = nnz;
-    if (kept == 0) {
-        KXdeleteCONEData(m);
-        KXI_Free(&m->cone_name_pos);
-        KXI_Free(&m->cone_names);
-        if (m->sol) KXI_Free(&m->sol->cone_dj);
+    if (count > 0) {
+        kxi_remove_cones(m, dead, count, names);
+    } else {
+        KXI_Free(&names);
     }
+    if (m->cone_count) std::fill(m->cone_count, m->cone_count + n_old_vars, 0);
+    for (int c = 0; c < m->n_cones; ++c)
+        for (int q = 0; q < m->cone_len[c]; ++q) {
+            int &j = m->cone_cols[m->cone_beg[c] + q];
+            j = map[j];
+            if (m->cone_count) m->cone_count[j] = 1;
+        }
 }
 
 void compact_semicont(KXmodel m, const int *map)
@@ -202,11 +178,12 @@ void compact_semicont(KXmodel m, const int *map)
     m->n_sc = s;
 }
 
-/* Sets are packed across; a type-1 set with at most one member, a type-2
- * set with at most two and an empty type-3/4 set are removed. */
-void compact_sets(KXmodel m, const int *map)
+/* Sets are renumbered and packed across; then a type-1 set with at most
+ * one member, a type-2 set with at most two and an empty type-3/4 set are
+ * removed as set deletion removes them. */
+void compact_sets(KXmodel m, const int *map, int *dead)
 {
-    int at = 0, kept = 0;
+    int at = 0, count = 0;
     for (int s = 0; s < m->n_sets; ++s) {
         const int b = m->set_beg[s];
         const int len = m->set_len ? m->set_len[s] : m->set_beg[s + 1] - b;
@@ -214,23 +191,15 @@ void compact_sets(KXmodel m, const int *map)
         for (int q = b; q < b + len; ++q)
             if (map[m->set_cols[q]] >= 0) m->set_cols[at++] = map[m->set_cols[q]];
         const int cnt = at - first;
+        m->set_beg[s] = first;
+        if (m->set_len) m->set_len[s] = cnt;
         const int type = m->set_type[s];
-        const bool gone = (type == 1 && cnt <= 1) || (type == 2 && cnt <= 2) || ((type == 3 || type == 4) && cnt == 0);
-        if (gone) {
-            at = first;
-            continue;
-        }
-        m->set_beg[kept] = first;
-        if (m->set_len) m->set_len[kept] = cnt;
-        m->set_type[kept] = m->set_type[s];
-        if (m->set_card) m->set_card[kept] = m->set_card[s];
-        if (m->set_state) m->set_state[kept] = m->set_state[s];
-        ++kept;
+        dead[s] = (type == 1 && cnt <= 1) || (type == 2 && cnt <= 2) || ((type == 3 || type == 4) && cnt == 0);
+        count += dead[s];
     }
-    m->set_beg[kept] = at;
-    m->n_sets = kept;
+    m->set_beg[m->n_sets] = at;
     m->set_nnz = at;
-    if (kept == 0) KXdeleteSETSData(m);
+    if (count > 0) kxi_remove_sets(m, dead, count);
 }
 
 void compact_linked(KXmodel m, const int *map)
@@ -270,7 +239,7 @@ int delete_cols(KXmodel m, int n, const int *cols, int *map, int *dead, char **n
         *cone_names = nullptr;
     }
     if (m->n_sc > 0 && m->sc_loading == 0) compact_semicont(m, map);
-    if (m->n_sets > 0 && m->setsExpanded == 0) compact_sets(m, map);
+    if (m->n_sets > 0 && m->setsExpanded == 0) compact_sets(m, map, dead);
     m->n_vars -= count;
     int rc = 0;
     if (m->ext_task)
@@ -318,6 +287,10 @@ int delete_cols(KXmodel m, int n, const int *cols, int *map, int *dead, char **n
     m->row_copy_valid = 0;
     KXdeleteBlockInfo(&m->block_info);
     kxi_mod_free_presolve(m);
+    /* the instruction list follows the new numbering */
+    const int listed = kxi_inst_delete_columns(m, map, nv);
+    if (listed > 0) return listed;
+    if (listed == 0) rc = 0;
     m->cut_flag = 0;
     kxi_mod_stats_stale(m);
     return rc;
@@ -334,9 +307,8 @@ extern "C" int KXdeleteVariables(KXmodel m, int n, const int *cols)
     int *map = nullptr;
     char *names = nullptr, *cone_names = nullptr;
     int rc = 0;
-    if (IntCalloc(&map, static_cast<uint64_t>(nv) + static_cast<uint64_t>(std::max(m->n_cones, 0)) + 1, __FILE__,
-                  __LINE__))
-        rc = KXERR_OUT_OF_MEMORY;
+    const uint64_t lists = static_cast<uint64_t>(std::max({m->n_cones, m->n_sets, 0})) + 1;
+    if (IntCalloc(&map, static_cast<uint64_t>(nv) + lists, __FILE__, __LINE__)) rc = KXERR_OUT_OF_MEMORY;
     if (!rc && m->var_name_pos && m->var_names) {
         /* items may share one name's bytes: the packed pool can be larger */
         int64_t bytes = 0;
@@ -347,10 +319,9 @@ extern "C" int KXdeleteVariables(KXmodel m, int n, const int *cols)
         else
             m->var_name_cap = static_cast<int>(bytes);
     }
-    if (!rc && m->n_cones > 0 && m->cone_name_pos && m->cone_names) {
-        size_t bytes = 1;
-        for (int c = 0; c < m->n_cones; ++c) bytes += std::strlen(m->cone_names + m->cone_name_pos[c]) + 1;
-        if (CharCalloc(&cone_names, bytes, __FILE__, __LINE__)) rc = KXERR_OUT_OF_MEMORY;
+    if (!rc && m->n_cones > 0) {
+        const uint64_t bytes = kxi_cone_name_bytes(m);
+        if (bytes > 0 && CharCalloc(&cone_names, bytes, __FILE__, __LINE__)) rc = KXERR_OUT_OF_MEMORY;
     }
     if (!rc) rc = delete_cols(m, n, cols, map, map + nv, &names, &cone_names);
     KXI_Free(&names);

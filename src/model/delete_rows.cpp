@@ -8,6 +8,7 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_rules.h"
+#include "model/modify_instruct.h"
 #include "optimize/solver_memory.h"
 
 namespace {
@@ -135,6 +136,7 @@ int delete_rows(KXmodel m, int n, const int *rows, int *map, char **names)
     *names = nullptr;
     if (m->qc_nnz != 0) compact_quadratic_rows(m, map);
     compact_columns(m, map);
+    kxi_inst_drop_rows(m, map, nc);
     m->n_cons = next;
     m->con_type[next] = '\0';
     recount_nonlinear(m);

@@ -46,8 +46,13 @@ int KXgetInstruct(KXmodel model, int *obj_sense, char *con_type, char *var_type,
     if (lower && nv > 0) std::memcpy(lower, d->vars.lb, sizeof(double) * static_cast<size_t>(nv));
     if (upper && nv > 0) std::memcpy(upper, d->vars.ub, sizeof(double) * static_cast<size_t>(nv));
     if (code) {
+        /* row by row: a store may hold room between its rows */
         if (obj_len > 0) std::memcpy(code, o.code + o.beg[0], sizeof(int) * static_cast<size_t>(obj_len));
-        if (c.ncode > 0) std::memcpy(code + o.ncode, c.code, sizeof(int) * static_cast<size_t>(c.ncode));
+        int at = obj_len;
+        for (int i = 0; i < c.nrows; ++i) {
+            if (c.len[i] > 0) std::memcpy(code + at, c.code + c.beg[i], sizeof(int) * static_cast<size_t>(c.len[i]));
+            at += c.len[i];
+        }
     }
     if (objs_beg) *objs_beg = 0;
     if (objs_len) *objs_len = obj_len;

@@ -6,6 +6,7 @@
 #include "io/hash_table.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
+#include "nlp/instruction_data.h"
 
 extern "C" {
 
@@ -80,7 +81,7 @@ int KXdeleteASLData(KXmodel model) { if (model) KXI_Free(&model->asl_data); retu
 int KXdeleteInstruction(KXmodel model)
 {
     if (model) {
-        KXI_Free(&model->inst);
+        kxi_instruction_free(&model->inst);
         model->inst_loaded = 0;
     }
     return 0;

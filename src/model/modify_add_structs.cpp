@@ -9,6 +9,7 @@
 #include "model/model_results.h"
 #include "model/model_stats.h"
 #include "model/modify_rules.h"
+#include "optimize/solver_memory.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int KXaddQCterms(KXmodel m, int n, const int *rows, const int *cols1, const int 
     if (m->n_nlp_obj + m->nlp_nnz + m->cone_nnz > 0) return KXERR_ALREADY_LOADED;
     if (!rows || !cols1 || !cols2 || !vals) return KXERR_ILLEGAL_NULL_POINTER;
     if (n < 0) return KXERR_ERROR_IN_INPUT;
+    /* terms dropped in place by a deletion are compacted first */
+    if (m->qcCompressPending) compressQC(m);
     if (m->qc_nnz == 0) return KXloadQCData(m, n, rows, cols1, cols2, vals);
 
     int counted = 0;
@@ -129,12 +132,15 @@ int KXaddCones(KXmodel m, int n, const char *types, const double *alpha, const c
     if (rc) return rc;
 
     const uint64_t nc = static_cast<uint64_t>(m->n_cones), add = static_cast<uint64_t>(n);
-    const uint64_t members = static_cast<uint64_t>(beg[n] - beg[0]), used = static_cast<uint64_t>(m->cone_nnz);
+    /* new members go behind the last cone's slots, spare ones included */
+    const uint64_t members = static_cast<uint64_t>(beg[n] - beg[0]);
+    const uint64_t used = m->n_cones > 0 && m->cone_beg ? static_cast<uint64_t>(m->cone_beg[m->n_cones]) : 0;
+    const uint64_t room = static_cast<uint64_t>(std::max(m->coneMemberAlloc, 0));
     if (kxi_resize(&m->cone_type, nc, nc + add) || kxi_resize(&m->cone_alpha, nc, nc + add) ||
         kxi_resize(&m->cone_beg, nc + 1, nc + add + 1) || kxi_resize(&m->cone_len, nc, nc + add) ||
-        kxi_resize(&m->cone_cols, used, used + members))
+        (room < used + members && kxi_resize(&m->cone_cols, used, used + members)))
         return KXERR_OUT_OF_MEMORY;
-    m->coneMemberAlloc = static_cast<int>(used + members);
+    m->coneMemberAlloc = static_cast<int>(std::max(room, used + members));
     /* Names: existing cones without names keep empty ones. */
     uint64_t at = 0;
     if (m->cone_name_pos || names) {
@@ -166,7 +172,7 @@ int KXaddCones(KXmodel m, int n, const char *types, const double *alpha, const c
     }
     m->n_cones += n;
     m->cone_beg[m->n_cones] = w;
-    m->cone_nnz = w;
+    m->cone_nnz += static_cast<int>(members);
     kxi_model_drop_hash(&m->cone_hash, &m->cone_hash_ready);
     m->model_state = KXI_STATUS_LOADED;
     rc = mark_solution(m);
@@ -204,9 +210,13 @@ int KXaddSETS(KXmodel m, int n, const char *types, const int *card, const int *b
     if (rc) return rc;
 
     const uint64_t ns = static_cast<uint64_t>(m->n_sets), add = static_cast<uint64_t>(n);
-    const uint64_t members = static_cast<uint64_t>(beg[n] - beg[0]), used = static_cast<uint64_t>(m->set_nnz);
+    /* new members go behind the last set's slots, spare ones included */
+    const uint64_t members = static_cast<uint64_t>(beg[n] - beg[0]);
+    const uint64_t used = m->n_sets > 0 && m->set_beg ? static_cast<uint64_t>(m->set_beg[m->n_sets]) : 0;
+    const uint64_t room = static_cast<uint64_t>(std::max(m->set_nnz_alloc, 0));
     if (kxi_resize(&m->set_type, ns, ns + add) || kxi_resize(&m->set_beg, ns + 1, ns + add + 1) ||
-        kxi_resize(&m->set_len, ns, ns + add) || kxi_resize(&m->set_cols, used, used + members) ||
+        kxi_resize(&m->set_len, ns, ns + add) ||
+        (room < used + members && kxi_resize(&m->set_cols, used, used + members)) ||
         ((m->set_card || any_card) && kxi_resize(&m->set_card, m->set_card ? ns : 0, ns + add)) ||
         (m->set_state && kxi_resize(&m->set_state, ns, ns + add)))
         return KXERR_OUT_OF_MEMORY;
@@ -222,7 +232,8 @@ int KXaddSETS(KXmodel m, int n, const char *types, const int *card, const int *b
     m->n_sets += n;
     m->n_sets_alloc = m->n_sets;
     m->set_beg[m->n_sets] = w;
-    m->set_nnz = m->set_nnz_alloc = w;
+    m->set_nnz += static_cast<int>(members);
+    m->set_nnz_alloc = static_cast<int>(std::max(room, used + members));
     m->model_state = KXI_STATUS_LOADED;
     (void)mark_solution(m);
     KXIapplyPostModifyCommonTasks(m, KXI_POST_DROP_MIP);

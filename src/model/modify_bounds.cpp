@@ -7,6 +7,7 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_rules.h"
+#include "model/modify_instruct.h"
 #include "simplex/glp.h"
 
 extern "C" void KXfreeSolverMemory(KXmodel model);
@@ -106,6 +107,7 @@ int modify_bounds(KXmodel m, int n, const int *cols, const double *values, bool 
     if (m->sol) adjust_statuses(m, n, cols, values, lower);
     for (int k = 0; k < n; ++k)
         target[cols[k]] = lower ? std::fmax(values[k], -KXI_INF) : std::fmin(values[k], KXI_INF);
+    kxi_inst_copy_bounds(m, n, cols, values, lower);
     if (lower) KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
     kxi_mod_free_presolve(m);
     if (lower)
@@ -214,6 +216,7 @@ int KXmodifyConstraintType(KXmodel m, int n, const int *rows, const char *types)
         changed = changed || m->con_type[rows[k]] != types[k];
         m->con_type[rows[k]] = types[k];
     }
+    kxi_inst_copy_row_types(m, n, rows, types);
     if (changed) drop_instance(m);
     kxi_mod_free_presolve(m);
     const int rc = kxi_mod_forward_patch(

@@ -2,6 +2,7 @@
 // the quadratic-constraint and Hessian storage helpers.
 #include "optimize/solver_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "env/env.h"
@@ -118,6 +119,7 @@ void compressQC(KXmodel m)
             std::memmove(m->qc_coef + p, m->qc_coef + beg, sizeof(double) * static_cast<size_t>(cnt));
         }
         m->qc_row_ndx[i] = m->qc_row_ndx[k];
+        if (m->qc_row_aux) m->qc_row_aux[i] = m->qc_row_aux[k];
         m->qc_row_beg[i] = p;
         m->qc_row_len[i] = cnt;
         p += cnt;
@@ -125,6 +127,13 @@ void compressQC(KXmodel m)
     }
     m->n_qc_rows = i;
     m->qc_nnz = p;
+    /* the row-to-block map follows the moved blocks */
+    if (m->qc_row_map) {
+        std::fill(m->qc_row_map, m->qc_row_map + m->qc_row_map_cap, 0);
+        for (int b = 0; b < i; ++b)
+            if (m->qc_row_ndx[b] + 1 >= 0 && m->qc_row_ndx[b] + 1 < m->qc_row_map_cap)
+                m->qc_row_map[m->qc_row_ndx[b] + 1] = b + 1;
+    }
 }
 
 int KXdeleteHessian(KXmodel m)
