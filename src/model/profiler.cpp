@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "env/memory.h"
+#include "env/timer.h"
 #include "model/model.h"
 
 namespace {
@@ -272,6 +273,20 @@ void kxi_prof_count_event(KXmodel model, int id)
 {
     if (!model || !model->counters || !row_ok(id) || !(profiling_level(model) & 0x800)) return;
     static_cast<counter_entry *>(model->counters)[id].count += 1;
+}
+
+void kxi_prof_tic(KXmodel model, int id)
+{
+    if (!model || !model->prof || !row_ok(id) || id == KXI_PROF_LAST) return;
+    prof_of(model)[id].start = lt_tic_cputime();
+}
+
+void kxi_prof_toc(KXmodel model, int id)
+{
+    if (!model || !model->prof || !row_ok(id) || id == KXI_PROF_LAST) return;
+    profiler_entry &e = prof_of(model)[id];
+    e.cpu += lt_tic_cputime() - e.start;
+    e.calls += 1;
 }
 
 void kxi_prof_defn(profiler_entry *table, int id, const char *name)

@@ -42,6 +42,11 @@ void KXIprofGetModeRange(int mode, int *first, int *last);
 /* Adds one to event counter id of the model when it has counters and
  * KX_IPARAM_PROFILER_LEVEL has bit value 0x800. */
 void kxi_prof_count_event(KXmodel model, int id);
+/* Timing of context id of the model's profiler table: tic stores the CPU
+ * stamp, toc adds the CPU seconds since then and one call. Nothing
+ * happens without a table; the callers test their profiler bits. */
+void kxi_prof_tic(KXmodel model, int id);
+void kxi_prof_toc(KXmodel model, int id);
 /* Sets row id's id and, when name is given, its name. */
 void kxi_prof_defn(profiler_entry *table, int id, const char *name);
 

@@ -26,9 +26,20 @@ typedef struct counter_entry {
     char name[256];
 } counter_entry;
 
+/* Profiler contexts timed outside the simplex routines. */
+enum {
+    KXI_PROF_CHECK_BASIS = 45, /* basis consistency check of the LP solve */
+    KXI_PROF_ERROR_BASIS = 46, /* instances discarded by that check */
+    KXI_PROF_EXT_BARRIER = 451,
+    KXI_PROF_EXT_FREE = 452,
+    KXI_PROF_EXT_SETUP = 453
+};
+
 /* Event counters the simplex advances. */
 enum {
     KXI_CNT_LPINI = 9,    /* instances built */
+    KXI_CNT_SETUP_BASIC = 7,        /* warm starts of the LP solve */
+    KXI_CNT_SETUP_BASIC_NEWGLP = 8, /* ... that had to build an instance */
     KXI_CNT_FREEGLP = 10, /* instances released */
     KXI_CNT_REOPT = 12    /* reoptimisations */
 };

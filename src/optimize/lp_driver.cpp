@@ -9,6 +9,7 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/prep_model.h"
+#include "model/profiler.h"
 #include "nlp/gop_pam.h"
 #include "nlp/nlp_pam.h"
 #include "optimize/external_ops.h"
@@ -28,6 +29,25 @@ int iparam(KXmodel model, int id, int fallback = 0)
 }
 
 bool talk(KXmodel model) { return iparam(model, KX_IPARAM_LP_PRINTLEVEL) > 0 && model->log_relay; }
+
+/* Profiler bits of KX_IPARAM_PROFILER_LEVEL read by the LP driver. */
+constexpr int kProfSimplex = 128;  /* simplex contexts */
+constexpr int kProfLu = 256;       /* LU contexts */
+constexpr int kProfCounters = 2048; /* event counters */
+
+/* The profiler tables at the end of a solve: the simplex contexts up to
+ * "f_error_basis_glp", the first ten event counters, and the LU contexts
+ * from "f_lu_begin". */
+void show_profile(KXmodel model)
+{
+    const int level = iparam(model, KX_IPARAM_PROFILER_LEVEL);
+    if (iparam(model, KX_IPARAM_LP_PRINTLEVEL) <= 0) return;
+    const profiler_entry *prof = static_cast<const profiler_entry *>(model->prof);
+    const counter_entry *counters = static_cast<const counter_entry *>(model->counters);
+    if ((level & kProfSimplex) && prof) KXIprofDisplay(model, prof, 46);
+    if ((level & kProfCounters) && counters) KXIcounterDisplay(model, counters, 9);
+    if ((level & kProfLu) && prof) KXIprofDisplay(model, prof + 60, 138);
+}
 
 void discard_record(struct poststack **rec)
 {
@@ -97,6 +117,8 @@ int solve_copy(KXmodel model, KXmodel copy, int method)
     if (!nlp_sub && !gop && !mip && copy->blockIndex == 0 && kxi_solvelp_decomp)
         rc = kxi_solvelp_decomp(copy, method, &done);
     if (!done) {
+        /* the copy's time lands in the model's tables */
+        const bool hooked = model->prof && KXIprofHook(copy, model) == 0;
         if (iparam(copy, KX_IPARAM_PROB_TO_SOLVE) != 0) {
             rc = ydo_the_lp_opt(copy, method);
         } else if (KXI_choose_orient && KXIoptimizeDual && KXI_choose_orient(copy, method) == 1) {
@@ -109,6 +131,7 @@ int solve_copy(KXmodel model, KXmodel copy, int method)
         } else {
             rc = ydo_the_lp_opt(copy, method);
         }
+        if (hooked) KXIprofUnHook(copy);
     }
     loan.give_back();
     cs = copy->sol;
@@ -198,6 +221,8 @@ int KXoptimizeLP(KXmodel model, int method)
     }
     if (!model->sol)
         if (int rc = KXallocateSolution(model)) return rc;
+    if ((iparam(model, KX_IPARAM_PROFILER_LEVEL) & (kProfSimplex | kProfLu)) && !model->prof)
+        if (int rc = KXIprofNew(model)) return rc;
 
     const int level = iparam(model, KX_IPARAM_LP_PRELEVEL);
     const int iusol = iparam(model, KX_IPARAM_SOLVER_IUSOL);
@@ -265,6 +290,7 @@ int KXoptimizeLP(KXmodel model, int method)
             result = reoptimize(model, 1);
         }
     }
+    show_profile(model);
     /* A failed solve keeps its own code; the pass needs an optimal start. */
     if (result == 0 && model->obj_pool && kxi_lp_top_level(model)) result = kxi_objpool_pass(model);
     return result;

@@ -10,6 +10,7 @@
 #include "env/params/common_pam.h"
 #include "env/run_control.h"
 #include "model/model.h"
+#include "model/profiler.h"
 #include "model/model_results.h"
 #include "model/model_stats.h"
 #include "optimize/external_ops.h"
@@ -199,6 +200,15 @@ int setup_external_task(KXmodel model, int *task)
     return rc;
 }
 
+/* The outside copy's set-up, timed in the model's profiler table. */
+static int timed_setup(KXmodel model, int *task)
+{
+    kxi_prof_tic(model, KXI_PROF_EXT_SETUP);
+    const int rc = setup_external_task(model, task);
+    kxi_prof_toc(model, KXI_PROF_EXT_SETUP);
+    return rc;
+}
+
 int kxi_ext_set_int(KXmodel model, int id, int value) { return kxi_ext_forward_int_param(model, id, value); }
 
 int kxi_ext_load_basis(KXmodel model)
@@ -207,7 +217,7 @@ int kxi_ext_load_basis(KXmodel model)
     if (!ops) return KXERR_LIBRARY_NOT_INSTALLED;
     if (model->stats && !model->stats->stats_valid) KXI_LoadIntStats(model);
     if (!model->ext_task)
-        if (int rc = setup_external_task(model, nullptr)) return rc;
+        if (int rc = timed_setup(model, nullptr)) return rc;
     if (!ops->LoadBasis) return KXERR_LIBRARY_FUNCTION_NOT_INSTALLED;
     return ops->LoadBasis(model, model->ext_task, model->sol->col_status, model->sol->row_status);
 }
@@ -236,7 +246,7 @@ int optimizeExternalTask(KXmodel model, int method, int prelevel)
     }
     int task[2] = {0, 0};
     if (!model->ext_task)
-        if (int rc = setup_external_task(model, task)) return model->err_optim = rc;
+        if (int rc = timed_setup(model, task)) return model->err_optim = rc;
     const double T = kxi_lp_dparam(model, KX_DPARAM_SOLVER_TIMLMT, -1.0);
     double freq = T > 3000 ? 60 : T > 100 ? 10 : T > 10 ? 3 : 1;
     if (model->callback) freq = std::min(freq, std::max(1.0, kxi_lp_dparam(model, KX_DPARAM_CALLBACKFREQ, 0.5)));

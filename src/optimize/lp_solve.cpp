@@ -12,6 +12,8 @@
 #include "model/model.h"
 #include "model/model_results.h"
 #include "model/model_stats.h"
+#include "model/profiler.h"
+#include "lpsolve/spx_driver_internal.h"
 #include "nlp/gop_pam.h"
 #include "optimize/lp_diagnostics.h"
 #include "optimize/lp_driver.h"
@@ -35,6 +37,12 @@ int run_simplex(KXmodel model, int method, bool reopt)
     return reopt ? KXsplexReoptimize(model, method) : KXsplexOptimize(model, method);
 }
 
+
+/* Profiler bits of KX_IPARAM_PROFILER_LEVEL read here. */
+constexpr int kProfBasisCheck = 2 | 4 | 128; /* timing of the basis check */
+constexpr int kProfBasisError = 4 | 128;     /* count of instances it discards */
+
+bool profiling(KXmodel model, int bits) { return (kxi_lp_iparam(model, KX_IPARAM_PROFILER_LEVEL) & bits) != 0; }
 
 /* Grows a pivot-activity array to `need` entries, new entries zero. */
 int grow_counts(int **arr, int *cap, int need)
@@ -143,9 +151,22 @@ void discard_instance(KXmodel model)
     if (model->SplexPam) model->SplexPam->instance_reused = 0;
 }
 
-int outside_step(KXmodel model, int method)
+/* The basis check, timed in the profiler table on request. */
+int timed_check_basis(KXmodel model)
 {
+    const bool timed = profiling(model, kProfBasisCheck);
+    if (timed) kxi_prof_tic(model, KXI_PROF_CHECK_BASIS);
+    const int errors = check_basis_glp(model);
+    if (timed) kxi_prof_toc(model, KXI_PROF_CHECK_BASIS);
+    return errors;
+}
+
+/* One outside solve, timed under the given profiler context. */
+int outside_step(KXmodel model, int method, int context)
+{
+    kxi_prof_tic(model, context);
     int rc = optimizeExternalTask(model, method, 0);
+    kxi_prof_toc(model, context);
     kxi_ext_set_int(model, KX_IPARAM_SOLVER_RESTART, 0);
     return rc;
 }
@@ -218,7 +239,9 @@ int pick_imethod_lp(KXmodel model, int e, int method, int *chosen)
                 return rc;
             }
         } else {
+            kxi_spx_count_event(model, "#calls to setup_basic");
             if (!model->glp) {
+                kxi_spx_count_event(model, "#calls to setup_basic+newglp");
                 int err = 0;
                 glp *g = lpini(model, model->obj_sense, model->n_cons, model->n_vars, model->obj_const,
                                model->obj_coef, model->col_beg, model->col_len, model->row_ndx, model->coef,
@@ -269,7 +292,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
     if (method == 3 || method == 14) {
         if (method == 14 && !external) return KXERR_NOT_SUPPORTED;
         if (external) {
-            result = outside_step(model, method);
+            result = outside_step(model, method, KXI_PROF_EXT_BARRIER);
         } else {
             if (!model->sol)
                 if (int rc = KXallocateSolution(model)) return rc;
@@ -289,6 +312,12 @@ int ydo_the_lp_opt(KXmodel model, int method)
         if (!model->sol)
             if (int rc = KXallocateSolution(model)) return rc;
         if (sp) sp->lp_drv = 1;
+        /* the progress queries of a callback see an LP solve in progress */
+        struct Running {
+            KXmodel m;
+            ~Running() { m->lp_running = 0; }
+        } running{model};
+        model->lp_running = 1;
         int m = method;
         if (int rc = pick_imethod_lp(model, -1, method, &m)) {
             if (sp) sp->lp_drv = 0;
@@ -300,7 +329,7 @@ int ydo_the_lp_opt(KXmodel model, int method)
         const int saved_scale = kxi_lp_iparam(model, KX_IPARAM_LP_SCALE, -1);
         KXsetModelIntParameter(model, KX_IPARAM_SOLVER_RESTART, 0);
         if (external) {
-            result = outside_step(model, m);
+            result = outside_step(model, m, KXI_PROF_EXT_FREE);
         } else {
             if (model->glp) {
                 model->glp->niter = 0;
@@ -356,7 +385,13 @@ int ydo_the_lp_opt(KXmodel model, int method)
                 result = run_simplex(model, m, model->glp != nullptr);
                 if (result != 0) {
                     const bool reused = sp && sp->instance_reused;
-                    if (reused || (model->glp && check_basis_glp(model) != 0)) discard_instance(model);
+                    if (reused || (model->glp && timed_check_basis(model) != 0)) {
+                        discard_instance(model);
+                        if (profiling(model, kProfBasisError)) {
+                            kxi_prof_tic(model, KXI_PROF_ERROR_BASIS);
+                            kxi_prof_toc(model, KXI_PROF_ERROR_BASIS);
+                        }
+                    }
                     if (result == KXERR_OUT_OF_MEMORY) {
                         KXsetModelIntParameter(model, KX_IPARAM_LP_SCALE, saved_scale);
                         if (sp) sp->lp_drv = 0;

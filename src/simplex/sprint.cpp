@@ -12,8 +12,10 @@
 #include "model/art_columns.h"
 #include "env/memory.h"
 #include "env/run_control.h"
+#include "env/timer.h"
 #include "lu/lu_dispatch.h"
 #include "model/model.h"
+#include "model/profiler.h"
 #include "simplex/int_lists.h"
 #include "simplex/lpini.h"
 #include "simplex/reject_lists.h"
@@ -82,6 +84,46 @@ int sub_duals(glp *s, double *y)
     out->nnz = 0;
     return 0;
 }
+
+/* The run's own profiler table: the whole run, the sub-solves and the two
+ * sorts, closed by the row that ends every walk. */
+enum { PROF_RUN = 0, PROF_SUBSOLVE = 1, PROF_SORT_KEYS = 2, PROF_SORT_COLS = 3, PROF_ROWS = 5 };
+
+struct RunProfile {
+    profiler_entry rows[PROF_ROWS] = {};
+    bool on = false;
+    void open()
+    {
+        on = true;
+        static const char *const names[] = {"kxi_spx_sprint", "kxi_spx_solve subproblems", "sort redcost",
+                                            "sort columns"};
+        for (int k = 0; k < PROF_ROWS - 1; ++k) kxi_prof_defn(rows, k, names[k]);
+        kxi_prof_defn(rows, PROF_ROWS - 1, "sz_last");
+        rows[PROF_ROWS - 1].id = KXI_PROF_LAST;
+        tic(PROF_RUN);
+    }
+    void tic(int k)
+    {
+        if (on) rows[k].start = lt_tic_cputime();
+    }
+    void toc(int k)
+    {
+        if (!on) return;
+        rows[k].cpu += lt_tic_cputime() - rows[k].start;
+        rows[k].calls += 1;
+    }
+    /* Written with the model's profiler level held at 99 for the call. */
+    void show(KXmodel model)
+    {
+        if (!on) return;
+        toc(PROF_RUN);
+        int level = 0;
+        const bool got = KXgetModelIntParameter(model, KX_IPARAM_PROFILER_LEVEL, &level) == 0;
+        if (got) KXsetModelIntParameter(model, KX_IPARAM_PROFILER_LEVEL, 99);
+        KXIprofDisplay(model, rows, PROF_SORT_COLS);
+        if (got) KXsetModelIntParameter(model, KX_IPARAM_PROFILER_LEVEL, level);
+    }
+};
 
 kxi_sprint_pass_fn g_observer = nullptr;
 void *g_observer_data = nullptr;
@@ -281,6 +323,8 @@ int kxi_spx_sprint(glp *g, KXmodel model)
 {
     if (!model) return 2010;
     if (!g || !model->SplexPam) return 2010;
+    RunProfile prof;
+    if (g->proflevel & 1) prof.open();
     Sprint S{g, model};
     S.n = g->n;
     S.m = g->m;
@@ -314,7 +358,9 @@ int kxi_spx_sprint(glp *g, KXmodel model)
         S.log3("\nSPRINT:cbas_[] stats: nbaslo=%d, nbasup=%d, nbas=%d, natlow=%d, natup=%d", nbaslo, nbasup, nbas,
                natlow, natup);
         S.log3("\nSPRINT:Sorting column indices (size:%d).. ", k);
+        prof.tic(PROF_SORT_COLS);
         XSP_nqsort_I(S.list, k);
+        prof.toc(PROF_SORT_COLS);
         for (int i = 0; i < k; ++i) S.inv[S.list[i]] = i;
         S.log3("Done.");
 
@@ -415,7 +461,9 @@ int kxi_spx_sprint(glp *g, KXmodel model)
             s->tlim = g->tlim - (d.sec + d.msec / 1000.0);
         }
 
+        prof.tic(PROF_SUBSOLVE);
         code = kxi_spx_solve(s, nullptr, -1);
+        prof.toc(PROF_SUBSOLVE);
         if (code) return S.finish(code);
         total = s->niter;
         if (g->dbgexport) fwrite_glprow(s, "sprint", pass);
@@ -491,7 +539,9 @@ int kxi_spx_sprint(glp *g, KXmodel model)
             break;
         }
         S.log3("\nSPRINT:Sorting dj[] (size:%d).. ", N);
+        prof.tic(PROF_SORT_KEYS);
         XSP_nqsort_ID(S.list, S.key, N);
+        prof.toc(PROF_SORT_KEYS);
         for (int i = 0; i < N; ++i) S.inv[S.list[i]] = i;
         S.log1("\nSPRINT:Done pass #%d, min(dj[]|j in N):%g", pass, minkey);
         freeglp(S.sub);
@@ -553,6 +603,7 @@ int kxi_spx_sprint(glp *g, KXmodel model)
     g->spxflags &= ~SPXF_SPRINT_ON;
     code = KXsplexReoptimize(model, 1);
     if (model->sol) model->sol->method = KX_METHOD_SPRINT + 1;
+    prof.show(model);
     return S.finish(code);
 }
 

@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "env/memory.h"
 #include "io/mps_neighbours.h"
 #include "lpsolve/spx_driver.h"
+#include "lu/lu_dispatch.h"
+#include "model/profiler.h"
 #include "model/model.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
@@ -73,6 +76,56 @@ void cross_check(KXmodel model, const kxi_spx_runstats *rs)
     KXlogmod(model, 1, "\nWarning: exporting inconsistent model. Status: %d\n", status);
 }
 
+/* Profiler bits of an instance and of the print flag word. */
+constexpr int kProfTimers = 1;     /* per-routine timers */
+constexpr int kProfLuSteps = 2;    /* the LU engine's own steps */
+constexpr int kPrtfgProfTables = 0x1000;
+/* Last context of the instance's table shown after a solve. */
+constexpr int kSpxLastContext = 47;
+/* Room for the LU engine's rows shown after a solve. */
+constexpr int kLuRowsShown = 32;
+
+/* The LU engine's steps are added into the instance's table. */
+void add_lu_profile(glp *g)
+{
+    const profiler_entry *lu = KXI_lu_profiles(g);
+    if (!(g->proflevel & kProfLuSteps) || !g->profrec || !lu) return;
+    int first = 0, last = 0;
+    KXIprofGetModeRange(256, &first, &last);
+    KXIprofAccumRange(static_cast<profiler_entry *>(g->profrec), first, last, lu, 0);
+}
+
+/* The engine's counts start again once added, so that the next solve of
+ * this instance adds only its own steps. */
+void restart_lu_profile(glp *g)
+{
+    profiler_entry *lu = KXI_lu_profiles(g);
+    const int nlu = KXI_lu_num_profiled(g);
+    if (!(g->proflevel & kProfLuSteps) || !g->profrec || !lu) return;
+    for (int k = 0; k <= nlu; ++k) {
+        lu[k].calls = 0;
+        lu[k].cpu = 0.0;
+    }
+}
+
+/* The instance's table and the LU engine's, written to the model's log. */
+void show_profile(glp *g, KXmodel model)
+{
+    if (!(g->proflevel & kProfTimers) || !(prtfg_word(model) & kPrtfgProfTables)) return;
+    if (g->profrec) KXIprofDisplay(model, static_cast<const profiler_entry *>(g->profrec), kSpxLastContext);
+    const profiler_entry *lu = KXI_lu_profiles(g);
+    const int nlu = KXI_lu_num_profiled(g);
+    if (!lu || nlu < 0 || nlu >= kLuRowsShown) return;
+    /* the engine's rows up to its last profiled step, closed for the walk */
+    profiler_entry rows[kLuRowsShown + 1];
+    std::memcpy(rows, lu, sizeof(profiler_entry) * static_cast<size_t>(nlu + 1));
+    for (int k = nlu + 1; k <= kLuRowsShown; ++k) {
+        rows[k] = profiler_entry{};
+        rows[k].id = KXI_PROF_LAST;
+    }
+    KXIprofDisplay(model, rows, nlu);
+}
+
 int check_ready(const glp *g)
 {
     switch (g->xstat) {
@@ -114,6 +167,9 @@ int kxi_spx_solve(glp *g, KXmodel model, int mode)
     if (!g) return 2010;
     kxi_spx_runstats *rs = kxi_spx_runstats_of(model);
     if (rs) rs->nsolves += 1;
+    /* the model's profiler table may have been made, shared or dropped
+     * since the instance was built */
+    if (model && g->model == model) g->profrec = model->prof;
 
     int rc;
     if (g->pord) rc = dsimplex(g);
@@ -142,10 +198,14 @@ int kxi_spx_solve(glp *g, KXmodel model, int mode)
         if (err) return err;
     }
 
+    add_lu_profile(g);
+
     err = g_ops.install_sol(g, model);
     if (err) return err;
 
     if (g->dynobjmode > 0) kxi_polish_basis(g, model);
+    if (model) show_profile(g, model);
+    restart_lu_profile(g);
 
     if (model && rs && (prtfg_word(model) & 0x40000) && g->xstat == XSTAT_INF) cross_check(model, rs);
     return 0;

@@ -5,6 +5,7 @@
 #include "model/prep_model.h"
 #include "optimize/lp_driver.h"
 #include "presolve/gen_presolve.h"
+#include "model/profiler.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int scripted_pre(KXmodel model, KXmodel *reduced, struct poststack *state, int, 
 }
 
 std::vector<int> g_reopt; // 1 for a reoptimisation of a resident instance
+void *g_prof_seen = nullptr; // profiler table of the solved model
 
 int scripted_simplex(KXmodel model, int, int reopt)
 {
@@ -36,6 +38,8 @@ int scripted_simplex(KXmodel model, int, int reopt)
     g_reopt.push_back(reopt);
     g_solved.push_back(model);
     g_stats_seen = model->stats;
+    g_prof_seen = model->prof;
+    if (model->prof) static_cast<profiler_entry *>(model->prof)[9].calls += 3; // a timed context
     glp *g = SmallLP::plant(model);
     g->niter = 2;
     g->scal = g_primal_after == 3 ? 0 : 1; // an unscaled infeasible verdict stands
@@ -57,6 +61,7 @@ struct Driver : SmallLP {
         g_reopt.clear();
         g_primal_after = 2;
         g_pinf_after = 0.0;
+        g_prof_seen = nullptr;
         kxi_test_set_gen_pre(scripted_pre, nullptr);
         kxi_test_set_lp_simplex(scripted_simplex);
     }
@@ -172,3 +177,29 @@ TEST_F(Driver, NonlinearModelsAreRefused)
 }
 
 } // namespace
+
+TEST_F(Driver, PresolvedCopyTimesIntoTheModelsProfilerTables)
+{
+    g_verdict = 1;
+    g_make_copy = true;
+    KXsetModelIntParameter(m, KX_IPARAM_PROFILER_LEVEL, 128);
+    KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 1);
+    EXPECT_EQ(KXoptimizeLP(m, 2), 0);
+    ASSERT_NE(m->prof, nullptr); // made by the driver
+    ASSERT_NE(m->prep_model, nullptr);
+    EXPECT_EQ(g_solved.back(), m->prep_model);
+    EXPECT_EQ(g_prof_seen, m->prof);           // shared during the copy's solve
+    EXPECT_EQ(m->prep_model->prof, nullptr);   // and taken back
+    int calls = 0;
+    ASSERT_EQ(KXgetProfilerInfo(m, 12009, &calls, nullptr), 0);
+    EXPECT_EQ(calls, 3);
+    bool row = false;
+    for (const auto &l : lines) row = row || l.find("f_KXI_lufactor (009)          3") != std::string::npos;
+    EXPECT_TRUE(row);
+    // without a print level nothing is written
+    lines.clear();
+    m->prep_model->sol->basic_status = 12; // no warm start from the planted instance
+    KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 0);
+    EXPECT_EQ(KXoptimizeLP(m, 2), 0);
+    for (const auto &l : lines) EXPECT_EQ(l.find("Profiler results"), std::string::npos);
+}

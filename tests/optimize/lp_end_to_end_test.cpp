@@ -140,6 +140,101 @@ TEST_F(EndToEnd, NetlibModelsReachTheirOptima)
     }
 }
 
+TEST_F(EndToEnd, ObjectivePoolMixingSensesKeepsEveryEarlierOptimum)
+{
+    // min -x - y s.t. x + y <= 3, x <= 2, y <= 2: optimal on the segment from
+    // (1, 2) to (2, 1); then maximise x (rank 1), then minimise x (rank 2).
+    KXmodel p = KXcreateModel(env, &err_);
+    ASSERT_NE(p, nullptr);
+    const double c[] = {-1, -1}, b[] = {3, 2, 2}, a[] = {1, 1, 1, 1}, l[] = {0, 0}, u[] = {1e30, 1e30};
+    const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 2};
+    ASSERT_EQ(KXloadLPData(p, 3, 2, 1, 0.0, c, b, "LLL", 4, beg, nullptr, a, rows, l, u), 0);
+    const double x_only[] = {1, 0};
+    ASSERT_EQ(KXaddObjPool(p, x_only, -1, 1, 1e-6), 0);
+    ASSERT_EQ(KXaddObjPool(p, x_only, 1, 2, 1e-6), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(p, 2, &status);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(p, level, &n), 0);
+        ASSERT_EQ(n, 1);
+        ASSERT_EQ(KXloadSolutionAt(p, level, 0), 0);
+        EXPECT_NEAR(p->sol->x[0], 2.0, 1e-5); // the maximum of x is kept at level 2
+        EXPECT_NEAR(p->sol->x[0] + p->sol->x[1], 3.0, 1e-5);
+    }
+    drop(p);
+}
+
+TEST_F(EndToEnd, ObjectivePoolRankOrderAndCutDirection)
+{
+    // x + y <= 3, x <= 2, y <= 2; the own objective is optimal on the
+    // segment from (1, 2) to (2, 1).
+    struct Case {
+        int sense;        // of the model: -1 maximises x + y
+        int first_rank;   // rank of "min x", added first
+        int second_rank;  // rank of "max x", added second
+        double x_min_level;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 2.0},  // rank 1 (max x) goes first and is kept
+        {1, 1, 2, 1.0},  // rank 1 (min x) goes first and is kept
+        {-1, 1, 2, 1.0}, // a maximisation keeps x + y at least its optimum
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.sense << " " << k.first_rank);
+        KXmodel p = KXcreateModel(env, &err_);
+        ASSERT_NE(p, nullptr);
+        // min -x - y, or max x + y
+        const double c[] = {-1.0 * k.sense, -1.0 * k.sense}, b[] = {3, 2, 2}, a[] = {1, 1, 1, 1};
+        const double l[] = {0, 0}, u[] = {1e30, 1e30};
+        const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 2};
+        ASSERT_EQ(KXloadLPData(p, 3, 2, k.sense, 0.0, c, b, "LLL", 4, beg, nullptr, a, rows, l, u), 0);
+        const double x_only[] = {1, 0};
+        ASSERT_EQ(KXaddObjPool(p, x_only, 1, k.first_rank, 1e-6), 0);
+        ASSERT_EQ(KXaddObjPool(p, x_only, -1, k.second_rank, 1e-6), 0);
+        int status = 0;
+        SOLVE_OR_SKIP(p, 2, &status);
+        for (int level = 1; level <= 2; ++level) {
+            SCOPED_TRACE(level);
+            ASSERT_EQ(KXloadSolutionAt(p, level, 0), 0);
+            EXPECT_NEAR(p->sol->x[0] + p->sol->x[1], 3.0, 1e-5); // the own optimum is kept
+        }
+        // whichever level came second keeps the first level's optimum of x
+        ASSERT_EQ(KXloadSolutionAt(p, 1, 0), 0);
+        const double x_first_added = p->sol->x[0];
+        ASSERT_EQ(KXloadSolutionAt(p, 2, 0), 0);
+        const double x_second_added = p->sol->x[0];
+        EXPECT_NEAR(x_first_added, k.x_min_level, 1e-5);
+        EXPECT_NEAR(x_second_added, k.x_min_level, 1e-5);
+        drop(p);
+    }
+}
+
+TEST_F(EndToEnd, ObjectivePoolStopsWhenALevelLosesOptimality)
+{
+    // min x s.t. x + y >= 1: optimal with x = 0; then min -y is unbounded.
+    KXmodel p = KXcreateModel(env, &err_);
+    ASSERT_NE(p, nullptr);
+    KXsetModelLogfunc(p, collect, &lines);
+    const double c[] = {1, 0}, b[] = {1}, a[] = {1, 1}, l[] = {0, 0}, u[] = {1e30, 1e30};
+    const int beg[] = {0, 1, 2}, rows[] = {0, 0};
+    ASSERT_EQ(KXloadLPData(p, 1, 2, 1, 0.0, c, b, "G", 2, beg, nullptr, a, rows, l, u), 0);
+    const double minus_y[] = {0, -1};
+    ASSERT_EQ(KXaddObjPool(p, minus_y, 1, 1, 1e-6), 0);
+    int status = 0;
+    KXoptimize(p, 2, &status);
+    EXPECT_TRUE(logged("\nWarning: optimality has been lost (status: "));
+    EXPECT_TRUE(logged("\nWarning: stopping optimization beyond obj #0"));
+    int n0 = 0;
+    ASSERT_EQ(KXgetObjPoolNumSol(p, 0, &n0), 0);
+    EXPECT_EQ(n0, 1); // the first level's solution stays
+    EXPECT_EQ(p->obj_coef[0], 1.0);
+    EXPECT_EQ(p->obj_coef[1], 0.0);
+    EXPECT_EQ(p->n_cons, 1);
+    drop(p);
+}
+
 TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 {
     const double second[] = {-1, 0}; // then favour x
@@ -221,6 +316,47 @@ TEST_F(EndToEnd, IterationLimitEndsTheSolveWithUnknownStatuses)
     drop(a);
 }
 
+struct ProgressSeen {
+    int calls_dual = 0, mismatches = 0, end_iter = -1;
+};
+int watch_progress(KXmodel m, int location, void *data)
+{
+    auto *seen = static_cast<ProgressSeen *>(data);
+    if (location == 1) {
+        ++seen->calls_dual;
+        double a = 0, b = 1, c = 0, d = 1;
+        if (KXgetCallbackInfo(m, 1, KX_DINFO_POBJ, &a) || KXgetInfo(m, 21003, &b) || a != b) ++seen->mismatches;
+        if (KXgetQuickbackInfo(m, 1, KX_DINFO_SUB_OBJ, &c) || KXgetInfo(m, 21004, &d) || c != d) ++seen->mismatches;
+    } else if (location == 11) {
+        KXgetQuickbackInfo(m, 11, KX_IINFO_CUR_ITER, &seen->end_iter);
+    }
+    return 0;
+}
+
+TEST_F(EndToEnd, ProgressItemsDuringARealDualSolve)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    KXmodel a = KXcreateModel(env, &err_);
+    ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+    ProgressSeen seen;
+    ASSERT_EQ(KXsetCallback(a, watch_progress, &seen), 0);
+    KXsetModelDouParameter(a, KX_DPARAM_CALLBACKFREQ, 0.0);
+    int status = 0;
+    SOLVE_OR_SKIP(a, 2, &status);
+    EXPECT_GT(seen.calls_dual, 0);
+    EXPECT_EQ(seen.mismatches, 0);
+    int iters = -2;
+    ASSERT_EQ(KXgetInfo(a, KX_IINFO_SIM_ITER, &iters), 0);
+    EXPECT_EQ(seen.end_iter, iters);
+    int method = -1, elapsed = 0, spx = 0, bar = 0, nlp = 0, ps = 0, ds = 0, bs = 0;
+    double pobj = 0, dobj = 0, pinf = 0, dinf = 0;
+    ASSERT_EQ(KXgetSolutionInfo(a, &method, &elapsed, &spx, &bar, &nlp, &ps, &ds, &bs, &pobj, &dobj, &pinf, &dinf), 0);
+    EXPECT_EQ(method, 2);
+    drop(a);
+}
+
 TEST_F(EndToEnd, WarmStartFromALoadedBasis)
 {
     double want = 0;
@@ -247,6 +383,51 @@ TEST_F(EndToEnd, WarmStartFromALoadedBasis)
     EXPECT_GT(iters, 0);
     drop(a);
     drop(b);
+}
+
+TEST_F(EndToEnd, ProfilerTablesOfTheLpRoad)
+{
+    double want = 0;
+    std::string path;
+    ASSERT_TRUE(manifest_entry("afiro", &want, &path));
+    struct Case {
+        int level;
+        bool shown;
+    };
+    const Case cases[] = {{128 | 256 | 2048, true}, {0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        lines.clear();
+        KXmodel a = KXcreateModel(env, &err_);
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(KXreadMPSFile(a, path.c_str(), 1), 0);
+        KXsetModelLogfunc(a, collect, &lines);
+        KXsetModelIntParameter(a, KX_IPARAM_LP_PRINTLEVEL, 1);
+        KXsetModelIntParameter(a, KX_IPARAM_PROFILER_LEVEL, c.level);
+        int status = 0;
+        SOLVE_OR_SKIP(a, 2, &status);
+        EXPECT_EQ(status, 2);
+        int calls = 0;
+        double cpu = 0;
+        const int rc = KXgetProfilerInfo(a, 12000 + 9, &calls, &cpu); /* "f_KXI_lufactor" */
+        if (c.shown) {
+            ASSERT_EQ(rc, 0);
+            EXPECT_GT(calls, 0);
+            char row[128];
+            std::snprintf(row, sizeof row, "PRF| %32s (%03d) %10d ", "f_KXI_lufactor", 9, calls);
+            EXPECT_TRUE(logged(row));
+            std::snprintf(row, sizeof row, "PRF| %32s (%03d) %10d \n", "spx #calls to lpini()", 9, 1);
+            EXPECT_TRUE(logged(row));
+            EXPECT_TRUE(logged("\n\nProfiler results covering region f_spx_begin-f_error_basis_glp\n"));
+            EXPECT_TRUE(logged("\n\nEvent counter results covering region mark simplex counters-spx #calls to lpini()\n"));
+            EXPECT_TRUE(logged("\n\nProfiler results covering region f_lu_begin-sz_context_description_138\n"));
+        } else {
+            EXPECT_EQ(rc, KXERR_INFO_NOT_AVAILABLE);
+            EXPECT_FALSE(logged("Profiler results"));
+            EXPECT_FALSE(logged("Event counter results"));
+        }
+        drop(a);
+    }
 }
 
 } // namespace

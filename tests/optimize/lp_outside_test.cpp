@@ -6,6 +6,7 @@
 #include "fakes/fake_relay.h"
 #include "lp_fixture.h"
 #include "optimize/lp_driver.h"
+#include "model/profiler.h"
 #include "optimize/lp_neighbours.h"
 
 namespace {
@@ -164,3 +165,21 @@ TEST_F(Outside, NoTableAndNoLoadGives2084)
 }
 
 } // namespace
+
+TEST_F(Outside, OutsideSolvesAreTimedInTheProfilerTable)
+{
+    install(3);
+    ASSERT_EQ(KXIprofNew(m), 0);
+    auto calls = [&](int context) {
+        int c = -1;
+        EXPECT_EQ(KXgetProfilerInfo(m, 12000 + context, &c, nullptr), 0);
+        return c;
+    };
+    EXPECT_EQ(ydo_the_lp_opt(m, 3), 0);
+    EXPECT_EQ(calls(451), 1); // "optimize external task - barr"
+    EXPECT_EQ(calls(453), 1); // "set_up external task"
+    EXPECT_EQ(ydo_the_lp_opt(m, 2), 0);
+    EXPECT_EQ(calls(452), 1); // "optimize external task - free"
+    EXPECT_EQ(calls(453), 1); // the outside copy is set up once
+    EXPECT_EQ(calls(451), 1);
+}

@@ -163,7 +163,8 @@ TEST_F(Sprint, MaxPassOneStillRunsTheFinalPhase)
     EXPECT_EQ(master->spxflags & SPXF_SPRINT_ON, 0);
     EXPECT_TRUE(rel_close(objval(model->glp), -5.2202061212E+01, 1e-7)) << objval(model->glp);
     int method = 0;
-    if (KXgetInfo(model, KX_IINFO_METHOD, &method) == 0) EXPECT_EQ(method, 11);
+    ASSERT_EQ(KXgetInfo(model, KX_IINFO_METHOD, &method), 0);
+    EXPECT_EQ(method, 11);
 }
 
 TEST_F(Sprint, Fit2dToItsOptimum)
@@ -261,6 +262,23 @@ LpData contradiction()
     return d;
 }
 
+/* Sub-solves that make no progress: the primal stops at its iteration
+ * limit before its first pivot and the run is reported optimal, so every
+ * pass ends where it started.  The whole model's instance solves for real. */
+int g_stalled = 0;
+int stalled_phase1(glp *g)
+{
+    if (g->model && g->model->glp == g) return psimplex(g);
+    ++g_stalled;
+    const double ilim = g->ilim;
+    g->ilim = g->niter + g->niter0;
+    const int rc = psimplex(g);
+    g->ilim = ilim;
+    g->niter += 1;
+    g->xstat = XSTAT_OPT;
+    return rc;
+}
+
 } // namespace
 
 TEST_F(Sprint, EachPassMeasuresTheMasterObjective)
@@ -337,4 +355,33 @@ TEST_F(Sprint, BasicArtificialsAreHandedToTheirSlacks)
     EXPECT_TRUE(logged("\nSPRINT:WARNING: Forcing 1 basic artificials out of basis"));
     EXPECT_EQ(model->n_art_cols, 0);
     EXPECT_EQ(model->n_vars, 2);
+}
+
+TEST_F(Sprint, NoImprovementStopsOnlyFromPass51)
+{
+    capture_log();
+    read("sc105");
+    set_int(KX_IPARAM_LP_PRINTLEVEL, 2);
+    set_int(KX_IPARAM_LP_SPRINT_MAXPASS, 200);
+    set_int(KX_IPARAM_SOLVER_IUSOL, 1); /* sub-instances start in the phase-1 mode */
+    prepare();
+    g_stalled = 0;
+    kxi_spx_solve_ops o = *kxi_spx_get_solve_ops();
+    o.phase1 = stalled_phase1;
+    const kxi_spx_solve_ops before = kxi_spx_set_solve_ops(&o);
+    const int rc = kxi_spx_sprint(master, model);
+    kxi_spx_set_solve_ops(&before);
+    ASSERT_EQ(rc, 0);
+    /* pass 0 solves by the dual; passes 1 to 51 stall */
+    EXPECT_EQ(g_stalled, 51);
+    EXPECT_TRUE(logged("\nSPRINT:Start of pass 51"));
+    EXPECT_FALSE(logged("\nSPRINT:Start of pass 52"));
+    EXPECT_TRUE(logged("\nSPRINT: No improvements in the objective function value ("));
+    EXPECT_FALSE(logged("\nSPRINT: Maximum passes has been reached"));
+    /* the final phase still reaches the optimum of the whole model */
+    EXPECT_TRUE(logged("\nSPRINT:Loading final basis and re-optimizing full model\n"));
+    EXPECT_EQ(model->n_art_cols, 0);
+    ASSERT_NE(model->glp, nullptr);
+    EXPECT_EQ(model->glp->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(objval(model->glp), -5.2202061212E+01, 1e-7)) << objval(model->glp);
 }

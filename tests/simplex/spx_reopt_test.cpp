@@ -93,8 +93,13 @@ TEST_F(Reopt, WarmStartAfterABoundChangeReachesTheColdObjective)
     freeglp(cold);
     model->glp = resident;
 
+    const double oldub = g->cub[col];
     for (int method : {1, 2}) {
         SCOPED_TRACE(method);
+        /* each method starts from the optimum of the unchanged bound */
+        g->cub[col] = oldub;
+        g->xstat = XSTAT_OPT;
+        ASSERT_EQ(KXsplexReoptimize(model, method), 0);
         g->cub[col] = newub / cs;
         g->xstat = XSTAT_OPT;
         ASSERT_EQ(KXsplexReoptimize(model, method), 0);
@@ -102,7 +107,8 @@ TEST_F(Reopt, WarmStartAfterABoundChangeReachesTheColdObjective)
         EXPECT_EQ(g->pord, method == 1 ? 0 : 1);
         EXPECT_EQ(g->xstat, XSTAT_OPT);
         EXPECT_TRUE(rel_close(objval(g), cold_obj, 1e-9)) << objval(g) << " vs " << cold_obj;
-        EXPECT_LE(g->niter, cold_iter);
+        EXPECT_GT(g->niter, 0);
+        EXPECT_LT(g->niter, cold_iter);
     }
 }
 
