@@ -8,6 +8,8 @@
 #include "simplex/lu_calls.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
+#include "simplex/reject_lists.h"
+#include "simplex/spx_trace.h"
 #include "simplex/vec_norms.h"
 
 namespace {
@@ -228,33 +230,111 @@ int pchuzr2(glp *g)
     const int m = g->m, q = g->pivj;
     const double inf = g->infinity;
     sparsv *col = &g->pivcol;
-    const int len = col->nnz < 0 ? m : col->nnz;
     const bool phase1 = g->npinf > 0;
+    const bool empty = col->nnz == 0;
+    const char pc = kxi_trc_char(g);
+    const double delta = g->reps2 > 0.0 ? g->reps2 : g->reps;
+    g->pivcoe2 = 0.0;
+    g->pivrat = 0.0;
     /* pivcol is signed for the direction of the entering variable */
     kxi_primal_set_rhsf(g);
+    auto test = [&](double pivtol, double *step) {
+        return phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, delta, pivtol, inf, g->iscratch, g->dscratch, step,
+                               g->rndratio)
+                      : ratio2(g, m, col, g->xbas, g->rhsf, delta, pivtol, inf, g->iscratch, g->dscratch, step,
+                               g->rndratio);
+    };
     double mrat = inf;
-    const int k = phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
-                                  g->iscratch, g->dscratch, &mrat, g->rndratio)
-                         : ratio2(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
-                                  g->iscratch, g->dscratch, &mrat, g->rndratio);
+    int k = test(pivot_floor(g), &mrat);
+    int code = k; /* entry index, or a negative outcome */
+    if (k < 0) {
+        /* no row at the pivot tolerance: is there one below it? */
+        double step2 = inf;
+        const int k2 = test(0.0, &step2);
+        if (k2 >= 0) {
+            g->pivcoe2 = col->val[k2];
+            g->pivrat = step2;
+        }
+        if (phase1) {
+            if (k2 >= 0) {
+                KXlogmod(g->model, g->prtfg & 0x80,
+                         "\n%c%6d %8.0f : WARNING: pchuzr-I failed for pivj=%d, but a candy with pivcoe2=%e exists, "
+                         "pvteps=%e",
+                         pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps);
+                code = -3;
+            } else if (empty) {
+                code = -3;
+                KXlogmod(g->model, g->prtfg & 0x80,
+                         "\n%c%6d %8.0f : WARNING: pchuzr-I determined *empty* pivj=%d, pivcoe2=%e, pvteps=%e, "
+                         "pivcn=%e, reject!",
+                         pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+            } else {
+                KXlogmod(g->model, g->prtfg & 0x80,
+                         "\n%c%6d %8.0f : WARNING: pchuzr-I found no candies for pivj=%d, pivcoe2=%e, pvteps=%e, "
+                         "pivcn=%e, fire-I!",
+                         pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+            }
+        } else if (k2 >= 0) {
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: pchuzr-II failed for pivj=%d, but a candy with pivcoe2=%e exists, "
+                     "pvteps=%e, pivrat=%e",
+                     pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivrat);
+            if (g->fiter > 0) {
+                /* decided again on a fresh factorisation */
+                mrat = inf;
+                code = -2;
+            } else if (std::fabs(g->pivcoe2) > g->min_pivtol) {
+                k = k2;
+                mrat = step2;
+                code = k2;
+            } else {
+                mrat = inf;
+                code = -3;
+                if (g->spxflags & SPXF_XRAY) {
+                    kxi_reject_col(g, q, "primal_iter", __LINE__);
+                    g->spxflags &= ~SPXF_XRAY;
+                }
+            }
+        } else if (empty) {
+            code = -2;
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: pchuzr-II determined *empty* pivj=%d, pivcoe2=%e, pvteps=%e, pivcn=%e, "
+                     "fire-U!",
+                     pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+        } else {
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: pchuzr-II found no candies for pivj=%d, pivcoe2=%e, pvteps=%e, "
+                     "pivcn=%e, fire-U!",
+                     pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+        }
+    }
+    g->pivi = -2;
+    if (code == -3) {
+        /* the column is set aside for this pricing call */
+        g->mrat = inf;
+        g->pivi = -3;
+        return -3;
+    }
     int lvdir = 0, pos = -1;
-    if (k >= 0) {
-        pos = col->nnz < 0 ? k : col->ind[k];
-        const double a = col->val[k];
+    if (code >= 0) {
+        pos = col->nnz < 0 ? code : col->ind[code];
+        const double a = col->val[code];
         const char s = g->rhsf[pos];
         if (a > 0.0) lvdir = s == 'A' ? 1 : -1;
         else lvdir = s == 'B' ? -1 : 1;
+    } else {
+        mrat = inf;
     }
-    (void)len;
     const double range = g->cub[q] - g->clb[q];
-    g->pivi = -1;
-    if (g->clb[q] > -inf && g->cub[q] < inf && (k < 0 || range <= mrat)) {
+    if (g->clb[q] > -inf && g->cub[q] < inf && range <= mrat) {
+        /* the entering variable reaches its other bound first */
+        g->pivi = -1;
         g->mrat = range;
         return -1;
     }
-    if (k < 0) {
+    if (code < 0) {
         g->mrat = inf;
-        if (phase1) return -3;
+        if (phase1) return -2;
         g->pivj_xray = q;
         g->pivi_xray = -1;
         return -2;
@@ -285,6 +365,7 @@ int ppivot(glp *g)
             g->zerostep = 0;
         }
         const bool to_upper = g->cbas[q] != CBAS_UPPER;
+        g->enterstat = g->cbas[q];
         if (g->shiftflag && g->shiftflag[q] != 0) {
             if (to_upper) g->clb[q] = g->clb0[q];
             else g->cub[q] = g->cub0[q];
@@ -342,12 +423,13 @@ int ppivot(glp *g)
         }
     }
     g->pivcoe = a;
+    /* the entering variable's old status, for undoing the exchange */
+    g->enterstat = g->cbas[q];
     g->cbas[p] = leave;
     g->xbas[r] = xq;
     g->rbas[r] = q;
     g->cbas[q] = r;
     g->vleave = p;
-    g->enterstat = q;
     g->fiter += 1;
     g->slackbas = 0;
     g->ystate = 0;

@@ -353,7 +353,15 @@ int psimplex(glp *g)
                 break;
             }
             const int row = pchuzr2(g);
-            if (row == -2 || row == -3) {
+            if (row == -3) {
+                /* the column has no usable pivot: set it aside until the
+                 * next factorisation */
+                if (g->colflag && !(g->colflag[g->pivj] & COLF_REJECTED))
+                    kxi_reject_col(g, g->pivj, kSite, __LINE__);
+                g->pivi = -2;
+                continue;
+            }
+            if (row == -2) {
                 /* no blocking row: decided only on a fresh factorisation */
                 g->pivi = -2;
                 if (g->fiter > 0 || KXI_lu_eta_size(g) > 0) {
@@ -374,7 +382,7 @@ int psimplex(glp *g)
                     else do_switch(g, __LINE__);
                 } else {
                     if (g->dpswitch <= 2 && g->pinfref < 100.0 * g->reps) do_switch(g, __LINE__);
-                    else if (row == -3 && g->dpswitch <= 2) do_switch(g, __LINE__);
+                    else if (g->dpswitch <= 2) do_switch(g, __LINE__);
                     else set_xstat(g, XSTAT_INF, __LINE__);
                 }
                 break;

@@ -425,3 +425,16 @@ TEST_F(PrimalRun, TinyNetlibUnderEveryPricingSettingRepeatably)
         }
     }
 }
+
+TEST_F(PrimalRun, DegenerateModelWithoutPrePerturbationReachesTrueOptimum)
+{
+    /* without the pre-perturbation modszk1 stalls until the basis update
+     * fails and the last exchange is undone: the entering variable must get
+     * its old nonbasic status back, or the statuses no longer describe the
+     * factorised basis and a wrong "optimum" is reported */
+    read("modszk1");
+    g->umode &= ~(8 | 16);
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->pobj, 3.2061972906E+02, 1e-7)) << g->pobj;
+}
