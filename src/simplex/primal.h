@@ -121,12 +121,15 @@ void pprdc3(glp *glp, int n, int m, const double *cost, const colrec *col, const
 void ppscanfull(glp *glp);
 void pgetpj1(glp *glp);
 void pgetpj2(glp *glp);
+/* Method 3: walks the key lists from the highest key down, then re-files
+ * the visited variables two keys below their reduced cost's key. */
+void pgetpj3(glp *glp);
 void pgetp0j(glp *glp);
 /* Alternative-optima mode: the front entry of the zero-reduced-cost list,
  * which moves to the back (an entry whose status is below -5 is dropped). */
 void pgetpLj(glp *glp);
 /* Whether the partial-pricing lists drive the choice (pricing setting 0
- * with method 1, 2 or -1). */
+ * with method 1, 2, 3 or -1). */
 int kxi_primal_partial(const glp *glp);
 /* One entering-variable choice: duals made current, then the chooser of
  * the method; rdc holds the chosen reduced cost. */

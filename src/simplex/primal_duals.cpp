@@ -164,6 +164,9 @@ int pcalcrdc(glp *g)
             pprdc2(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->iwork2, &cnt,
                    g->ppstart, &g->prefresh, &g->ppcand);
             if (cnt > 0) g->ppstart = 0;
+        } else if (g->ppartial == 3) {
+            pprdc3(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->buckhead,
+                   g->bucktail, g->iwork2, &cnt);
         } else {
             pprdc1(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->iwork2, &cnt);
             g->ppstart = 0;

@@ -1,6 +1,7 @@
 /* One primal iteration: basic values, duals and reduced costs for the phase
  * costs, pricing, the entering column, the two-pass ratio test with its
  * tolerance band, and the update of values and basis. */
+#include <algorithm>
 #include <cmath>
 
 #include "lu/basis_recovery.h"
@@ -409,6 +410,25 @@ int ppivot(glp *g)
     }
     g->mrat = t;
     if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
+    if (g->ppartial == 3 && kxi_primal_partial(g) && a != 0.0) {
+        /* method 3 files the leaving variable by the size of its new
+         * reduced cost */
+        const double A = std::fabs(g->dj[q] / a);
+        int b;
+        if (A >= 17179500000.0) {
+            b = 1;
+        } else if (A < 3.051758e-06) {
+            b = 45;
+        } else {
+            int e;
+            std::frexp(A, &e);
+            b = std::max(20 - e, 1);
+        }
+        g->bucknext[p] = -1;
+        if (g->bucktail[b] < 0) g->buckhead[b] = p;
+        else g->bucknext[g->bucktail[b]] = p;
+        g->bucktail[b] = p;
+    }
     const double xq = kxi_nonbasic_value(g, q) + dir * t;
     if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
         ++g->ndegit;

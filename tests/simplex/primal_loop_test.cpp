@@ -438,3 +438,35 @@ TEST_F(PrimalRun, DegenerateModelWithoutPrePerturbationReachesTrueOptimum)
     ASSERT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(g->pobj, 3.2061972906E+02, 1e-7)) << g->pobj;
 }
+
+TEST_F(PrimalRun, FixedBasicVariableLeavesAsFixed)
+{
+    /* max x s.t. x - y = 0, x <= 1: from the slack basis x enters and the
+     * fixed slack of the equality row leaves at once (ratio 0) */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {1, 0}, "EL", {0, 1}, {1, 1}, {-1, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    const int n = g->n;
+    for (int j = 0; j < n; ++j) g->cbas[j] = CBAS_LOWER;
+    for (int i = 0; i < g->m; ++i) {
+        g->rbas[i] = n + i;
+        g->cbas[n + i] = i;
+    }
+    g->wfact = WFACT_INIT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    g->npinf = 0;
+    g->pivj = 0;
+    g->rdc = -1.0;
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    ASSERT_EQ(pchuzr2(g), 0);
+    EXPECT_EQ(g->rhsf[0], 'X');
+    ASSERT_EQ(ppivot(g), 0);
+    EXPECT_EQ(g->vleave, n);
+    EXPECT_EQ(g->cbas[n], CBAS_FIXED);
+    EXPECT_EQ(g->cbas[0], 0);
+    /* the old status of the entering variable is kept for an undo */
+    EXPECT_EQ(g->enterstat, CBAS_LOWER);
+}
