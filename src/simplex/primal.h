@@ -64,6 +64,17 @@ int kxi_sort_djlist(const void *a, const void *b);
 /* Writes the zero-reduced-cost list. */
 void kxi_disp_djnul(glp *glp);
 
+/* ---- pricing step (primal_getpj.cpp) ---- */
+/* Entering column, its column and row with the rejections of one call:
+ * on 0 the step is ready in pivj/pivi (pivi -1 a bound swing, -2 no pivot)
+ * unless a refactorisation was requested or xstat set; 1 unbounded or
+ * infeasible, 2 switch, 3 bigM raised (price again), a negative value the
+ * column solve's error negated. */
+int pgetpj(glp *glp);
+/* Lifts every rejection mark of the call; the count of restored variables
+ * still dual infeasible. */
+int prestore_rejlist(glp *glp, int nrej);
+
 /* ---- start (primal_init.cpp) ---- */
 /* Start of a run: run state, pricing thresholds, the given basis (cbas
  * form) or the crash basis, the factorisation request.  0, or 1 on

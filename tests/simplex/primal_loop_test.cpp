@@ -470,3 +470,39 @@ TEST_F(PrimalRun, FixedBasicVariableLeavesAsFixed)
     /* the old status of the entering variable is kept for an undo */
     EXPECT_EQ(g->enterstat, CBAS_LOWER);
 }
+
+TEST_F(PrimalRun, RejectionsDecideWhenNoCandidateIsLeft)
+{
+    /* max x s.t. 1e-12 x + y <= 1: x is the only attractive column and its
+     * one pivot is unusable on a fresh factorisation, so x is rejected; with
+     * nothing else to enter, the rejection counts as unboundedness */
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {1, 0}, "L", {1}, {1e-12}, {1}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    pcalcstat_pinf(g);
+    ASSERT_EQ(pcalcrdc(g), 0);
+    g->min_pivtol = 1e-9;
+    g->ppartial = -1;
+    EXPECT_EQ(pgetpj(g), 1);
+    EXPECT_EQ(g->xstat, XSTAT_UNB);
+    EXPECT_TRUE(logged("rejections indicates unboundedness"));
+    /* every rejection mark is lifted again */
+    for (int j = 0; j < g->n + g->m; ++j) EXPECT_GE(g->cbas[j], CBAS_FIXED) << j;
+    /* the restore itself: a marked column gets its status back and is
+     * counted while its reduced cost is beyond the tolerance */
+    g->npinf = 0;
+    g->cbas[0] = CBAS_LOWER - 5;
+    g->dj[0] = -1.0;
+    g->cbas[1] = CBAS_UPPER - 5;
+    g->dj[1] = 0.0;
+    EXPECT_EQ(prestore_rejlist(g, 2), 1);
+    EXPECT_EQ(g->cbas[0], CBAS_LOWER);
+    EXPECT_EQ(g->cbas[1], CBAS_UPPER);
+    EXPECT_EQ(prestore_rejlist(g, 0), 0);
+}
