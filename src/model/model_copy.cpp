@@ -11,6 +11,7 @@
 #include "env/params/solver_pam.h"
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
+#include "model/model_load.h"
 #include "model/model_stats.h"
 #include "nlp/gop_pam.h"
 #include "nlp/nlp_pam.h"
@@ -47,10 +48,17 @@ int copy_structure(KXmodel src, KXmodel dst)
         rc = KXloadConeData(dst, src->n_cones, src->cone_type, src->cone_alpha, src->cone_beg,
                             src->cone_cols);
     if (rc) return rc;
-    /* Semidefinite blocks, all-different constraints, perspective and
-     * convex-cone cuts and a Hessian have no copy routine yet. */
-    if (src->nPOSD > 0 || src->n_alldiff > 0 || src->persp_cuts || src->cone_cuts || src->hess_nnz > 0)
-        return KXERR_NOT_SUPPORTED;
+    if (src->nPOSD > 0) {
+        if ((rc = KXcopyPOSDData(src, dst))) return rc;
+        if ((rc = kxi_load_epilogue(dst, KXI_LoadPOSDStats))) return rc;
+    }
+    if (src->n_alldiff > 0) {
+        if ((rc = KXcopyALLDIFFData(src, dst))) return rc;
+        if ((rc = kxi_load_epilogue(dst, KXI_LoadALLDIFFStats))) return rc;
+    }
+    /* Perspective and convex-cone cuts and a Hessian have no copy routine
+     * yet. */
+    if (src->persp_cuts || src->cone_cuts || src->hess_nnz > 0) return KXERR_NOT_SUPPORTED;
     return 0;
 }
 
@@ -60,7 +68,12 @@ int copy_starts_sets(KXmodel src, KXmodel dst)
     if (src->start_x) rc = KXloadVarStartPoint(dst, src->start_x);
     if (!rc && src->mip_start_x)
         rc = KXloadMIPVarStartPoint(dst, src->mip_start_x);
-    if (!rc && src->n_mip_start_part > 0) rc = KXERR_NOT_SUPPORTED;
+    if (!rc && src->n_mip_start_part > 0) {
+        /* stored as doubles, loaded as the integers they came from */
+        std::vector<int> v((size_t)src->n_mip_start_part);
+        for (int k = 0; k < src->n_mip_start_part; ++k) v[(size_t)k] = (int)src->mip_start_part_val[k];
+        rc = KXloadMIPVarStartPointPartial(dst, src->n_mip_start_part, src->mip_start_part_ndx, v.data());
+    }
     if (!rc && src->n_start_part > 0)
         rc = KXloadVarStartPointPartial(dst, src->n_start_part, src->start_part_ndx, src->start_part_val);
     if (!rc && src->n_sets > 0)

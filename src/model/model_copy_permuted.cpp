@@ -33,6 +33,40 @@ bool invert(const int *order, int n, std::vector<int> &inv)
     return true;
 }
 
+/* Full start points follow their columns; partial ones keep their values
+ * with the indices moved to the new columns. */
+int load_starts(KXmodel src, KXmodel dst, const int *col_order, const std::vector<int> &col_inv)
+{
+    const int n = src->n_vars;
+    std::vector<double> x((size_t)n);
+    int rc = 0;
+    if (src->start_x) {
+        for (int j = 0; j < n; ++j) x[(size_t)j] = src->start_x[col_order[j]];
+        if ((rc = KXloadVarStartPoint(dst, x.data()))) return rc;
+    }
+    if (src->mip_start_x) {
+        for (int j = 0; j < n; ++j) x[(size_t)j] = src->mip_start_x[col_order[j]];
+        if ((rc = KXloadMIPVarStartPoint(dst, x.data()))) return rc;
+    }
+    std::vector<int> ndx;
+    if (src->n_start_part > 0) {
+        ndx.resize((size_t)src->n_start_part);
+        for (int k = 0; k < src->n_start_part; ++k) ndx[(size_t)k] = col_inv[(size_t)src->start_part_ndx[k]];
+        if ((rc = KXloadVarStartPointPartial(dst, src->n_start_part, ndx.data(), src->start_part_val))) return rc;
+    }
+    if (src->n_mip_start_part > 0) {
+        const int cnt = src->n_mip_start_part;
+        ndx.resize((size_t)cnt);
+        std::vector<int> val((size_t)cnt);
+        for (int k = 0; k < cnt; ++k) {
+            ndx[(size_t)k] = col_inv[(size_t)src->mip_start_part_ndx[k]];
+            val[(size_t)k] = (int)src->mip_start_part_val[k]; /* stored as doubles, loaded as integers */
+        }
+        if ((rc = KXloadMIPVarStartPointPartial(dst, cnt, ndx.data(), val.data()))) return rc;
+    }
+    return 0;
+}
+
 int fill(KXmodel src, KXmodel dst, const int *row_order, const int *col_order)
 {
     const int m = src->n_cons, n = src->n_vars;
@@ -73,15 +107,6 @@ int fill(KXmodel src, KXmodel dst, const int *row_order, const int *col_order)
     dst->log_relay = relay;
     if (rc) return rc;
 
-    const bool rows = src->con_names && src->con_name_pos, cols = src->var_names && src->var_name_pos;
-    std::vector<char *> rn, cn;
-    for (int i = 0; rows && i < m; ++i) rn.push_back(src->con_names + src->con_name_pos[row_order[i]]);
-    for (int j = 0; cols && j < n; ++j) cn.push_back(src->var_names + src->var_name_pos[col_order[j]]);
-    if (src->title || rows || cols) {
-        rc = KXloadNameData(dst, src->title, src->obj_name, src->rhs_name, src->rng_name, src->bnd_name,
-                            rows ? rn.data() : nullptr, cols ? cn.data() : nullptr, nullptr);
-        if (rc) return rc;
-    }
     if (src->var_type) {
         std::string vt((size_t)n, 'C');
         for (int j = 0; j < n; ++j) vt[(size_t)j] = src->var_type[col_order[j]];
@@ -104,10 +129,20 @@ int fill(KXmodel src, KXmodel dst, const int *row_order, const int *col_order)
         if ((rc = KXloadConeData(dst, src->n_cones, src->cone_type, src->cone_alpha, src->cone_beg, members.data())))
             return rc;
     }
-    /* Start points are not carried into a permuted copy yet. */
-    if (src->start_x || src->mip_start_x || src->n_start_part > 0 || src->n_mip_start_part > 0)
-        return KXERR_NOT_SUPPORTED;
-    return 0;
+    const bool rows = src->con_names && src->con_name_pos, cols = src->var_names && src->var_name_pos;
+    std::vector<char *> rn, cn;
+    for (int i = 0; rows && i < m; ++i) rn.push_back(src->con_names + src->con_name_pos[row_order[i]]);
+    for (int j = 0; cols && j < n; ++j) cn.push_back(src->var_names + src->var_name_pos[col_order[j]]);
+    /* cone names stay as they are */
+    const bool cones = src->cone_names && src->cone_name_pos && src->n_cones > 0;
+    std::vector<char *> kn;
+    for (int k = 0; cones && k < src->n_cones; ++k) kn.push_back(src->cone_names + src->cone_name_pos[k]);
+    if (src->title || src->obj_name || src->rhs_name || src->rng_name || src->bnd_name || rows || cols || cones) {
+        rc = KXloadNameData(dst, src->title, src->obj_name, src->rhs_name, src->rng_name, src->bnd_name,
+                            rows ? rn.data() : nullptr, cols ? cn.data() : nullptr, cones ? kn.data() : nullptr);
+        if (rc) return rc;
+    }
+    return load_starts(src, dst, col_order, col_inv);
 }
 
 } // namespace
@@ -127,10 +162,21 @@ extern "C" KXmodel KXcopyPermutedModel(KXmodel src, int with_stoc, const int *ro
     copy_block(src->NLPPam, dst->NLPPam);
     copy_block(src->GOPPam, dst->GOPPam);
     copy_block(src->IISPam, dst->IISPam);
-    /* Stochastic defaults of a core matrix and stochastic data need the
-     * stochastic module; a source without stochastic data has none to copy. */
-    if (sp || (with_stoc && src->stoc)) rc = KXERR_NOT_SUPPORTED;
-    if (!rc && src->model_state == KXI_STATUS_LOADED) rc = fill(src, dst, row_order, col_order);
+    /* With stochastic defaults to apply, the data comes from a working copy
+     * that takes them; otherwise straight from the source. */
+    KXmodel work = nullptr;
+    KXmodel from = src;
+    if (sp) {
+        work = KXcopyModel(src, &rc);
+        if (work) rc = XSP_passDefaults2CModel(static_cast<struct SPStocData *>(sp), work);
+        from = work;
+    }
+    if (!rc && from->model_state == KXI_STATUS_LOADED) rc = fill(from, dst, row_order, col_order);
+    if (!rc && with_stoc) {
+        rc = KXcopyStocTimeData(src, dst, row_order, col_order);
+        if (rc == KXERR_INFO_NOT_AVAILABLE) rc = 0; /* nothing stochastic to copy */
+    }
+    KXdeleteModel(&work);
     if (rc) {
         KXdeleteModel(&dst);
         *err = rc;

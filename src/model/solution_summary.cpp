@@ -12,17 +12,7 @@
 
 namespace {
 
-#if defined(KORVA_TEST_HOOKS)
-kxi_summary_reader g_reader = nullptr;
-#endif
-
-int read_item(KXmodel model, int item, void *value)
-{
-#if defined(KORVA_TEST_HOOKS)
-    if (g_reader) return g_reader(model, item, value);
-#endif
-    return KXgetInfo(model, item, value);
-}
+int read_item(KXmodel model, int item, void *value) { return KXgetInfo(model, item, value); }
 
 /* Reads items, keeping the default of a failed read and remembering that
  * one failed. */
@@ -140,10 +130,6 @@ const CutClass kCutClasses[] = {
 };
 
 } // namespace
-
-#if defined(KORVA_TEST_HOOKS)
-void kxi_test_set_summary_reader(kxi_summary_reader reader) { g_reader = reader; }
-#endif
 
 int KXI_DispSolStatsLP(KXmodel model)
 {

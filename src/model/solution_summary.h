@@ -14,13 +14,6 @@ int KXI_DispSolStatsMIP(KXmodel model);
 int KXI_DispSolStatsGOP(KXmodel model);
 void KXI_DisplayEnabledCutTypes(KXmodel model);
 
-#if defined(KORVA_TEST_HOOKS)
-/* Test hook: the summaries read their items through `reader` instead of
- * KXgetInfo (NULL restores it). */
-typedef int (*kxi_summary_reader)(KXmodel model, int item, void *value);
-void kxi_test_set_summary_reader(kxi_summary_reader reader);
-#endif
-
 #ifdef __cplusplus
 }
 #endif

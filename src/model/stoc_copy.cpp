@@ -49,6 +49,14 @@ KXmodel KXcopyStocModelAsCCP(KXmodel src, int *err, double, double)
     return copy;
 }
 
+/* No core matrix with stochastic parameters can be built until the
+ * stochastic module is present. */
+int XSP_passDefaults2CModel(struct SPStocData *stoc, KXmodel model)
+{
+    if (!stoc || !model) return KXERR_ILLEGAL_NULL_POINTER;
+    return KXERR_NOT_SUPPORTED;
+}
+
 int KXcopyStocParam(KXmodel src, KXmodel dst)
 {
     if (!src || !dst) return KXERR_ILLEGAL_NULL_POINTER;

@@ -250,12 +250,28 @@ TEST_F(CopyTest, StructureAndStartPointsReadBackEqual)
     }
     ASSERT_EQ(KXloadVarStartPoint(src, start.data()), 0);
     ASSERT_EQ(KXloadMIPVarStartPoint(src, mstart.data()), 0);
+    const int part_cols[] = {3, 1}, mip_part_vals[] = {4, -2};
+    const double part_vals[] = {0.5, -1.25};
+    ASSERT_EQ(KXloadVarStartPointPartial(src, 2, part_cols, part_vals), 0);
+    ASSERT_EQ(KXloadMIPVarStartPointPartial(src, 2, part_cols, mip_part_vals), 0);
+    // cones after the quadratic terms, as the copy loads them
+    const char cone_kind[] = {'Q'};
+    const int cone_beg[] = {0, 3}, cone_cols[] = {5, 6, 7};
+    ASSERT_EQ(KXloadConeData(src, 1, cone_kind, nullptr, cone_beg, cone_cols), 0);
+    const int pdim[] = {2}, pbeg[] = {0, 3}, prow[] = {0, 1, 1}, pcol[] = {0, 0, 1}, pvar[] = {8, 9, 10};
+    ASSERT_EQ(KXloadPOSDData(src, 1, pdim, pbeg, prow, pcol, pvar), 0);
+    const int ad_dim[] = {3, 2}, ad_lo[] = {0, 1}, ad_up[] = {5, 4}, ad_beg[] = {0, 3}, ad_vars[] = {11, 12, 13, 14, 15};
+    ASSERT_EQ(KXloadALLDIFFData(src, 2, ad_dim, ad_lo, ad_up, ad_beg, ad_vars), 0);
 
     int err = -1;
     copy = KXcopyModel(src, &err);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(err, 0);
-    EXPECT_EQ(std::string(copy->var_type, n), types);
+    EXPECT_EQ(std::string(copy->var_type, n), std::string(src->var_type, n));
+    EXPECT_EQ(copy->var_type[0], 'I');
+    EXPECT_EQ(copy->var_type[11], 'I');
+    EXPECT_EQ(vec(copy->lower, n), vec(src->lower, n));
+    EXPECT_EQ(vec(copy->upper, n), vec(src->upper, n));
     ASSERT_EQ(copy->n_sets, 1);
     EXPECT_EQ(copy->set_type[0], 1);
     EXPECT_EQ(vec(copy->set_beg, 2), vec(src->set_beg, 2));
@@ -274,9 +290,73 @@ TEST_F(CopyTest, StructureAndStartPointsReadBackEqual)
     EXPECT_EQ(got, start);
     ASSERT_EQ(KXgetMIPVarStartPoint(copy, got.data()), 0);
     EXPECT_EQ(got, mstart);
+    int cnt = 0, cols[2] = {}, ivals[2] = {};
+    double dvals[2] = {};
+    ASSERT_EQ(KXgetVarStartPointPartial(copy, &cnt, cols, dvals), 0);
+    EXPECT_EQ(cnt, 2);
+    EXPECT_EQ(vec(cols, 2), vec(part_cols, 2));
+    EXPECT_EQ(vec(dvals, 2), vec(part_vals, 2));
+    ASSERT_EQ(KXgetMIPVarStartPointPartial(copy, &cnt, cols, ivals), 0);
+    EXPECT_EQ(vec(cols, 2), vec(part_cols, 2));
+    EXPECT_EQ(vec(ivals, 2), vec(mip_part_vals, 2));
+    ASSERT_EQ(copy->n_cones, 1);
+    EXPECT_EQ(copy->cone_type[0], 'Q');
+    EXPECT_EQ(vec(copy->cone_cols, 3), vec(cone_cols, 3));
+    ASSERT_EQ(copy->nPOSD, 1);
+    EXPECT_EQ(copy->POSDBlock[0].dim, 2);
+    EXPECT_EQ(copy->POSDBlock[0].n_entries, 3);
+    EXPECT_EQ(vec(copy->POSDBlock[0].var_ndx, 3), vec(src->POSDBlock[0].var_ndx, 3));
+    ASSERT_EQ(copy->n_alldiff, 2);
+    for (int k = 0; k < 2; ++k) {
+        const AlldiffCon &a = copy->AlldiffCon[k], &b = src->AlldiffCon[k];
+        EXPECT_EQ(a.ad_count, b.ad_count);
+        EXPECT_EQ(a.ad_lower, b.ad_lower);
+        EXPECT_EQ(a.ad_upper, b.ad_upper);
+        EXPECT_EQ(vec(a.ad_vars, a.ad_count), vec(b.ad_vars, b.ad_count));
+        EXPECT_NE(a.ad_vars, b.ad_vars);
+    }
+    int posd_src = -1, posd_copy = -2, ad_copy = -1;
+    ASSERT_EQ(KXgetInfo(src, KX_IINFO_NUM_POSDS, &posd_src), 0);
+    ASSERT_EQ(KXgetInfo(copy, KX_IINFO_NUM_POSDS, &posd_copy), 0);
+    EXPECT_EQ(posd_copy, posd_src);
+    ASSERT_EQ(KXgetALLDIFFData(copy, &ad_copy, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(ad_copy, 2);
     // the copy owns its arrays
+    EXPECT_NE(copy->POSDBlock[0].var_ndx, src->POSDBlock[0].var_ndx);
     EXPECT_NE(copy->qc_coef, src->qc_coef);
     EXPECT_NE(copy->set_cols, src->set_cols);
+}
+
+// An allocation failing inside the copy of the blocks, the all-different
+// constraints or the partial MIP start leaves no model and nothing leaked.
+TEST_F(CopyTest, FailedAllocationInSpecialStructures)
+{
+    load_afiro();
+    const int pdim[] = {3}, pbeg[] = {0, 2}, prow[] = {0, 2}, pcol[] = {0, 1}, pvar[] = {8, 9};
+    ASSERT_EQ(KXloadPOSDData(src, 1, pdim, pbeg, prow, pcol, pvar), 0);
+    const int ad_dim[] = {2, 2}, ad_lo[] = {0, 0}, ad_up[] = {3, 3}, ad_beg[] = {0, 2}, ad_vars[] = {11, 12, 13, 14};
+    ASSERT_EQ(KXloadALLDIFFData(src, 2, ad_dim, ad_lo, ad_up, ad_beg, ad_vars), 0);
+    const int part_cols[] = {2}, part_vals[] = {1};
+    ASSERT_EQ(KXloadMIPVarStartPointPartial(src, 1, part_cols, part_vals), 0);
+    const int before = list_length(env);
+    bool copied = false;
+    for (uint64_t k = 1; k < 2000 && !copied; ++k) {
+        int err = 0;
+        kxi_test_fail_alloc_from(k);
+        KXmodel c = KXcopyModel(src, &err);
+        kxi_test_fail_alloc_from(0);
+        if (c) {
+            copied = true;
+            EXPECT_EQ(c->nPOSD, 1);
+            EXPECT_EQ(c->n_alldiff, 2);
+            EXPECT_EQ(c->n_mip_start_part, 1);
+            KXdeleteModel(&c);
+            break;
+        }
+        EXPECT_EQ(err, 2001) << k;
+        EXPECT_EQ(list_length(env), before) << k;
+    }
+    EXPECT_TRUE(copied);
 }
 
 } // namespace

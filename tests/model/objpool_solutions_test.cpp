@@ -297,3 +297,39 @@ TEST_F(PoolCallback, WithoutEntriesEachBasisIsStoredOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The LP driver's objective-pool pass, through KXoptimize: after min x + y
+// a second objective min x at rank 1 picks the corner x = 0, y = 1.
+TEST(PoolEndToEnd, SecondObjectiveSolvedAndReinstated)
+{
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    KXmodel m = KXcreateModel(env, &err);
+    ASSERT_NE(m, nullptr);
+    PoolLP::load(m, 1);
+    const double x_only[2] = {1, 0};
+    ASSERT_EQ(KXaddObjPool(m, x_only, 1, 1, 0.0), 0);
+    for (int method : {KX_METHOD_FREE, KX_METHOD_PSIMPLEX, KX_METHOD_DSIMPLEX}) {
+        SCOPED_TRACE(method);
+        int status = -1;
+        ASSERT_EQ(KXoptimize(m, method, &status), 0);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(m, 1, &n), 0);
+        ASSERT_GE(n, 1);
+        ASSERT_EQ(KXloadSolutionAt(m, 1, 0), 0);
+        double x[2] = {-1, -1};
+        ASSERT_EQ(KXgetPrimalSolution(m, x), 0);
+        EXPECT_NEAR(x[0], 0.0, 1e-9);
+        EXPECT_NEAR(x[1], 1.0, 1e-9);
+        int cs[2] = {}, rs[1] = {};
+        ASSERT_EQ(KXgetBasis(m, cs, rs), 0);
+        EXPECT_EQ((cs[0] >= 0) + (cs[1] >= 0) + (rs[0] >= 0), 1);
+    }
+    KXdeleteModel(&m);
+    KXdeleteEnv(&env);
+}
+
+} // namespace
