@@ -147,6 +147,7 @@ int pgetpj(glp *g)
     };
     for (;;) {
         /* the candidate loop */
+        const bool from_cycle = forced >= 0;
         if (forced >= 0) {
             g->pivj = forced;
             g->pivi = -2;
@@ -244,7 +245,7 @@ int pgetpj(glp *g)
             if (nrej > 0) prestore_rejlist(g, nrej);
             return -gc;
         }
-        if ((g->pflags & 0x2) && forced < 0 && simhist_search_pivj(g, 20, g->pivj) >= 0) {
+        if ((g->pflags & 0x2) && !from_cycle && simhist_search_pivj(g, 20, g->pivj) > 0) {
             bool listed = false;
             for (int k = 0; k < nrejcyc; ++k) listed = listed || cyc[k] == g->pivj;
             if (!listed && nrejcyc < kCycleRoom) cyc[nrejcyc++] = g->pivj;

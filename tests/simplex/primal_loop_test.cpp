@@ -506,3 +506,15 @@ TEST_F(PrimalRun, RejectionsDecideWhenNoCandidateIsLeft)
     EXPECT_EQ(g->cbas[1], CBAS_UPPER);
     EXPECT_EQ(prestore_rejlist(g, 0), 0);
 }
+
+TEST_F(PrimalRun, LargeCostsAgainstBigMStillReachTheOptimum)
+{
+    /* the slack basis is infeasible and the costs dwarf bigM: phase 1 must
+     * not end infeasible; max -1e9 x - 3e9 y s.t. x + y >= 1, x - y <= 4 */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {-1e9, -3e9}, "GL", {1, 4}, {1, 1}, {1, -1}));
+    g->bigM = 10.0;
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->pobj, -1e9, 1e-9)) << g->pobj;
+}
