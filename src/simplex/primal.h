@@ -42,6 +42,10 @@ double kxi_primal_dual_tol(const glp *glp);
  * below the lower bound, plus bigM above the upper bound), or the pending
  * change in binvi added when ystate is 2; ystate 1 after. */
 int pddual(glp *glp);
+/* Pending change of the duals after a basis change: rho = B^-T bvec for the
+ * cost changes listed in bvec (by basis position) into binvi, ystate 1
+ * becomes 2.  0, or the solve's error. */
+int pupdual(glp *glp);
 int ppdual(glp *glp);
 /* Every reduced cost from the duals y (0 for basic and fixed variables),
  * the dual infeasibilities into *ndinf; clears every rejection. */

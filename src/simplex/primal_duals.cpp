@@ -67,6 +67,18 @@ double kxi_primal_dual_tol(const glp *g)
     return t;
 }
 
+int pupdual(glp *g)
+{
+    sparsv *in = &g->bvec, *out = &g->binvi;
+    if (in->nnz == 0) return 0;
+    out->flags = 0;
+    const int r = KXI_lu_btran(g, in, out);
+    in->nnz = 0;
+    if (r != 0) return r;
+    if (g->ystate == 1) g->ystate = 2;
+    return 0;
+}
+
 int pddual(glp *g)
 {
     const int m = g->m;

@@ -452,11 +452,24 @@ int ppivot(glp *g)
     g->vleave = p;
     g->fiter += 1;
     g->slackbas = 0;
+    const int ys = g->ystate;
+    const double dq = g->dj[q];
     g->ystate = 0;
     const int u = KXI_spx_bupdate(g);
     if (u == 2) return 2;
     if (u == 3) return 3;
     if (u == 1 || u == 4) return 1;
+    if (ys == 1 && g->npinf == 0 && g->wfact == WFACT_NO && !g->dynobj) {
+        /* current duals of the old basis: only the cost at the pivot
+         * position changed against them, by the entering reduced cost */
+        sparsv *in = &g->bvec;
+        in->flags = 0;
+        in->nnz = 1;
+        in->ind[0] = r;
+        in->val[0] = dq;
+        g->ystate = 1;
+        if (pupdual(g) != 0) g->ystate = 0;
+    }
     return 0;
 }
 

@@ -252,6 +252,7 @@ int psimplex(glp *g)
                 }
             }
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
+            else if (g->ystate == 2) g->ystate = 0; /* the pending change holds for the true costs only */
             const bool partial = kxi_primal_partial(g) != 0;
             if ((!partial || g->fiter == 0) && pcalcrdc(g) != 0) {
                 code = hand_over(g, __LINE__);

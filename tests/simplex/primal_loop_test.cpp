@@ -518,3 +518,38 @@ TEST_F(PrimalRun, LargeCostsAgainstBigMStillReachTheOptimum)
     ASSERT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(g->pobj, -1e9, 1e-9)) << g->pobj;
 }
+
+TEST_F(PrimalRun, DualsAreUpdatedAfterAnExchange)
+{
+    /* after an exchange in phase 2 the duals carry a pending change; applied,
+     * they equal the duals recomputed for the new basis */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    const int n = g->n;
+    for (int j = 0; j < n; ++j) g->cbas[j] = CBAS_LOWER;
+    for (int i = 0; i < g->m; ++i) {
+        g->rbas[i] = n + i;
+        g->cbas[n + i] = i;
+    }
+    g->wfact = WFACT_INIT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    ASSERT_EQ(pcalcstat_pinf(g), 0);
+    ASSERT_EQ(pcalcrdc(g), 0);
+    ASSERT_EQ(g->ystate, 1);
+    g->pivj = 0;
+    g->rdc = g->dj[0];
+    ASSERT_LT(g->rdc, 0.0);
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    ASSERT_GE(pchuzr2(g), 0);
+    ASSERT_EQ(ppivot(g), 0);
+    EXPECT_EQ(g->ystate, 2);
+    ASSERT_EQ(pddual(g), 0);
+    std::vector<double> y(g->ydual, g->ydual + g->m);
+    g->ystate = 0;
+    ASSERT_EQ(pddual(g), 0);
+    for (int i = 0; i < g->m; ++i) EXPECT_NEAR(y[i], g->ydual[i], 1e-9) << i;
+}
