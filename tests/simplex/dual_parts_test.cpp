@@ -563,6 +563,40 @@ TEST_F(DualParts, LongStepPhase2CaseTable)
     KXdeleteModel(&model);
 }
 
+TEST(DualBlocks, LongStepFixedSlackFallback)
+{
+    /* structurals 0 (basic in the leaving row 0, entry 1.0) and 1 (fixed,
+     * never offered); slacks 2 and 3, both fixed.  The slacks pass in key
+     * order (|d| + h)/|a|, a zero range flips nothing, the last enters. */
+    const struct {
+        const char *what;
+        bool fixed_leaving, only_leaving;
+        int pivj;
+    } cases[] = {
+        {"fixed leaving structural: a fixed slack enters", true, false, 2},
+        {"a leaving variable that is not fixed never brings them in", false, false, -1},
+        {"a row whose only entry is the leaving variable", true, true, -1},
+        {"the same with a leaving variable that is not fixed", false, true, -1},
+    };
+    for (const auto &c : cases) {
+        RatioBed b({0, CBAS_FIXED, CBAS_FIXED, CBAS_FIXED}, {0.0, 0.1, -0.3, 0.2}, {1.0, 0.9, -0.6, 0.5});
+        if (c.only_leaving) b.g.alpharow.nnz = 1;
+        int32_t rbas = 0;
+        b.g.n = 2;
+        b.g.m = 2;
+        b.up[0] = c.fixed_leaving ? 0.0 : 1.0;
+        b.up[1] = b.up[2] = b.up[3] = 0.0;
+        b.g.rbas = &rbas;
+        b.g.pivi = 0;
+        b.g.dphase = 2;
+        b.g.reps = 1e-9;
+        EXPECT_EQ(kxi_dual_ratio(&b.g, 1.0), 0) << c.what;
+        EXPECT_EQ(b.g.pivj, c.pivj) << c.what;
+        EXPECT_EQ(b.g.nflip, 0) << c.what;
+        if (c.pivj >= 0) EXPECT_DOUBLE_EQ(b.g.rowpivcoe, -0.6) << c.what;
+    }
+}
+
 TEST(DualBlocks, ReducedCostUpdateByPhase)
 {
     /* one pivot-row entry of 1.0 for variable 0; step 1 with the leaving
