@@ -83,6 +83,14 @@ kxi_brk queue_get_min(kxi_brk *heap, int *len);
  * lower one).  Sets pivj (-1 none), mrat (the dual step) and the list of
  * variables to flip in nflip entries of the flip queue.  0, or 2001. */
 int kxi_dual_ratio(glp *glp, double delta);
+/* The two passes behind kxi_dual_ratio.  Phase 2 keys the candidates by
+ * their Harris-shifted ratios (dual infeasible ones by 0), passes a
+ * breakpoint while the leaving row stays infeasible beyond its range,
+ * lets a tiny entering pivot give way to a larger one popped before it,
+ * and offers the fixed slacks of the row when the leaving variable is a
+ * fixed structural and nothing else qualifies. */
+int dual_ratios_long_phase2(glp *glp, double delta);
+int dual_ratio_long_phase3(glp *glp, double delta);
 /* Harris two-pass ratio test on alpharow (no bound flips), entries taken
  * in the sign form: 0 pivj chosen, 2 no candidate or a dual ray, 1 no
  * eligible one, 3 the row is skipped or rejected for a small pivot

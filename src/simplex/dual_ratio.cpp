@@ -61,7 +61,7 @@ kxi_brk queue_get_min(kxi_brk *h, int *len)
 
 const int32_t *kxi_dual_flips(const glp *g) { return fliplist(const_cast<glp *>(g)); }
 
-int kxi_dual_ratio(glp *g, double delta)
+int dual_ratio_long_phase3(glp *g, double delta)
 {
     kxi_dual_prof prof(g, KXI_PROF_DUAL_RATIO);
     const sparsv &row = g->alpharow;
@@ -139,6 +139,126 @@ int kxi_dual_ratio(glp *g, double delta)
     }
     g->mrat = t;
     return 0;
+}
+
+
+namespace {
+
+/* Phase-2 key of entry a (oriented) of nonbasic j, or false when j is no
+ * candidate.  A dual infeasible reduced cost gets key 0 and so comes first. */
+bool phase2_key(const glp *g, int j, double a, double eps, double h, double *key)
+{
+    const int s = g->cbas[j];
+    const double d = g->dj[j];
+    const double piv = g->pvteps;
+    if (a > piv) {
+        if (s == CBAS_LOWER) *key = d >= -eps ? (d + h) / a : 0.0;
+        else if (s == CBAS_UPPER && d > eps) *key = 0.0;
+        else if (s == CBAS_FREE) *key = (d >= -eps && d <= eps) ? (d + h) / a : 0.0;
+        else return false;
+        return true;
+    }
+    if (a < -piv) {
+        if (s == CBAS_UPPER) *key = d <= eps ? (d - h) / a : 0.0;
+        else if (s == CBAS_LOWER && d < -eps) *key = 0.0;
+        else if (s == CBAS_FREE) *key = (d >= -eps && d <= eps) ? (d - h) / a : 0.0;
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int dual_ratios_long_phase2(glp *g, double delta)
+{
+    kxi_dual_prof prof(g, KXI_PROF_DUAL_RATIO);
+    const sparsv &row = g->alpharow;
+    const double sgn = delta > 0.0 ? 1.0 : -1.0;
+    const double eps = g->oscaleps ? g->ceps * g->oscal : g->ceps;
+    const double h = 0.995 * eps;
+    kxi_brk *hp = queue(g);
+    int len = 0;
+    double amax = 0.0;
+    g->pivj = -1;
+    g->nflip = 0;
+    g->mrat = -g->infinity;
+    g->lvdir = delta > 0.0 ? 1 : 0;
+    for (int k = 0; k < row.nnz; ++k) {
+        const int j = row.ind[k];
+        if (g->cbas[j] >= 0) continue;
+        const double a = sgn * row.val[k];
+        if (std::fabs(a) > amax) amax = std::fabs(a);
+        double key;
+        if (g->cbas[j] == CBAS_FIXED || !phase2_key(g, j, a, eps, h, &key)) continue;
+        queue_insert(hp, &len, kxi_brk{key, a, j});
+    }
+    if (len == 0 && amax > 1e-10 && g->pivi >= 0 && g->rbas) {
+        /* a fixed leaving structural: its row may only be served by a
+         * fixed slack, which then enters */
+        const int lv = g->rbas[g->pivi];
+        if (lv >= 0 && lv < g->n && g->clb[lv] == g->cub[lv])
+            for (int k = 0; k < row.nnz; ++k) {
+                const int j = row.ind[k];
+                const double a = sgn * row.val[k];
+                if (j >= g->n && g->cbas[j] == CBAS_FIXED && std::fabs(a) > g->pvteps)
+                    queue_insert(hp, &len, kxi_brk{(std::fabs(g->dj[j]) + h) / std::fabs(a), a, j});
+            }
+    }
+    g->nrat = len;
+    const int queued = len;
+    /* pass the breakpoints while the leaving row stays infeasible; each
+     * popped record goes to the slot the pop freed */
+    double rest = std::fabs(delta);
+    int enter = -1;
+    while (rest > g->reps && len > 0) {
+        const kxi_brk b = queue_get_min(hp, &len);
+        hp[len] = b;
+        enter = len;
+        const double range = g->cub[b.j] - g->clb[b.j];
+        const double t = std::fabs(rest / b.a);
+        if (t == range && len > 0) {
+            rest -= range * std::fabs(b.a);
+            continue;
+        }
+        if (t <= range) break;
+        rest -= range * std::fabs(b.a);
+    }
+    if (enter < 0) return 0;
+    /* a tiny pivot gives way to a larger one popped before it */
+    for (int k = enter + 1; k < queued && std::fabs(hp[enter].a) <= 0.1 * g->piv_bigtol; ++k) {
+        if (!(std::fabs(hp[k].a) > std::fabs(hp[enter].a))) continue;
+        if (g->prtfg & 0x400)
+            KXlogmod(g->model, g->prtfg,
+                     "\n%c%6d %8.0f : dual ratio found new pivj=%d, pivcoe_d=%e (%e), mrat=%e (%e)",
+                     kxi_trc_char(g), g->nfact, g->niter, hp[k].j, sgn * hp[k].a, sgn * hp[enter].a,
+                     sgn * hp[k].key, std::fabs(hp[enter].key));
+        enter = k;
+    }
+    /* records popped before the entering one are bound flips; a zero range
+     * moves no value */
+    int32_t *flips = fliplist(g);
+    for (int k = queued - 1; k > enter; --k) {
+        const int j = hp[k].j;
+        if (g->cub[j] - g->clb[j] > 0.0 && g->cbas[j] != CBAS_FIXED) flips[g->nflip++] = j;
+    }
+    const kxi_brk e = hp[enter];
+    g->pivj = e.j;
+    g->rowpivcoe = sgn * e.a;
+    /* the exact step that brings the entering reduced cost to zero */
+    double t = g->dj[e.j] / e.a;
+    g->zerostep = 0;
+    if (!(t > 0.0)) {
+        t = 0.0;
+        g->zerostep = 1;
+    }
+    g->mrat = t;
+    return 0;
+}
+
+int kxi_dual_ratio(glp *g, double delta)
+{
+    return g->dphase == 3 ? dual_ratio_long_phase3(g, delta) : dual_ratios_long_phase2(g, delta);
 }
 
 } // extern "C"

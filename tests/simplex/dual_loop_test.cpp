@@ -767,6 +767,34 @@ TEST_F(DualRun, ResumedRowThatTurnedFeasible)
     EXPECT_NE(g->wfact, WFACT_CHKFSB);
 }
 
+TEST_F(DualRun, FixedLeavingStructuralAtTheEndOfTheFixedList)
+{
+    build_afiro();
+    ASSERT_EQ(dsimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    /* a basic structural becomes fixed one below its value and leaves */
+    int r = -1;
+    for (int i = 0; i < g->m && r < 0; ++i)
+        if (g->rbas[i] < g->n) r = i;
+    ASSERT_GE(r, 0);
+    const int p = g->rbas[r];
+    g->clb[p] = g->cub[p] = g->clb0[p] = g->cub0[p] = g->xbas[r] - 1.0;
+    int fixedlist[2] = {g->n + 7, p}; /* p last; the first entry is a marker */
+    g->nfixbas = 2;
+    g->dphase = 2;
+    g->xstat = XSTAT_CONT;
+    g->wfact = WFACT_NO;
+    g->pivi_xray = r;
+    g->fiter = 0;
+    const int ndeg = g->ndegit;
+    ASSERT_EQ(getrow(g, fixedlist), 0);
+    ASSERT_EQ(g->vleave, p);
+    EXPECT_EQ(g->cbas[p], CBAS_FIXED);
+    EXPECT_EQ(g->nfixbas, 1);
+    EXPECT_EQ(fixedlist[0], g->n + 7);
+    EXPECT_EQ(g->ndegit, ndeg);
+}
+
 TEST_F(DualRun, ProfilerRowsOfTheDualLoop)
 {
     LpData d;

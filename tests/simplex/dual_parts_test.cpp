@@ -2,6 +2,7 @@
  * heap, weight updates, row copy prefixes and pivot rows, sign recovery. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -491,6 +492,109 @@ TEST_F(DualParts, HarrisSecondPassOnASmallPivot)
         }
     }
     KXdeleteModel(&model);
+}
+
+TEST_F(DualParts, LongStepPhase2CaseTable)
+{
+    /* variables at their lower bounds; entry a, reduced cost d, range of
+     * each; the leaving row lies delta above its upper bound (sign form) */
+    int err = 0;
+    KXmodel model = KXcreateModel(env, &err);
+    std::string log;
+    KXsetModelLogfunc(
+        model, [](KXmodel, const char *l, void *p) { *static_cast<std::string *>(p) += l; }, &log);
+    const double inf = 1e30;
+    const struct {
+        const char *what;
+        std::vector<double> d, a, range;
+        double delta, bigtol;
+        int pivj;
+        std::vector<int32_t> flips;
+        bool logged;
+    } cases[] = {
+        {"dual infeasible boxed first, flipped when its range fits", {-1.0, 0.5}, {1.0, 1.0}, {1.0, inf}, 3.0, 0.0,
+         1, {0}, false},
+        {"dual infeasible boxed first, enters when it does not", {-1.0, 0.5}, {1.0, 1.0}, {1.0, inf}, 0.5, 0.0, 0,
+         {}, false},
+        {"step equal to the range: the row turns feasible there, it enters", {0.1, 0.5}, {1.0, 1.0}, {1.0, inf}, 1.0,
+         0.0, 0, {}, false},
+        {"step equal to the range of the last record enters", {0.1}, {1.0}, {1.0}, 1.0, 0.0, 0, {}, false},
+        {"a range beyond the step ends the pass", {0.1, 0.5}, {1.0, 1.0}, {1.0, inf}, 0.5, 0.0, 0, {}, false},
+        {"an infinite range always ends the pass", {0.1, 0.5}, {1.0, 1.0}, {inf, inf}, 1e20, 0.0, 0, {}, false},
+        {"the range runs out with the queue: the last one enters", {0.1, 0.5}, {1.0, 1.0}, {1.0, 1.0}, 5.0, 0.0, 1,
+         {0}, false},
+        {"a tiny pivot gives way to the larger one popped before it", {0.08, 0.1, 1e-10}, {0.8, 0.5, 1e-9},
+         {1.0, 1.0, inf}, 2.0, 1e-7, 1, {0}, true},
+        {"a tiny pivot without a larger one stays", {1e-10}, {1e-9}, {inf}, 2.0, 1e-7, 0, {}, false},
+    };
+    for (const auto &c : cases) {
+        const int N = static_cast<int>(c.d.size());
+        RatioBed b(std::vector<int32_t>(N, CBAS_LOWER), c.d, c.a);
+        for (int j = 0; j < N; ++j) b.up[j] = c.range[j];
+        b.g.dphase = 2;
+        b.g.pvteps = 1e-10;
+        b.g.reps = 1e-9;
+        b.g.piv_bigtol = c.bigtol;
+        b.g.pivi = -1;
+        b.g.model = model;
+        b.g.prtfg = 0x400;
+        log.clear();
+        EXPECT_EQ(kxi_dual_ratio(&b.g, c.delta), 0) << c.what;
+        EXPECT_EQ(b.g.pivj, c.pivj) << c.what;
+        std::vector<int32_t> flips(kxi_dual_flips(&b.g), kxi_dual_flips(&b.g) + b.g.nflip);
+        EXPECT_EQ(flips, c.flips) << c.what;
+        EXPECT_EQ(log.find("dual ratio found new pivj=1, pivcoe_d=5.000000e-01 (1.000000e-09)") != std::string::npos,
+                  c.logged)
+            << c.what << log;
+        if (c.pivj >= 0) EXPECT_DOUBLE_EQ(b.g.mrat, std::max(0.0, c.d[c.pivj] / c.a[c.pivj])) << c.what;
+    }
+    {
+        /* leaving below its lower bound: the row is negated, so an entry
+         * of -1 at lower bound is the candidate and the key is that of
+         * the oriented entry */
+        RatioBed b({CBAS_LOWER, CBAS_LOWER}, {0.2, 0.1}, {-1.0, 1.0});
+        b.g.dphase = 2;
+        EXPECT_EQ(kxi_dual_ratio(&b.g, -1.0), 0);
+        EXPECT_EQ(b.g.pivj, 0);
+        EXPECT_EQ(b.g.lvdir, 0);
+        EXPECT_DOUBLE_EQ(b.g.rowpivcoe, -1.0);
+        EXPECT_DOUBLE_EQ(b.g.mrat, 0.2);
+    }
+    KXdeleteModel(&model);
+}
+
+TEST(DualBlocks, LongStepFixedSlackFallback)
+{
+    /* structurals 0 (basic in the leaving row 0, entry 1.0) and 1 (fixed,
+     * never offered); slacks 2 and 3, both fixed.  The slacks pass in key
+     * order (|d| + h)/|a|, a zero range flips nothing, the last enters. */
+    const struct {
+        const char *what;
+        bool fixed_leaving, only_leaving;
+        int pivj;
+    } cases[] = {
+        {"fixed leaving structural: a fixed slack enters", true, false, 2},
+        {"a leaving variable that is not fixed never brings them in", false, false, -1},
+        {"a row whose only entry is the leaving variable", true, true, -1},
+        {"the same with a leaving variable that is not fixed", false, true, -1},
+    };
+    for (const auto &c : cases) {
+        RatioBed b({0, CBAS_FIXED, CBAS_FIXED, CBAS_FIXED}, {0.0, 0.1, -0.3, 0.2}, {1.0, 0.9, -0.6, 0.5});
+        if (c.only_leaving) b.g.alpharow.nnz = 1;
+        int32_t rbas = 0;
+        b.g.n = 2;
+        b.g.m = 2;
+        b.up[0] = c.fixed_leaving ? 0.0 : 1.0;
+        b.up[1] = b.up[2] = b.up[3] = 0.0;
+        b.g.rbas = &rbas;
+        b.g.pivi = 0;
+        b.g.dphase = 2;
+        b.g.reps = 1e-9;
+        EXPECT_EQ(kxi_dual_ratio(&b.g, 1.0), 0) << c.what;
+        EXPECT_EQ(b.g.pivj, c.pivj) << c.what;
+        EXPECT_EQ(b.g.nflip, 0) << c.what;
+        if (c.pivj >= 0) EXPECT_DOUBLE_EQ(b.g.rowpivcoe, -0.6) << c.what;
+    }
 }
 
 TEST(DualBlocks, ReducedCostUpdateByPhase)
