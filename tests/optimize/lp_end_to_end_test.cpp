@@ -354,6 +354,34 @@ TEST_F(EndToEnd, ObjectivePoolTimeLimitBetweenLevelsRestoresTheModel)
     EXPECT_EQ(m->n_cons, 2);
 }
 
+TEST_F(EndToEnd, ObjectivePoolSolvedAgainAfterAChangeFollowsTheNewModel)
+{
+    const double second[] = {-1, 0};
+    ASSERT_EQ(KXaddObjPool(m, second, 1, 1, 1e-6), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(m, 2, &status);
+    // x + 2y <= 3 moves the optimum of -x - y to -2.4 at (1.8, 0.6)
+    const int row0 = 0;
+    const double three = 3;
+    ASSERT_EQ(KXmodifyRHS(m, 1, &row0, &three), 0);
+    ASSERT_EQ(KXoptimize(m, 2, &status), 0);
+    double obj = 0;
+    KXgetInfo(m, KX_DINFO_POBJ, &obj);
+    EXPECT_NEAR(obj, -2.4, 1e-9);
+    EXPECT_NEAR(m->sol->x[0], 1.8, 1e-9);
+    EXPECT_NEAR(m->sol->x[1], 0.6, 1e-9);
+    for (int level = 0; level <= 1; ++level) {
+        SCOPED_TRACE(level);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(m, level, &n), 0);
+        ASSERT_GE(n, 1);
+        ASSERT_EQ(KXloadSolutionAt(m, level, 0), 0);
+        EXPECT_NEAR(m->sol->x[0], 1.8, 1e-5);
+        EXPECT_NEAR(m->sol->x[1], 0.6, 1e-5);
+    }
+    EXPECT_EQ(m->n_cons, 2);
+}
+
 } // namespace
 
 namespace {
