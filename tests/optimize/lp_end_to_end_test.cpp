@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lp_fixture.h"
+#include "model/obj_pool.h"
 
 namespace {
 
@@ -177,8 +178,8 @@ TEST_F(EndToEnd, ObjectivePoolRankOrderAndCutDirection)
         double x_min_level;
     };
     const Case cases[] = {
-        {1, 2, 1, 2.0},  // rank 1 (max x) goes first and is kept
-        {1, 1, 2, 1.0},  // rank 1 (min x) goes first and is kept
+        {1, 1, 0, 2.0},  // rank 0 (max x) goes first and is kept
+        {1, 0, 1, 1.0},  // rank 0 (min x) goes first and is kept
         {-1, 1, 2, 1.0}, // a maximisation keeps x + y at least its optimum
     };
     for (const Case &k : cases) {
@@ -191,8 +192,11 @@ TEST_F(EndToEnd, ObjectivePoolRankOrderAndCutDirection)
         const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 2};
         ASSERT_EQ(KXloadLPData(p, 3, 2, k.sense, 0.0, c, b, "LLL", 4, beg, nullptr, a, rows, l, u), 0);
         const double x_only[] = {1, 0};
-        ASSERT_EQ(KXaddObjPool(p, x_only, 1, k.first_rank, 1e-6), 0);
-        ASSERT_EQ(KXaddObjPool(p, x_only, -1, k.second_rank, 1e-6), 0);
+        ASSERT_EQ(KXaddObjPool(p, x_only, 1, 1, 1e-6), 0);
+        ASSERT_EQ(KXaddObjPool(p, x_only, -1, 2, 1e-6), 0);
+        // adding takes positive ranks only; rank 0 is set afterwards
+        ASSERT_EQ(KXsetObjPoolParam(p, 1, KXI_OBJPOOL_RANK, k.first_rank), 0);
+        ASSERT_EQ(KXsetObjPoolParam(p, 2, KXI_OBJPOOL_RANK, k.second_rank), 0);
         int status = 0;
         SOLVE_OR_SKIP(p, 2, &status);
         for (int level = 1; level <= 2; ++level) {
@@ -239,6 +243,8 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 {
     const double second[] = {-1, 0}; // then favour x
     ASSERT_EQ(KXaddObjPool(m, second, 1, 1, 1e-6), 0);
+    ASSERT_EQ(KXmodifyObjConstant(m, 0.5), 0);
+    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 1), 0);
     double limit = 0;
     KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &limit);
     int status = 0;
@@ -249,8 +255,17 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
     EXPECT_EQ(n0, 1);
     EXPECT_EQ(n1, 1);
     EXPECT_TRUE(logged("Optimizing other objective functions (remaining '1')"));
-    EXPECT_TRUE(logged("ObjRank:"));
+    int summary = 0;
+    for (const auto &l : lines) summary += l.find("\nObjRank:") != std::string::npos;
+    EXPECT_EQ(summary, 2); // one line per level
+    // level 0's stored solution carries the constant
+    EXPECT_TRUE(logged("\nObjRank:-1  #Solutions: 1, Objval:      -2.3000000, Status:2"));
     EXPECT_DOUBLE_EQ(m->obj_coef[0], -1.0); // own objective back
+    EXPECT_DOUBLE_EQ(m->obj_coef[1], -1.0);
+    EXPECT_EQ(m->obj_const, 0.5);
+    int print = 0;
+    KXgetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, &print);
+    EXPECT_EQ(print, 1);
     EXPECT_EQ(m->n_cons, 2);                // cut rows gone
     double after = 0;
     KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &after);
