@@ -395,6 +395,18 @@ TEST_F(EndToEnd, ObjectivePoolSolvedAgainAfterAChangeFollowsTheNewModel)
         EXPECT_NEAR(m->sol->x[1], 0.6, 1e-5);
     }
     EXPECT_EQ(m->n_cons, 2);
+
+    // x + 2y <= -1 has no solution: the pass needs an optimal start (2009),
+    // still reports every level and lists none of the earlier solutions
+    const double minus_one = -1;
+    ASSERT_EQ(KXmodifyRHS(m, 1, &row0, &minus_one), 0);
+    lines.clear();
+    EXPECT_EQ(KXoptimize(m, 2, &status), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_TRUE(logged("\nObjRank:-1  #Solutions: 0, Objval:             N/A, Status:N/A"));
+    EXPECT_TRUE(logged("\nObjRank: 1  #Solutions: 0, Objval:             N/A, Status:N/A"));
+    EXPECT_EQ(m->obj_coef[0], -1.0);
+    EXPECT_EQ(m->obj_coef[1], -1.0);
+    EXPECT_EQ(m->n_cons, 2);
 }
 
 } // namespace
