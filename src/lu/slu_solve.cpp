@@ -14,6 +14,22 @@ const double kTiny = 1e-100;
 
 inline double keep(double w) { return w == 0.0 ? kTiny : w; }
 
+/* x -= g * (idx, val): an entry that cancels keeps a tiny value so that it
+ * stays listed; a new entry above eps is created and reported to on_new. */
+template <class OnNew>
+inline void axpy_listed(const int *idx, const double *val, int len, double g, double *x, double eps, OnNew on_new) {
+    for (int q = 0; q < len; ++q) {
+        int k = idx[q];
+        double a = val[q];
+        if (x[k] != 0.0) {
+            x[k] = keep(x[k] - a * g);
+        } else if (fabs(g * a) > eps) {
+            x[k] = -g * a;
+            on_new(k);
+        }
+    }
+}
+
 bool ft_mode(const slu_inv *f) { return f->update_type != 0; }
 
 /* ---------- FTRAN elementary kernels ---------- */
@@ -180,19 +196,8 @@ int sftranu_sweep(slu_inv *f, int q0, double *out, int *out_list, int count, dou
         int j = f->pos_col[q];
         out_list[count++] = j;
         out[j] = u;
-        const int *idx = f->uu_idx + f->uu_beg[j];
-        const double *val = f->uu_val + f->uu_beg[j];
-        const int len = f->uu_len[j];
-        for (int k = 0; k < len; ++k) {
-            int i = idx[k];
-            double a = val[k];
-            if (x[i] != 0.0) {
-                x[i] = keep(x[i] - a * u);
-            } else if (fabs(u * a) > eps) {
-                x[i] = -u * a;
-                ++pending;
-            }
-        }
+        axpy_listed(f->uu_idx + f->uu_beg[j], f->uu_val + f->uu_beg[j], f->uu_len[j], u, x, eps,
+                    [&](int) { ++pending; });
         if (pending > q * tol) return ftranu_dense_from(f, q - 1, out, out_list, count, x, eps);
     }
     return count;
@@ -274,18 +279,7 @@ int sbtranu_sweep(slu_inv *f, int p0, double *out, int *out_list, int c, double 
         if (out_list) out_list[c++] = r;
         g *= f->diag[r];
         out[r] = g;
-        const int *idx = f->ut_idx + f->ut_beg[r];
-        const double *val = f->ut_val + f->ut_beg[r];
-        const int len = f->ut_len[r];
-        for (int q = 0; q < len; ++q) {
-            int k = idx[q];
-            double a = val[q];
-            if (x[k] != 0.0) {
-                x[k] = keep(x[k] - a * g);
-            } else if (fabs(g * a) > eps) {
-                x[k] = -g * a;
-            }
-        }
+        axpy_listed(f->ut_idx + f->ut_beg[r], f->ut_val + f->ut_beg[r], f->ut_len[r], g, x, eps, [](int) {});
     }
     return c;
 }
@@ -308,19 +302,8 @@ int sbtranu(slu_inv *f, double *out, int *out_list, double *x, int *heap, int co
         if (out_list) out_list[c++] = r;
         g *= f->diag[r];
         out[r] = g;
-        const int *idx = f->ut_idx + f->ut_beg[r];
-        const double *val = f->ut_val + f->ut_beg[r];
-        const int len = f->ut_len[r];
-        for (int q = 0; q < len; ++q) {
-            int k = idx[q];
-            double a = val[q];
-            if (x[k] != 0.0) {
-                x[k] = keep(x[k] - a * g);
-            } else if (fabs(g * a) > eps) {
-                x[k] = -g * a;
-                slu_push_minh(heap, &h, f->col_pos[k]);
-            }
-        }
+        axpy_listed(f->ut_idx + f->ut_beg[r], f->ut_val + f->ut_beg[r], f->ut_len[r], g, x, eps,
+                    [&](int k) { slu_push_minh(heap, &h, f->col_pos[k]); });
     }
     return c;
 }
@@ -354,15 +337,8 @@ int sbtranl_sweep(slu_inv *f, int k0, double *y, int *list, int res, double eps)
             continue;
         }
         list[--res] = i;
-        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) {
-            int p = f->lt_idx[q];
-            double l = f->lt_val[q];
-            if (y[p] != 0.0) {
-                y[p] = keep(y[p] - l * v);
-            } else if (fabs(v * l) > eps) {
-                y[p] = -v * l;
-            }
-        }
+        axpy_listed(f->lt_idx + f->lt_beg[i], f->lt_val + f->lt_beg[i], f->lt_beg[i + 1] - f->lt_beg[i], v, y, eps,
+                    [](int) {});
     }
     return res;
 }
@@ -386,16 +362,8 @@ int sbtranl_ss(slu_inv *f, double *y, int *list, int count, double eps) {
             continue;
         }
         list[--res] = i;
-        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) {
-            int p = f->lt_idx[q];
-            double l = f->lt_val[q];
-            if (y[p] != 0.0) {
-                y[p] = keep(y[p] - l * v);
-            } else if (fabs(v * l) > eps) {
-                y[p] = -v * l;
-                slu_push_maxh(list, &h, f->row_pos0[p]);
-            }
-        }
+        axpy_listed(f->lt_idx + f->lt_beg[i], f->lt_val + f->lt_beg[i], f->lt_beg[i + 1] - f->lt_beg[i], v, y, eps,
+                    [&](int p) { slu_push_maxh(list, &h, f->row_pos0[p]); });
     }
     int c = n - res;
     memmove(list, list + res, sizeof(int) * static_cast<size_t>(c));
@@ -580,16 +548,8 @@ int slu_sftranu_ss(slu_inv *f, double *out, int *out_list, double *x, int *heap,
         int j = f->pos_col[p];
         out_list[count++] = j;
         out[j] = u;
-        for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) {
-            int i = f->uu_idx[q];
-            double a = f->uu_val[q];
-            if (x[i] != 0.0) {
-                x[i] = keep(x[i] - a * u);
-            } else if (fabs(u * a) > eps) {
-                x[i] = -u * a;
-                slu_push_maxh(heap, &hsize, f->row_pos[i]);
-            }
-        }
+        axpy_listed(f->uu_idx + f->uu_beg[j], f->uu_val + f->uu_beg[j], f->uu_len[j], u, x, eps,
+                    [&](int i) { slu_push_maxh(heap, &hsize, f->row_pos[i]); });
         if (hsize > p * tol) return ftranu_dense_from(f, heap[0], out, out_list, count, x, eps);
     }
     return count;

@@ -42,6 +42,10 @@ double kxi_primal_dual_tol(const glp *glp);
  * below the lower bound, plus bigM above the upper bound), or the pending
  * change in binvi added when ystate is 2; ystate 1 after. */
 int pddual(glp *glp);
+/* Pending change of the duals after a basis change: rho = B^-T bvec for the
+ * cost changes listed in bvec (by basis position) into binvi, ystate 1
+ * becomes 2.  0, or the solve's error. */
+int pupdual(glp *glp);
 int ppdual(glp *glp);
 /* Every reduced cost from the duals y (0 for basic and fixed variables),
  * the dual infeasibilities into *ndinf; clears every rejection. */
@@ -63,6 +67,17 @@ int kxi_calc_dual(glp *glp, double *dj, const double *cost, int *ndinf);
 int kxi_sort_djlist(const void *a, const void *b);
 /* Writes the zero-reduced-cost list. */
 void kxi_disp_djnul(glp *glp);
+
+/* ---- pricing step (primal_getpj.cpp) ---- */
+/* Entering column, its column and row with the rejections of one call:
+ * on 0 the step is ready in pivj/pivi (pivi -1 a bound swing, -2 no pivot)
+ * unless a refactorisation was requested or xstat set; 1 unbounded or
+ * infeasible, 2 switch, 3 bigM raised (price again), a negative value the
+ * column solve's error negated. */
+int pgetpj(glp *glp);
+/* Lifts every rejection mark of the call; the count of restored variables
+ * still dual infeasible. */
+int prestore_rejlist(glp *glp, int nrej);
 
 /* ---- start (primal_init.cpp) ---- */
 /* Start of a run: run state, pricing thresholds, the given basis (cbas
@@ -121,12 +136,15 @@ void pprdc3(glp *glp, int n, int m, const double *cost, const colrec *col, const
 void ppscanfull(glp *glp);
 void pgetpj1(glp *glp);
 void pgetpj2(glp *glp);
+/* Method 3: walks the key lists from the highest key down, then re-files
+ * the visited variables two keys below their reduced cost's key. */
+void pgetpj3(glp *glp);
 void pgetp0j(glp *glp);
 /* Alternative-optima mode: the front entry of the zero-reduced-cost list,
  * which moves to the back (an entry whose status is below -5 is dropped). */
 void pgetpLj(glp *glp);
 /* Whether the partial-pricing lists drive the choice (pricing setting 0
- * with method 1, 2 or -1). */
+ * with method 1, 2, 3 or -1). */
 int kxi_primal_partial(const glp *glp);
 /* One entering-variable choice: duals made current, then the chooser of
  * the method; rdc holds the chosen reduced cost. */

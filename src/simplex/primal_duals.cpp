@@ -67,6 +67,18 @@ double kxi_primal_dual_tol(const glp *g)
     return t;
 }
 
+int pupdual(glp *g)
+{
+    sparsv *in = &g->bvec, *out = &g->binvi;
+    if (in->nnz == 0) return 0;
+    out->flags = 0;
+    const int r = KXI_lu_btran(g, in, out);
+    in->nnz = 0;
+    if (r != 0) return r;
+    if (g->ystate == 1) g->ystate = 2;
+    return 0;
+}
+
 int pddual(glp *g)
 {
     const int m = g->m;
@@ -164,6 +176,9 @@ int pcalcrdc(glp *g)
             pprdc2(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->iwork2, &cnt,
                    g->ppstart, &g->prefresh, &g->ppcand);
             if (cnt > 0) g->ppstart = 0;
+        } else if (g->ppartial == 3) {
+            pprdc3(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->buckhead,
+                   g->bucktail, g->iwork2, &cnt);
         } else {
             pprdc1(g, g->n, g->m, g->cost, g->col, g->cbas, g->ceps, g->dj, g->ydual, g->bucknext, g->iwork2, &cnt);
             g->ppstart = 0;

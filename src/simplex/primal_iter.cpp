@@ -1,6 +1,7 @@
 /* One primal iteration: basic values, duals and reduced costs for the phase
  * costs, pricing, the entering column, the two-pass ratio test with its
  * tolerance band, and the update of values and basis. */
+#include <algorithm>
 #include <cmath>
 
 #include "lu/basis_recovery.h"
@@ -8,6 +9,8 @@
 #include "simplex/lu_calls.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
+#include "simplex/reject_lists.h"
+#include "simplex/spx_trace.h"
 #include "simplex/vec_norms.h"
 
 namespace {
@@ -228,24 +231,101 @@ int pchuzr2(glp *g)
     const int m = g->m, q = g->pivj;
     const double inf = g->infinity;
     sparsv *col = &g->pivcol;
-    const int len = col->nnz < 0 ? m : col->nnz;
     const bool phase1 = g->npinf > 0;
+    const bool empty = col->nnz == 0;
+    const char pc = kxi_trc_char(g);
+    const double delta = g->reps2 > 0.0 ? g->reps2 : g->reps;
+    g->pivcoe2 = 0.0;
+    g->pivrat = 0.0;
     /* pivcol is signed for the direction of the entering variable */
     kxi_primal_set_rhsf(g);
+    auto test = [&](double pivtol, double *step) {
+        return phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, delta, pivtol, inf, g->iscratch, g->dscratch, step,
+                               g->rndratio)
+                      : ratio2(g, m, col, g->xbas, g->rhsf, delta, pivtol, inf, g->iscratch, g->dscratch, step,
+                               g->rndratio);
+    };
     double mrat = inf;
-    const int k = phase1 ? ratio1(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
-                                  g->iscratch, g->dscratch, &mrat, g->rndratio)
-                         : ratio2(g, m, col, g->xbas, g->rhsf, g->reps2 > 0.0 ? g->reps2 : g->reps, pivot_floor(g), inf,
-                                  g->iscratch, g->dscratch, &mrat, g->rndratio);
+    int k = test(pivot_floor(g), &mrat);
+    int code = k; /* entry index, or a negative outcome */
+    if (k < 0) {
+        /* no row at the pivot tolerance: is there one below it? */
+        double step2 = inf;
+        const int k2 = test(0.0, &step2);
+        if (k2 >= 0) {
+            g->pivcoe2 = col->val[k2];
+            g->pivrat = step2;
+        }
+        if (phase1) {
+            if (k2 >= 0) {
+                KXlogmod(g->model, g->prtfg & 0x80,
+                         "\n%c%6d %8.0f : WARNING: pchuzr-I failed for pivj=%d, but a candy with pivcoe2=%e exists, "
+                         "pvteps=%e",
+                         pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps);
+                code = -3;
+            } else if (empty) {
+                code = -3;
+                KXlogmod(g->model, g->prtfg & 0x80,
+                         "\n%c%6d %8.0f : WARNING: pchuzr-I determined *empty* pivj=%d, pivcoe2=%e, pvteps=%e, "
+                         "pivcn=%e, reject!",
+                         pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+            } else {
+                KXlogmod(g->model, g->prtfg & 0x80,
+                         "\n%c%6d %8.0f : WARNING: pchuzr-I found no candies for pivj=%d, pivcoe2=%e, pvteps=%e, "
+                         "pivcn=%e, fire-I!",
+                         pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+            }
+        } else if (k2 >= 0) {
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: pchuzr-II failed for pivj=%d, but a candy with pivcoe2=%e exists, "
+                     "pvteps=%e, pivrat=%e",
+                     pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivrat);
+            if (g->fiter > 0) {
+                /* decided again on a fresh factorisation */
+                mrat = inf;
+                code = -2;
+            } else if (std::fabs(g->pivcoe2) > g->min_pivtol) {
+                k = k2;
+                mrat = step2;
+                code = k2;
+            } else {
+                mrat = inf;
+                code = -3;
+                if (g->spxflags & SPXF_XRAY) {
+                    kxi_reject_col(g, q, "primal_iter", __LINE__);
+                    g->spxflags &= ~SPXF_XRAY;
+                }
+            }
+        } else if (empty) {
+            code = -2;
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: pchuzr-II determined *empty* pivj=%d, pivcoe2=%e, pvteps=%e, pivcn=%e, "
+                     "fire-U!",
+                     pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+        } else {
+            KXlogmod(g->model, g->prtfg & 0x80,
+                     "\n%c%6d %8.0f : WARNING: pchuzr-II found no candies for pivj=%d, pivcoe2=%e, pvteps=%e, "
+                     "pivcn=%e, fire-U!",
+                     pc, g->nfact, g->niter, q, g->pivcoe2, g->pvteps, g->pivcn);
+        }
+    }
+    g->pivi = -2;
+    if (code == -3) {
+        /* the column is set aside for this pricing call */
+        g->mrat = inf;
+        g->pivi = -3;
+        return -3;
+    }
     int lvdir = 0, pos = -1;
-    if (k >= 0) {
-        pos = col->nnz < 0 ? k : col->ind[k];
-        const double a = col->val[k];
+    if (code >= 0) {
+        pos = col->nnz < 0 ? code : col->ind[code];
+        const double a = col->val[code];
         const char s = g->rhsf[pos];
         if (a > 0.0) lvdir = s == 'A' ? 1 : -1;
         else lvdir = s == 'B' ? -1 : 1;
+    } else {
+        mrat = inf;
     }
-    (void)len;
     double range = g->clb[q] > -inf && g->cub[q] < inf ? g->cub[q] - g->clb[q] : inf;
     if (kxi_primal_entering_super(g)) {
         /* a superbasic has room up to the bound it moves to */
@@ -253,14 +333,15 @@ int pchuzr2(glp *g)
         range = g->pivdir == 1 ? (g->clb[q] > -inf ? std::fmax(v - g->clb[q], 0.0) : inf)
                                : (g->cub[q] < inf ? std::fmax(g->cub[q] - v, 0.0) : inf);
     }
-    g->pivi = -1;
-    if (range < inf && (k < 0 || range <= mrat)) {
+    if (range < inf && range <= mrat) {
+        /* the entering variable reaches its other bound first */
+        g->pivi = -1;
         g->mrat = range;
         return -1;
     }
-    if (k < 0) {
+    if (code < 0) {
         g->mrat = inf;
-        if (phase1) return -3;
+        if (phase1) return -2;
         g->pivj_xray = q;
         g->pivi_xray = -1;
         return -2;
@@ -295,6 +376,7 @@ int ppivot(glp *g)
             g->zerostep = 0;
         }
         const bool to_upper = super ? g->pivdir == 0 : g->cbas[q] != CBAS_UPPER;
+        g->enterstat = g->cbas[q];
         if (g->shiftflag && g->shiftflag[q] != 0) {
             if (to_upper) g->clb[q] = g->clb0[q];
             else g->cub[q] = g->cub0[q];
@@ -338,6 +420,25 @@ int ppivot(glp *g)
     }
     g->mrat = t;
     if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
+    if (g->ppartial == 3 && kxi_primal_partial(g) && a != 0.0) {
+        /* method 3 files the leaving variable by the size of its new
+         * reduced cost */
+        const double A = std::fabs(g->dj[q] / a);
+        int b;
+        if (A >= 17179500000.0) {
+            b = 1;
+        } else if (A < 3.051758e-06) {
+            b = 45;
+        } else {
+            int e;
+            std::frexp(A, &e);
+            b = std::max(20 - e, 1);
+        }
+        g->bucknext[p] = -1;
+        if (g->bucktail[b] < 0) g->buckhead[b] = p;
+        else g->bucknext[g->bucktail[b]] = p;
+        g->bucktail[b] = p;
+    }
     const double xq = (super ? vsuper : kxi_nonbasic_value(g, q)) + dir * t;
     if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
         ++g->ndegit;
@@ -352,19 +453,33 @@ int ppivot(glp *g)
         }
     }
     g->pivcoe = a;
+    /* the entering variable's old status, for undoing the exchange */
+    g->enterstat = g->cbas[q];
     g->cbas[p] = leave;
     g->xbas[r] = xq;
     g->rbas[r] = q;
     g->cbas[q] = r;
     g->vleave = p;
-    g->enterstat = q;
     g->fiter += 1;
     g->slackbas = 0;
+    const int ys = g->ystate;
+    const double dq = g->dj[q];
     g->ystate = 0;
     const int u = KXI_spx_bupdate(g);
     if (u == 2) return 2;
     if (u == 3) return 3;
     if (u == 1 || u == 4) return 1;
+    if (ys == 1 && g->npinf == 0 && g->wfact == WFACT_NO && !g->dynobj) {
+        /* current duals of the old basis: only the cost at the pivot
+         * position changed against them, by the entering reduced cost */
+        sparsv *in = &g->bvec;
+        in->flags = 0;
+        in->nnz = 1;
+        in->ind[0] = r;
+        in->val[0] = dq;
+        g->ystate = 1;
+        if (pupdual(g) != 0) g->ystate = 0;
+    }
     return 0;
 }
 

@@ -27,8 +27,6 @@ namespace {
 
 std::atomic<int> g_cntlp{0};
 const char *const kSite = "primal_loop";
-/* bigM stops growing at 2^52. */
-const double kBigMCap = 4503599627370496.0;
 
 void set_wfact(glp *g, int w, int line) { kxi_new_wfact(g, w, kSite, line); }
 
@@ -254,6 +252,7 @@ int psimplex(glp *g)
                 }
             }
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
+            else if (g->ystate == 2) g->ystate = 0; /* the pending change holds for the true costs only */
             const bool partial = kxi_primal_partial(g) != 0;
             if ((!partial || g->fiter == 0) && pcalcrdc(g) != 0) {
                 code = hand_over(g, __LINE__);
@@ -302,62 +301,26 @@ int psimplex(glp *g)
                 pprinfo2(g);
             }
             simhist_update(g, &g->hist1);
-            if (kxi_primal_pick_super(g)) {
-                /* superbasics of a loaded basis are driven out first */
-            } else if (partial) {
-                pchuzc(g);
-            } else if (g->stpedg == 2 && g->pnorm) {
-                pdscanfull(g);
-                g->pivj = g->bestcandid;
-                g->rdc = g->pivj >= 0 ? g->dj[g->pivj] : 0.0;
-            } else {
-                kxi_primal_price_full(g);
+            const int gp = pgetpj(g);
+            if (gp == 3) continue; /* bigM raised: price again */
+            if (gp < 0) {
+                code = hand_over(g, __LINE__);
+                break;
             }
-            if (g->pivj < 0 && g->nrejcol > 0) {
-                /* only rejected columns are left: refactorise, which clears them */
-                set_wfact(g, WFACT_NUMERR, __LINE__);
-                continue;
+            if (gp > 0 || g->xstat != XSTAT_CONT) break;
+            /* a check asked for after this step is served after the pivot */
+            int post = WFACT_NO;
+            if ((g->wfact == WFACT_CYCLING || g->wfact == WFACT_CHKOPT) && g->pivj >= 0 && g->pivi >= -1) {
+                post = g->wfact;
+                g->wfact = WFACT_NO;
             }
-            if (g->pivj < 0 && g->npinf > 0 && g->bigM < kBigMCap && kxi_primal_phase1_dual_feasible(g) == 0) {
-                /* the true costs outweigh the infeasibility: weigh it more */
-                g->bigM = std::fmin(g->bigM * 100.0, kBigMCap);
-                log_bigm(g, __LINE__);
-                continue;
-            }
+            if (g->wfact != WFACT_NO) continue;
             if (g->pivj < 0) {
-                g->ndinf = 0;
-                g->crcflag = 0;
-                if (pcheckterm(g) != 0) break;
-                if (g->wfact != WFACT_NO) continue;
                 code = hand_over(g, __LINE__);
                 break;
             }
-            if (g->ilim >= 0 && g->niter + g->niter0 >= g->ilim) {
-                set_xstat(g, XSTAT_ITERLIM, __LINE__);
-                break;
-            }
-            const int t = timelapsed(g->model, g->time, 1, 0, g->tlim);
-            if (t > 0) {
-                set_xstat(g, XSTAT_TIMELIM, __LINE__);
-                break;
-            }
-            if (t < 0) {
-                code = 9;
-                break;
-            }
-            const int gc = pgetcol(g, g->pivj);
-            if (gc == -1) {
-                kxi_reject_col(g, g->pivj, kSite, __LINE__);
-                continue;
-            }
-            if (gc != 0) {
-                code = hand_over(g, __LINE__);
-                break;
-            }
-            const int row = pchuzr2(g);
-            if (row == -2 || row == -3) {
+            if (g->pivi == -2) {
                 /* no blocking row: decided only on a fresh factorisation */
-                g->pivi = -2;
                 if (g->fiter > 0 || KXI_lu_eta_size(g) > 0) {
                     if (!g->perturb) {
                         set_wfact(g, WFACT_CHKFSB, __LINE__);
@@ -376,9 +339,21 @@ int psimplex(glp *g)
                     else do_switch(g, __LINE__);
                 } else {
                     if (g->dpswitch <= 2 && g->pinfref < 100.0 * g->reps) do_switch(g, __LINE__);
-                    else if (row == -3 && g->dpswitch <= 2) do_switch(g, __LINE__);
                     else set_xstat(g, XSTAT_INF, __LINE__);
                 }
+                break;
+            }
+            if (g->ilim >= 0 && g->niter + g->niter0 >= g->ilim) {
+                set_xstat(g, XSTAT_ITERLIM, __LINE__);
+                break;
+            }
+            const int t = timelapsed(g->model, g->time, 1, 0, g->tlim);
+            if (t > 0) {
+                set_xstat(g, XSTAT_TIMELIM, __LINE__);
+                break;
+            }
+            if (t < 0) {
+                code = 9;
                 break;
             }
             const int u = ppivot(g);
@@ -392,6 +367,7 @@ int psimplex(glp *g)
                 break;
             }
             if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
+            if (post != WFACT_NO && g->wfact == WFACT_NO) set_wfact(g, post, __LINE__);
         }
         kxi_psanity(g);
         /* end of pass: clean up, and restart when the clean-up may have

@@ -426,6 +426,112 @@ static void scan_window(glp *g, int method)
 
 void pgetpj1(glp *g) { scan_window(g, 1); }
 
+void pgetpj3(glp *g)
+{
+    int *next = g->bucknext, *head = g->buckhead, *tail = g->bucktail;
+    const double tol = kxi_primal_dual_tol(g);
+    const int E = KXI_lu_eta_size(g);
+    double best = -tol, freed = 0.0;
+    int c = 0, freej = -1, vcount = 0, first = -1, prev = -1;
+    g->pivj = -1;
+    int K = KXI_NBUCKETS - 1;
+    while (K >= 1 && head[K] < 0) --K;
+    if (K < 1) return;
+    enum { kExhausted, kStop, kXray } how = kExhausted;
+    int b = K, j = head[K];
+    for (;;) {
+        if (j < 0) {
+            /* end of a list: the next lower key */
+            if (--b < 1) break;
+            j = head[b];
+            continue;
+        }
+        ++vcount;
+        const int succ = next[j];
+        if (flagged(g, j)) {
+            j = succ;
+            continue;
+        }
+        const int s = g->cbas[j];
+        if (s < 0) {
+            const double d = reduced_cost(g, j);
+            if (s == CBAS_FREE && std::fabs(d) > tol) {
+                if (std::fabs(d) > freed) {
+                    g->dj[j] = d;
+                    freed = std::fabs(d);
+                    freej = j;
+                }
+            } else if (is_candidate(s, d, tol)) {
+                ++c;
+                g->dj[j] = d;
+                const double v = signed_value(s, d);
+                if (v < best) {
+                    best = v;
+                    g->pivj = j;
+                }
+            }
+        }
+        double xb = 0.0;
+        const int x = kxi_get_xray(g, &xb);
+        if (x >= 0) {
+            g->pivj = x;
+            how = kXray;
+            break;
+        }
+        free_rule(g, freej, freed, &best, std::sqrt(tol));
+        if (first < 0) first = j;
+        if (vcount > g->npcand && c > 0) {
+            if (prev >= 0) next[prev] = j;
+            how = kStop;
+            break;
+        }
+        prev = j;
+        j = succ;
+    }
+    /* the lists after the walk */
+    const int last = how == kStop ? j : prev;
+    if (how == kExhausted) {
+        for (int k = 1; k <= K; ++k) head[k] = tail[k] = -1;
+    } else {
+        for (int k = b + 2; k <= K; ++k) head[k] = tail[k] = -1;
+        const int after = next[j];
+        const int npc = g->npcand > 0 ? g->npcand : 1;
+        if (b == KXI_NBUCKETS - 1) {
+            head[b] = after;
+            if (after < 0) tail[b] = -1;
+        } else if (E % npc == npc - 1) {
+            /* promotion: the rest of list b and every lower list move up */
+            const int oldtail = tail[b];
+            for (int k = b; k >= 1; --k) {
+                head[k] = head[k - 1];
+                tail[k] = tail[k - 1];
+            }
+            head[0] = tail[0] = -1;
+            head[b + 1] = after;
+            tail[b + 1] = after < 0 ? -1 : oldtail;
+        } else {
+            head[b + 1] = tail[b + 1] = -1;
+            head[b] = after;
+            if (after < 0) tail[b] = -1;
+        }
+    }
+    /* the consumed chain goes back two keys below its stored reduced cost */
+    if (last >= 0) next[last] = -1;
+    for (int e = first; e >= 0;) {
+        const int nx = next[e];
+        next[e] = -1;
+        const int s = g->cbas[e];
+        if (e != g->pivj && (s == CBAS_LOWER || s == CBAS_UPPER)) {
+            const int kk = kxi_pkey_b(CBAS_LOWER, g->dj[e], g->dj[e]);
+            const int k = kk > 2 ? kk - 2 : 1;
+            if (tail[k] < 0) head[k] = e;
+            else next[tail[k]] = e;
+            tail[k] = e;
+        }
+        e = nx;
+    }
+}
+
 void pgetpLj(glp *g)
 {
     g->ndinf = 0;
@@ -445,7 +551,7 @@ void pgetpLj(glp *g)
 
 int kxi_primal_partial(const glp *g)
 {
-    return g->stpedg == 0 && (g->ppartial == 1 || g->ppartial == 2 || g->ppartial == -1) &&
+    return g->stpedg == 0 && (g->ppartial == 1 || g->ppartial == 2 || g->ppartial == 3 || g->ppartial == -1) &&
            !kxi_primal_pool_search(g);
 }
 
@@ -487,6 +593,9 @@ void pchuzc(glp *g)
         break;
     case 2:
         pgetpj2(g);
+        break;
+    case 3:
+        pgetpj3(g);
         break;
     default:
         pgetp0j(g);

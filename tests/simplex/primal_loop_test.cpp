@@ -425,3 +425,131 @@ TEST_F(PrimalRun, TinyNetlibUnderEveryPricingSettingRepeatably)
         }
     }
 }
+
+TEST_F(PrimalRun, DegenerateModelWithoutPrePerturbationReachesTrueOptimum)
+{
+    /* without the pre-perturbation modszk1 stalls until the basis update
+     * fails and the last exchange is undone: the entering variable must get
+     * its old nonbasic status back, or the statuses no longer describe the
+     * factorised basis and a wrong "optimum" is reported */
+    read("modszk1");
+    g->umode &= ~(8 | 16);
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->pobj, 3.2061972906E+02, 1e-7)) << g->pobj;
+}
+
+TEST_F(PrimalRun, FixedBasicVariableLeavesAsFixed)
+{
+    /* max x s.t. x - y = 0, x <= 1: from the slack basis x enters and the
+     * fixed slack of the equality row leaves at once (ratio 0) */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {1, 0}, "EL", {0, 1}, {1, 1}, {-1, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    const int n = g->n;
+    for (int j = 0; j < n; ++j) g->cbas[j] = CBAS_LOWER;
+    for (int i = 0; i < g->m; ++i) {
+        g->rbas[i] = n + i;
+        g->cbas[n + i] = i;
+    }
+    g->wfact = WFACT_INIT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    g->npinf = 0;
+    g->pivj = 0;
+    g->rdc = -1.0;
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    ASSERT_EQ(pchuzr2(g), 0);
+    EXPECT_EQ(g->rhsf[0], 'X');
+    ASSERT_EQ(ppivot(g), 0);
+    EXPECT_EQ(g->vleave, n);
+    EXPECT_EQ(g->cbas[n], CBAS_FIXED);
+    EXPECT_EQ(g->cbas[0], 0);
+    /* the old status of the entering variable is kept for an undo */
+    EXPECT_EQ(g->enterstat, CBAS_LOWER);
+}
+
+TEST_F(PrimalRun, RejectionsDecideWhenNoCandidateIsLeft)
+{
+    /* max x s.t. 1e-12 x + y <= 1: x is the only attractive column and its
+     * one pivot is unusable on a fresh factorisation, so x is rejected; with
+     * nothing else to enter, the rejection counts as unboundedness */
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {1, 0}, "L", {1}, {1e-12}, {1}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    pcalcstat_pinf(g);
+    ASSERT_EQ(pcalcrdc(g), 0);
+    g->min_pivtol = 1e-9;
+    g->ppartial = -1;
+    EXPECT_EQ(pgetpj(g), 1);
+    EXPECT_EQ(g->xstat, XSTAT_UNB);
+    EXPECT_TRUE(logged("rejections indicates unboundedness"));
+    /* every rejection mark is lifted again */
+    for (int j = 0; j < g->n + g->m; ++j) EXPECT_GE(g->cbas[j], CBAS_FIXED) << j;
+    /* the restore itself: a marked column gets its status back and is
+     * counted while its reduced cost is beyond the tolerance */
+    g->npinf = 0;
+    g->cbas[0] = CBAS_LOWER - 5;
+    g->dj[0] = -1.0;
+    g->cbas[1] = CBAS_UPPER - 5;
+    g->dj[1] = 0.0;
+    EXPECT_EQ(prestore_rejlist(g, 2), 1);
+    EXPECT_EQ(g->cbas[0], CBAS_LOWER);
+    EXPECT_EQ(g->cbas[1], CBAS_UPPER);
+    EXPECT_EQ(prestore_rejlist(g, 0), 0);
+}
+
+TEST_F(PrimalRun, LargeCostsAgainstBigMStillReachTheOptimum)
+{
+    /* the slack basis is infeasible and the costs dwarf bigM: phase 1 must
+     * not end infeasible; max -1e9 x - 3e9 y s.t. x + y >= 1, x - y <= 4 */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {-1e9, -3e9}, "GL", {1, 4}, {1, 1}, {1, -1}));
+    g->bigM = 10.0;
+    ASSERT_EQ(psimplex(g), 0);
+    ASSERT_EQ(g->xstat, XSTAT_OPT);
+    EXPECT_TRUE(rel_close(g->pobj, -1e9, 1e-9)) << g->pobj;
+}
+
+TEST_F(PrimalRun, DualsAreUpdatedAfterAnExchange)
+{
+    /* after an exchange in phase 2 the duals carry a pending change; applied,
+     * they equal the duals recomputed for the new basis */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0}));
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    const int n = g->n;
+    for (int j = 0; j < n; ++j) g->cbas[j] = CBAS_LOWER;
+    for (int i = 0; i < g->m; ++i) {
+        g->rbas[i] = n + i;
+        g->cbas[n + i] = i;
+    }
+    g->wfact = WFACT_INIT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    g->wfact = WFACT_NO;
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    ASSERT_EQ(pcalcstat_pinf(g), 0);
+    ASSERT_EQ(pcalcrdc(g), 0);
+    ASSERT_EQ(g->ystate, 1);
+    g->pivj = 0;
+    g->rdc = g->dj[0];
+    ASSERT_LT(g->rdc, 0.0);
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    ASSERT_GE(pchuzr2(g), 0);
+    ASSERT_EQ(ppivot(g), 0);
+    EXPECT_EQ(g->ystate, 2);
+    ASSERT_EQ(pddual(g), 0);
+    std::vector<double> y(g->ydual, g->ydual + g->m);
+    g->ystate = 0;
+    ASSERT_EQ(pddual(g), 0);
+    for (int i = 0; i < g->m; ++i) EXPECT_NEAR(y[i], g->ydual[i], 1e-9) << i;
+}

@@ -8,6 +8,7 @@
 
 #include "common/list.h"
 #include "lu/basis_recovery.h"
+#include "lu/lu_dispatch.h"
 #include "simplex/primal.h"
 #include "spx_fixture.h"
 
@@ -163,4 +164,75 @@ TEST_F(PrimalPricing, ZeroReducedCostListRotates)
     EXPECT_EQ(list_count(g->djnul), 1u);
     pgetpLj(g);
     EXPECT_EQ(g->pivj, 4);
+}
+
+TEST_F(PrimalPricing, MethodThreeWalkStopsAndRefilesTheLists)
+{
+    /* six empty columns: a reduced cost is the cost itself */
+    LpData d;
+    d.m = 1;
+    d.n = 6;
+    d.c = {-1, 1, 1, -2, -3, 0};
+    d.b = {1};
+    d.types = "L";
+    d.lo.assign(6, 0.0);
+    d.up.assign(6, 10.0);
+    d.beg = {0, 0, 0, 0, 0, 0, 1};
+    d.rows = {0};
+    d.val = {1.0};
+    load(d);
+    for (bool promotion : {false, true}) {
+        SCOPED_TRACE(promotion ? "promotion step" : "ordinary step");
+        freeglp(g);
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(plpini(g, nullptr), 0);
+        ASSERT_EQ(KXI_spx_bupdate(g), 0);
+        g->wfact = WFACT_NO;
+        ASSERT_EQ(KXI_lu_eta_size(g), 0);
+        g->npinf = 0;
+        for (int j = 0; j < 6; ++j) g->cbas[j] = CBAS_LOWER;
+        g->cbas[0] = CBAS_UPPER;
+        /* stored reduced costs of the two variables of list 100; neither is
+         * attractive now (costs -1 at the upper, +1 at the lower bound) */
+        g->dj[0] = 1.0;
+        g->dj[1] = -1.0;
+        for (int k = 0; k < KXI_NBUCKETS; ++k) g->buckhead[k] = g->bucktail[k] = -1;
+        auto list = [&](int k, std::vector<int> v) {
+            g->buckhead[k] = v.front();
+            g->bucktail[k] = v.back();
+            for (size_t i = 0; i < v.size(); ++i) g->bucknext[v[i]] = i + 1 < v.size() ? v[i + 1] : -1;
+        };
+        list(100, {0, 1});
+        list(98, {2, 3, 4});
+        list(40, {5});
+        /* the walk visits 0, 1, 2, 3 and stops at 3, the first candidate,
+         * the second entry of list 98; E = 0 makes npcand 1 a promotion */
+        g->npcand = promotion ? 1 : 3;
+        pgetpj3(g);
+        EXPECT_EQ(g->pivj, 3);
+        auto contents = [&](int k) {
+            std::vector<int> v;
+            for (int j = g->buckhead[k]; j >= 0; j = g->bucknext[j]) v.push_back(j);
+            if (!v.empty()) EXPECT_EQ(g->bucktail[k], v.back()) << k;
+            else EXPECT_EQ(g->bucktail[k], -1) << k;
+            return v;
+        };
+        /* re-filed two keys below their stored reduced cost: +1 at the upper
+         * bound has key 34, -1 at the lower 66 */
+        EXPECT_EQ(contents(32), std::vector<int>{0});
+        EXPECT_EQ(contents(64), std::vector<int>{1});
+        EXPECT_TRUE(contents(100).empty());
+        if (promotion) {
+            EXPECT_EQ(contents(99), std::vector<int>{4});
+            EXPECT_TRUE(contents(98).empty());
+            EXPECT_EQ(contents(41), std::vector<int>{5});
+            EXPECT_TRUE(contents(40).empty());
+        } else {
+            EXPECT_TRUE(contents(99).empty());
+            EXPECT_EQ(contents(98), std::vector<int>{4});
+            EXPECT_EQ(contents(40), std::vector<int>{5});
+        }
+    }
 }

@@ -154,3 +154,40 @@ TEST_F(PrimalRatio, RandomPickAfterRepeatedRestoresIsReproducible)
         EXPECT_EQ(run2(&mrat), first[r]);
     }
 }
+
+TEST_F(PrimalRatio, RowChoiceRetriesBelowThePivotTolerance)
+{
+    /* the entering column 0 has no upper bound, so no bound swing */
+    g->pivj = 0;
+    g->pvteps = 1e-8;
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, double>> col;
+        int npinf, fiter;
+        double min_pivtol;
+        int pivi;        /* expected result */
+        bool mrat_inf;   /* mrat = infinity */
+        double pivcoe2;  /* the entry the relaxed retry found */
+    } cases[] = {
+        {"empty, phase 1", {}, 1, 0, 1e-11, -3, true, 0.0},
+        {"empty, phase 2", {}, 0, 0, 1e-11, -2, true, 0.0},
+        {"tiny pivot, phase 1", {{3, 1e-10}}, 1, 0, 1e-11, -3, true, 1e-10},
+        {"tiny pivot, phase 2, updates held", {{3, 1e-10}}, 0, 1, 1e-11, -2, true, 1e-10},
+        {"tiny pivot, phase 2, fresh, accepted", {{3, 1e-10}}, 0, 0, 1e-11, 3, false, 1e-10},
+        {"tiny pivot, phase 2, fresh, refused", {{3, 1e-10}}, 0, 0, 1e-9, -3, true, 1e-10},
+        {"usable pivot", {{3, 1e-10}, {5, 0.5}}, 0, 1, 1e-11, 5, false, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        column(c.col);
+        g->npinf = c.npinf;
+        g->fiter = c.fiter;
+        g->min_pivtol = c.min_pivtol;
+        g->pivcoe2 = g->pivrat = 7.0;
+        EXPECT_EQ(pchuzr2(g), c.pivi);
+        EXPECT_EQ(g->mrat == g->infinity, c.mrat_inf) << g->mrat;
+        EXPECT_EQ(g->pivcoe2, c.pivcoe2);
+        if (c.pivcoe2 == 0.0) EXPECT_EQ(g->pivrat, 0.0);
+        expect_scratch_clear();
+    }
+}
