@@ -75,7 +75,15 @@ int kxi_objpool_pass(KXmodel model)
     ObjPool *rec = pool ? pool->objpool : nullptr;
     if (!rec) return KXERR_INFO_NOT_AVAILABLE;
     if (rec->n_objs < 1 || !rec->entries) return KXERR_LP_POOL_EMPTY;
-    if (model->sol->primal_status != 2) return KXERR_INFO_NOT_AVAILABLE;
+    /* Each pass starts afresh: the levels list only this pass's solutions
+     * and the cuts of an earlier pass (with its optima) are dropped, so a
+     * model changed since then is not held to its old optima. */
+    for (int i = 0; i < rec->n_objs; ++i) rec->entries[i].n_level_sols = 0;
+    if (rec->lex_cuts && rec->lex_cuts->n_rows > 0 && model->cut_pool != rec->lex_cuts) {
+        cp_destroy(&rec->lex_cuts);
+        rec->lex_cuts = cp_create();
+        if (!rec->lex_cuts) return KXERR_OUT_OF_MEMORY;
+    }
 
     const int n = model->n_vars;
     const int sense = model->obj_sense;
@@ -87,6 +95,10 @@ int kxi_objpool_pass(KXmodel model)
     double used = iters_of(model->sol);
     int added = 0;
 
+    if (model->sol->primal_status != 2) {
+        result = KXERR_INFO_NOT_AVAILABLE;
+        goto end;
+    }
     if (itrlmt >= 0 && used >= itrlmt) {
         result = KXERR_ITER_LIMIT;
         goto end;
@@ -211,7 +223,8 @@ end:
                          "N/A", "N/A");
         }
     }
-    KXunuseCuts(model);
+    /* Before the switch the model's own cuts are in place: leave them. */
+    if (model->cut_pool == rec->lex_cuts) KXunuseCuts(model);
     KXsetModelIntParameter(model, KX_IPARAM_USE_NAMEDATA, names);
     KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, print);
     KXsetModelDouParameter(model, KX_DPARAM_SOLVER_TIMLMT, timlmt);

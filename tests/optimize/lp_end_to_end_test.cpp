@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lp_fixture.h"
+#include "model/obj_pool.h"
 
 namespace {
 
@@ -177,8 +178,8 @@ TEST_F(EndToEnd, ObjectivePoolRankOrderAndCutDirection)
         double x_min_level;
     };
     const Case cases[] = {
-        {1, 2, 1, 2.0},  // rank 1 (max x) goes first and is kept
-        {1, 1, 2, 1.0},  // rank 1 (min x) goes first and is kept
+        {1, 1, 0, 2.0},  // rank 0 (max x) goes first and is kept
+        {1, 0, 1, 1.0},  // rank 0 (min x) goes first and is kept
         {-1, 1, 2, 1.0}, // a maximisation keeps x + y at least its optimum
     };
     for (const Case &k : cases) {
@@ -191,8 +192,11 @@ TEST_F(EndToEnd, ObjectivePoolRankOrderAndCutDirection)
         const int beg[] = {0, 2, 4}, rows[] = {0, 1, 0, 2};
         ASSERT_EQ(KXloadLPData(p, 3, 2, k.sense, 0.0, c, b, "LLL", 4, beg, nullptr, a, rows, l, u), 0);
         const double x_only[] = {1, 0};
-        ASSERT_EQ(KXaddObjPool(p, x_only, 1, k.first_rank, 1e-6), 0);
-        ASSERT_EQ(KXaddObjPool(p, x_only, -1, k.second_rank, 1e-6), 0);
+        ASSERT_EQ(KXaddObjPool(p, x_only, 1, 1, 1e-6), 0);
+        ASSERT_EQ(KXaddObjPool(p, x_only, -1, 2, 1e-6), 0);
+        // adding takes positive ranks only; rank 0 is set afterwards
+        ASSERT_EQ(KXsetObjPoolParam(p, 1, KXI_OBJPOOL_RANK, k.first_rank), 0);
+        ASSERT_EQ(KXsetObjPoolParam(p, 2, KXI_OBJPOOL_RANK, k.second_rank), 0);
         int status = 0;
         SOLVE_OR_SKIP(p, 2, &status);
         for (int level = 1; level <= 2; ++level) {
@@ -239,6 +243,8 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
 {
     const double second[] = {-1, 0}; // then favour x
     ASSERT_EQ(KXaddObjPool(m, second, 1, 1, 1e-6), 0);
+    ASSERT_EQ(KXmodifyObjConstant(m, 0.5), 0);
+    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 1), 0);
     double limit = 0;
     KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &limit);
     int status = 0;
@@ -249,8 +255,17 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
     EXPECT_EQ(n0, 1);
     EXPECT_EQ(n1, 1);
     EXPECT_TRUE(logged("Optimizing other objective functions (remaining '1')"));
-    EXPECT_TRUE(logged("ObjRank:"));
+    int summary = 0;
+    for (const auto &l : lines) summary += l.find("\nObjRank:") != std::string::npos;
+    EXPECT_EQ(summary, 2); // one line per level
+    // level 0's stored solution carries the constant
+    EXPECT_TRUE(logged("\nObjRank:-1  #Solutions: 1, Objval:      -2.3000000, Status:2"));
     EXPECT_DOUBLE_EQ(m->obj_coef[0], -1.0); // own objective back
+    EXPECT_DOUBLE_EQ(m->obj_coef[1], -1.0);
+    EXPECT_EQ(m->obj_const, 0.5);
+    int print = 0;
+    KXgetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, &print);
+    EXPECT_EQ(print, 1);
     EXPECT_EQ(m->n_cons, 2);                // cut rows gone
     double after = 0;
     KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &after);
@@ -258,6 +273,140 @@ TEST_F(EndToEnd, ObjectivePoolStoresOneSolutionPerLevel)
     ASSERT_EQ(KXloadSolutionAt(m, 1, 0), 0);
     // Level 1 keeps level 0 within its tolerance: -x - y stays at -2.8.
     EXPECT_NEAR(-m->sol->x[0] - m->sol->x[1], -2.8, 1e-5);
+}
+
+// Winds the solve's start stamp far back once the first solve is over, so
+// the time limit is spent when the pass checks it before the next level.
+struct ClockSpender {
+    bool spent = false;
+    int level_checks = 0;
+    static int at(KXmodel model, int location, void *data)
+    {
+        auto *self = static_cast<ClockSpender *>(data);
+        if (location == 1 && model->sol->in_final_cb && !self->spent) {
+            model->sol->solve_start.sec -= 1000000;
+            self->spent = true;
+        }
+        if (location == 27) ++self->level_checks;
+        return 0;
+    }
+};
+
+TEST_F(EndToEnd, ObjectivePoolTimeLimitBetweenLevelsRestoresTheModel)
+{
+    const double second[] = {-1, 0}, third[] = {0, -1};
+    ASSERT_EQ(KXaddObjPool(m, second, 1, 1, 1e-6), 0);
+    ASSERT_EQ(KXaddObjPool(m, third, 1, 2, 1e-6), 0);
+    ASSERT_EQ(KXmodifyObjConstant(m, 5.0), 0);
+    ASSERT_EQ(KXsetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, 1000.0), 0);
+    ASSERT_EQ(KXsetModelDouParameter(m, KX_DPARAM_LP_ITRLMT, 1e6), 0);
+    ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 3), 0);
+    int names = 0;
+    KXgetModelIntParameter(m, KX_IPARAM_USE_NAMEDATA, &names);
+    cut_pool *own_pool = m->cut_pool;
+    const int in_use = m->cuts_in_use, flag = m->cut_flag;
+    ClockSpender spender;
+    ASSERT_EQ(KXsetCallback(m, ClockSpender::at, &spender), 0);
+
+    int status = 0;
+    const int rc = KXoptimize(m, 2, &status);
+    if (rc == KXERR_NOT_SUPPORTED) GTEST_SKIP() << "road not complete (2029)";
+    ASSERT_TRUE(spender.spent);
+    EXPECT_EQ(rc, KXERR_TIME_LIMIT);
+    EXPECT_EQ(spender.level_checks, 1); // stopped before the first further level
+
+    // level 0 is stored, the levels never reached are reported empty
+    int n0 = -1, n1 = -1, n2 = -1;
+    ASSERT_EQ(KXgetObjPoolNumSol(m, 0, &n0), 0);
+    ASSERT_EQ(KXgetObjPoolNumSol(m, 1, &n1), 0);
+    ASSERT_EQ(KXgetObjPoolNumSol(m, 2, &n2), 0);
+    EXPECT_EQ(n0, 1);
+    EXPECT_EQ(n1, 0);
+    EXPECT_EQ(n2, 0);
+    EXPECT_TRUE(logged("\nObjRank: 1  #Solutions: 0, Objval:             N/A, Status:N/A"));
+
+    // everything the pass changed is back
+    EXPECT_EQ(m->obj_coef[0], -1.0);
+    EXPECT_EQ(m->obj_coef[1], -1.0);
+    EXPECT_EQ(m->obj_const, 5.0);
+    EXPECT_EQ(m->obj_sense, 1);
+    EXPECT_EQ(m->n_cons, 2);
+    EXPECT_EQ(m->cut_pool, own_pool);
+    EXPECT_EQ(m->cuts_in_use, in_use);
+    EXPECT_EQ(m->cut_flag, flag);
+    double limit = 0, iters = 0;
+    int print = 0, names_after = -1;
+    KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &limit);
+    KXgetModelDouParameter(m, KX_DPARAM_LP_ITRLMT, &iters);
+    KXgetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, &print);
+    KXgetModelIntParameter(m, KX_IPARAM_USE_NAMEDATA, &names_after);
+    EXPECT_EQ(limit, 1000.0);
+    EXPECT_EQ(iters, 1e6);
+    EXPECT_EQ(print, 3);
+    EXPECT_EQ(names_after, names);
+    // the model keeps the first level's solution
+    int ps = 0;
+    double obj = 0;
+    KXgetInfo(m, KX_IINFO_PRIMAL_STATUS, &ps);
+    KXgetInfo(m, KX_DINFO_POBJ, &obj);
+    EXPECT_EQ(ps, 2);
+    EXPECT_NEAR(obj, 2.2, 1e-9);
+    EXPECT_NEAR(m->sol->x[0], 1.6, 1e-9);
+    EXPECT_NEAR(m->sol->x[1], 1.2, 1e-9);
+
+    // with time to spare the same model completes every level
+    KXsetCallback(m, nullptr, nullptr);
+    ASSERT_EQ(KXoptimize(m, 2, &status), 0);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(m, level, &n), 0);
+        EXPECT_EQ(n, 1);
+        ASSERT_EQ(KXloadSolutionAt(m, level, 0), 0);
+        EXPECT_NEAR(m->sol->x[0], 1.6, 1e-5); // x + y kept at 2.8 leaves only (1.6, 1.2)
+        EXPECT_NEAR(m->sol->x[1], 1.2, 1e-5);
+    }
+    EXPECT_EQ(m->n_cons, 2);
+}
+
+TEST_F(EndToEnd, ObjectivePoolSolvedAgainAfterAChangeFollowsTheNewModel)
+{
+    const double second[] = {-1, 0};
+    ASSERT_EQ(KXaddObjPool(m, second, 1, 1, 1e-6), 0);
+    int status = 0;
+    SOLVE_OR_SKIP(m, 2, &status);
+    // x + 2y <= 3 moves the optimum of -x - y to -2.4 at (1.8, 0.6)
+    const int row0 = 0;
+    const double three = 3;
+    ASSERT_EQ(KXmodifyRHS(m, 1, &row0, &three), 0);
+    ASSERT_EQ(KXoptimize(m, 2, &status), 0);
+    double obj = 0;
+    KXgetInfo(m, KX_DINFO_POBJ, &obj);
+    EXPECT_NEAR(obj, -2.4, 1e-9);
+    EXPECT_NEAR(m->sol->x[0], 1.8, 1e-9);
+    EXPECT_NEAR(m->sol->x[1], 0.6, 1e-9);
+    for (int level = 0; level <= 1; ++level) {
+        SCOPED_TRACE(level);
+        int n = 0;
+        ASSERT_EQ(KXgetObjPoolNumSol(m, level, &n), 0);
+        ASSERT_GE(n, 1);
+        ASSERT_EQ(KXloadSolutionAt(m, level, 0), 0);
+        EXPECT_NEAR(m->sol->x[0], 1.8, 1e-5);
+        EXPECT_NEAR(m->sol->x[1], 0.6, 1e-5);
+    }
+    EXPECT_EQ(m->n_cons, 2);
+
+    // x + 2y <= -1 has no solution: the pass needs an optimal start (2009),
+    // still reports every level and lists none of the earlier solutions
+    const double minus_one = -1;
+    ASSERT_EQ(KXmodifyRHS(m, 1, &row0, &minus_one), 0);
+    lines.clear();
+    EXPECT_EQ(KXoptimize(m, 2, &status), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_TRUE(logged("\nObjRank:-1  #Solutions: 0, Objval:             N/A, Status:N/A"));
+    EXPECT_TRUE(logged("\nObjRank: 1  #Solutions: 0, Objval:             N/A, Status:N/A"));
+    EXPECT_EQ(m->obj_coef[0], -1.0);
+    EXPECT_EQ(m->obj_coef[1], -1.0);
+    EXPECT_EQ(m->n_cons, 2);
 }
 
 } // namespace
