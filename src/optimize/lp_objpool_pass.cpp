@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "env/memory.h"
 #include "env/run_control.h"
 #include "env/timer.h"
 #include "model/model.h"
@@ -89,7 +89,8 @@ int kxi_objpool_pass(KXmodel model)
     const int sense = model->obj_sense;
     double constant = 0.0;
     bool constant_out = false;
-    std::vector<double> own;
+    double *own = nullptr;
+    int *idx = nullptr;
     bool own_kept = false;
     int result = 0;
     double used = iters_of(model->sol);
@@ -108,7 +109,12 @@ int kxi_objpool_pass(KXmodel model)
     KXI_DispSolStatsLP(model);
 
     for (int j = 0; j < n; ++j) rec->cut_cols[n + j] = j;
-    own.assign(model->obj_coef, model->obj_coef + n);
+    if (n > 0 && (DoubleMalloc(&own, static_cast<uint64_t>(n), __FILE__, __LINE__) ||
+                  IntMalloc(&idx, static_cast<uint64_t>(n), __FILE__, __LINE__))) {
+        result = KXERR_OUT_OF_MEMORY;
+        goto end;
+    }
+    if (n > 0) std::memcpy(own, model->obj_coef, sizeof(double) * static_cast<size_t>(n));
     own_kept = true;
     std::qsort(rec->entries, static_cast<size_t>(rec->n_objs), sizeof(ObjPoolEntry), fn_compare_objrank);
     {
@@ -231,11 +237,12 @@ end:
     if (constant_out) KXmodifyObjConstant(model, constant);
     model->obj_sense = sense;
     if (own_kept) {
-        std::vector<int> idx(static_cast<size_t>(n));
         for (int j = 0; j < n; ++j) idx[j] = j;
-        const int rc = n > 0 ? KXmodifyObjective(model, n, idx.data(), own.data()) : 0;
+        const int rc = n > 0 ? KXmodifyObjective(model, n, idx, own) : 0;
         if (result == 0) result = rc;
     }
+    KXI_Free(&own);
+    KXI_Free(&idx);
     for (int i = 0; i < rec->n_objs; ++i)
         if (rec->entries[i].rank == -1) load_level(model, &rec->entries[i]);
     model->cut_pool = kept_pool;
