@@ -47,7 +47,9 @@ void price(glp *g)
     } else if (kxi_primal_partial(g)) {
         pchuzc(g);
     } else if (g->stpedg == 2 && g->pnorm) {
-        pdscanfull(g);
+        /* the pricer list kept by the reduced-cost update, else a full scan */
+        if (g->ncandid > 0) pdscancandy(g);
+        if (g->ncandid <= 0 || g->bestcandid < 0) pdscanfull(g);
         g->pivj = g->bestcandid;
         g->rdc = g->pivj >= 0 ? g->dj[g->pivj] : 0.0;
     } else {

@@ -419,6 +419,7 @@ int ppivot(glp *g)
         }
     }
     g->mrat = t;
+    g->alpharow.nnz = 0;
     if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
     if (g->ppartial == 3 && kxi_primal_partial(g) && a != 0.0) {
         /* method 3 files the leaving variable by the size of its new
@@ -479,6 +480,12 @@ int ppivot(glp *g)
         in->val[0] = dq;
         g->ystate = 1;
         if (pupdual(g) != 0) g->ystate = 0;
+        /* under reference weights the reduced costs follow through the
+         * pivot row instead of a full recomputation */
+        else if (g->stpedg == 2) {
+            if (g->pnorm && g->alpharow.nnz > 0) pdupdrdc(g, dq);
+            else g->ystate = 0;
+        }
     }
     return 0;
 }

@@ -254,7 +254,10 @@ int psimplex(glp *g)
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
             else if (g->ystate == 2) g->ystate = 0; /* the pending change holds for the true costs only */
             const bool partial = kxi_primal_partial(g) != 0;
-            if ((!partial || g->fiter == 0) && pcalcrdc(g) != 0) {
+            /* under reference weights the exchange has already updated the
+             * reduced costs through the pivot row */
+            const bool rdc_current = g->stpedg == 2 && g->fiter > 0 && g->ystate == 2 && g->pnorm;
+            if ((!partial || g->fiter == 0) && !rdc_current && pcalcrdc(g) != 0) {
                 code = hand_over(g, __LINE__);
                 break;
             }
