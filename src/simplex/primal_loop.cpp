@@ -251,8 +251,10 @@ int psimplex(glp *g)
                     break;
                 }
             }
+            const bool was_feasible = g->npinf == 0;
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
-            else if (g->ystate == 2) g->ystate = 0; /* the pending change holds for the true costs only */
+            else if (g->ystate == 2 && (was_feasible || g->stpedg == 2))
+                g->ystate = 0; /* the pending change holds for the true costs only */
             const bool partial = kxi_primal_partial(g) != 0;
             /* under reference weights the exchange has already updated the
              * reduced costs through the pivot row */
