@@ -174,6 +174,10 @@ void pdscancandy(glp *glp);
  * update (dq the entering reduced cost before it); keeps the pricer list and
  * sets bestcandid. */
 void pdupdrdc(glp *glp, double dq);
+/* After a refactorisation, with the pricing rule left to the solver:
+ * switches between partial and reference-weight pricing by the fill of the
+ * factors and the share of degenerate steps. */
+void pckstp(glp *glp);
 /* Books K reduced-cost updates; resets the weights (returns 1) once they
  * pile up past 40m + 10n. */
 int kxi_primal_count_rdc_update(glp *glp, int K);

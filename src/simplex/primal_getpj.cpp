@@ -330,4 +330,33 @@ int pgetpj(glp *g)
     return 0;
 }
 
+
+void pckstp(glp *g)
+{
+    /* only right after a refactorisation that was not a check request */
+    if (g->wfact == WFACT_NO || (g->wfact >= WFACT_CHKOPT && g->wfact <= WFACT_CHKUNB)) return;
+    if (g->nsuper != 0 || g->niter == 0.0 || g->niter == g->niter_mark) return;
+    const double m = g->m;
+    const double f = static_cast<double>(KXI_lu_num_lnonz(g)) + KXI_lu_num_unonz(g);
+    const double h = f - 1.5 * m;
+    const double nz = g->nzmax > 0 ? g->nzmax : 1;
+    const double gr = h * h / (nz * (m > 0 ? m : 1.0)) +
+                      static_cast<double>(g->ndegit - g->ndegit_mark) / (g->niter - g->niter_mark);
+    const bool many = g->niter > m + g->n;
+    if (g->stpedg == 0 && !g->dynobj) {
+        if (gr > 1.2 || many) {
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : switch to devex", pc(g), g->nfact, g->niter);
+            g->stpedg = 2;
+            if (g->pnorm) kxi_reset_norms(g, 0);
+            else if (kxi_primal_norms_init(g) != 0) g->stpedg = 0;
+        }
+    } else if (g->dphase_aux == 1 && g->npinf == 0) {
+        g->dphase_aux = 2;
+        if (gr < 1.0 && !many) {
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : switch to partial", pc(g), g->nfact, g->niter);
+            g->stpedg = 0;
+        }
+    }
+}
+
 } // extern "C"

@@ -244,6 +244,7 @@ int psimplex(glp *g)
                     else do_switch(g, __LINE__);
                     break;
                 }
+                if (g->pprice == -1) pckstp(g);
                 g->wfact = WFACT_NO;
                 g->fiter = 0;
                 if (pdrhs(g) != 0) {

@@ -150,3 +150,47 @@ TEST_F(PrimalDevex, ReducedCostsFollowThePivotRowAndWeightsResetWhenUpdatesPileU
     EXPECT_GE(updates, 21);
     EXPECT_EQ(g->nrdcupdcall - calls0, updates);
 }
+
+TEST_F(PrimalDevex, PricingRuleLeftToTheSolverSwitchesAfterARefactorisation)
+{
+    /* long runs switch partial pricing to reference weights; the first
+     * refactorisation after feasibility with thin factors and few
+     * degenerate steps switches back, once; check requests never switch */
+    int err = 0;
+    set_int(KX_IPARAM_SPLEX_PPRICING, -1);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/sc105.mps.gz";
+    ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0);
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(g->pprice, -1);
+    g->stpedg = 0;
+    g->wfact = WFACT_REFACT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    const int N = g->n + g->m;
+    g->niter_mark = 0;
+    g->ndegit = g->ndegit_mark = 0;
+    g->niter = 5;
+    pckstp(g); /* short run, thin factors: stays partial */
+    EXPECT_EQ(g->stpedg, 0);
+    g->niter = g->m + g->n + 1.0;
+    g->wfact = WFACT_CHKOPT;
+    pckstp(g);
+    EXPECT_EQ(g->stpedg, 0);
+    g->wfact = WFACT_REFACT;
+    pckstp(g);
+    ASSERT_EQ(g->stpedg, 2);
+    for (int j = 0; j < N; ++j) ASSERT_EQ(g->pnorm[j], g->cbas[j] >= 0 ? 0.0 : 1.0) << j;
+    /* back to partial at the first call after feasibility only */
+    g->niter = 5;
+    g->npinf = 0;
+    g->dphase_aux = 1;
+    pckstp(g);
+    EXPECT_EQ(g->stpedg, 0);
+    EXPECT_EQ(g->dphase_aux, 2);
+    g->stpedg = 2;
+    g->niter = 6;
+    pckstp(g);
+    EXPECT_EQ(g->stpedg, 2);
+    g->wfact = WFACT_NO;
+}
