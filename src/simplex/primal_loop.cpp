@@ -349,6 +349,19 @@ int psimplex(glp *g)
                 }
                 break;
             }
+            const int u = ppivot(g);
+            fact_no_pivot = 0;
+            if (u == 2) {
+                code = 2;
+                break;
+            }
+            if (u == 3) {
+                code = hand_over(g, __LINE__);
+                break;
+            }
+            if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
+            if (post != WFACT_NO && g->wfact == WFACT_NO) set_wfact(g, post, __LINE__);
+            /* limits and run control, once the iteration's pivot is made */
             if (g->ilim >= 0 && g->niter + g->niter0 >= g->ilim) {
                 set_xstat(g, XSTAT_ITERLIM, __LINE__);
                 break;
@@ -362,18 +375,6 @@ int psimplex(glp *g)
                 code = 9;
                 break;
             }
-            const int u = ppivot(g);
-            fact_no_pivot = 0;
-            if (u == 2) {
-                code = 2;
-                break;
-            }
-            if (u == 3) {
-                code = hand_over(g, __LINE__);
-                break;
-            }
-            if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
-            if (post != WFACT_NO && g->wfact == WFACT_NO) set_wfact(g, post, __LINE__);
         }
         kxi_psanity(g);
         /* end of pass: clean up, and restart when the clean-up may have

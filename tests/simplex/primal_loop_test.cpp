@@ -121,13 +121,13 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
     }
 }
 
-TEST_F(PrimalRun, IterationLimitZeroStopsBeforeAnyPivot)
+TEST_F(PrimalRun, IterationLimitZeroStopsAfterTheFirstPivot)
 {
     read("afiro");
     g->ilim = 0;
     ASSERT_EQ(psimplex(g), 0);
     EXPECT_EQ(g->xstat, XSTAT_ITERLIM);
-    EXPECT_EQ(g->niter, 0.0);
+    EXPECT_EQ(g->niter, 1.0);
 }
 
 struct NetlibCase {
