@@ -170,6 +170,17 @@ int kxi_primal_update_norms(glp *glp, int r, int q, int vleave, double pivcoe, d
  * candidate (bestcandid, -1 without one). */
 void pdscanfull(glp *glp);
 void pdscancandy(glp *glp);
+/* Reduced costs after an exchange through the pivot row kept by the weight
+ * update (dq the entering reduced cost before it); keeps the pricer list and
+ * sets bestcandid. */
+void pdupdrdc(glp *glp, double dq);
+/* After a refactorisation, with the pricing rule left to the solver:
+ * switches between partial and reference-weight pricing by the fill of the
+ * factors and the share of degenerate steps. */
+void pckstp(glp *glp);
+/* Books K reduced-cost updates; resets the weights (returns 1) once they
+ * pile up past 40m + 10n. */
+int kxi_primal_count_rdc_update(glp *glp, int K);
 
 /* ---- phase-1 mode and pool check (primal_phase1.cpp) ---- */
 /* Feasibility problem first (structural costs 0, bigM 1), then the real

@@ -111,12 +111,26 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
         in->nnz = 0;
         out->nnz = 0;
     }
-    int updated = 0;
+    /* the pivot row is kept for the reduced-cost update: its listed
+     * entries, the entering column, and the leaving variable with 1 */
+    sparsv &arow = g->alpharow;
+    arow.nnz = 0;
+    arow.flags = 0;
+    g->rowpivcoe = row[q];
     for (int j = 0; j < N; ++j) {
         const double a = row[j];
         row[j] = 0.0;
-        if (j == q || g->cbas[j] >= 0 || std::fabs(a) <= g->aij_zerotol) continue;
-        ++updated;
+        if (j != q && (g->cbas[j] >= 0 || std::fabs(a) <= g->aij_zerotol)) continue;
+        arow.ind[arow.nnz] = j;
+        arow.val[arow.nnz++] = a;
+    }
+    arow.ind[arow.nnz] = vleave;
+    arow.val[arow.nnz++] = 1.0;
+    g->alpharow.nsparse += 1;
+    for (int k = 0; k < arow.nnz - 1; ++k) {
+        const int j = arow.ind[k];
+        const double a = arow.val[k];
+        if (j == q) continue;
         const double a2 = a * a;
         if (g->pprice == 1 && tau) {
             double v = 0.0;
@@ -137,16 +151,6 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
     if (g->pprice == 1 || g->pprice == 3) g->pnorm[vleave] = gp;
     else g->pnorm[vleave] = std::fmax(g->pnorm[vleave], gp + 1.0);
     g->pnorm[q] = g->pprice == 3 ? 1.0 + g->col[q].len : 1.0;
-    /* the weights reset once the updates pile up */
-    g->nrdcupd += 40 + updated;
-    if (g->nrdcupd > 40 * m + 10 * g->n) {
-        KXlogmod(g->model, g->prtfg & 0x400,
-                 "\n%c%6d %8.0f : too many rdc[] updates. steepest-edge scalers will reset, pricer-list has %d cands",
-                 kxi_trc_char(g), g->nfact, g->niter, g->ncandid);
-        kxi_reset_norms(g, 0);
-        g->nrdcdiff += 1;
-        g->nrdcupd = 0;
-    }
     return 0;
 }
 
@@ -230,6 +234,92 @@ void pdscanfull(glp *g)
     g->scanfull = 1;
     g->ndinf = cnt;
     pdscancandy(g);
+}
+
+int kxi_primal_count_rdc_update(glp *g, int K)
+{
+    g->nrdcupd += 40 + K;
+    g->sumprow += K;
+    g->avgprow = (g->avgprow * g->fiter + K) / (g->fiter + 1.0);
+    g->nrdcupdcall += 1;
+    if (g->nrdcupd <= 40.0 * g->m + 10.0 * g->n) return 0;
+    KXlogmod(g->model, g->prtfg & 0x400,
+             "\n%c%6d %8.0f : too many rdc[] updates. steepest-edge scalers will reset, pricer-list has %d cands",
+             kxi_trc_char(g), g->nfact, g->niter, g->ncandid);
+    kxi_reset_norms(g, 0);
+    g->nrdcdiff += 1;
+    g->nrdcupd = 0;
+    return 1;
+}
+
+void pdupdrdc(glp *g, double dq)
+{
+    const int q = g->pivj;
+    const sparsv &row = g->alpharow;
+    const double T = kxi_primal_dual_tol(g);
+    const double theta = g->rowpivcoe != 0.0 ? dq / g->rowpivcoe : 0.0;
+    int *fresh = g->iwork2;
+    int nfresh = 0;
+    for (int k = 0; k < row.nnz; ++k) {
+        const int j = row.ind[k];
+        if (flagged(g, j)) continue;
+        if (j == q) {
+            g->dj[j] = 0.0;
+            continue;
+        }
+        g->dj[j] -= theta * row.val[k];
+        if (std::fabs(row.val[k]) <= g->aij_zerotol) continue;
+        /* candidate test against the current class */
+        const int s = g->cbas[j];
+        const double d = g->dj[j];
+        if (s == CBAS_FREE) {
+            if (std::fabs(d) > T) fresh[nfresh++] = j;
+            continue;
+        }
+        if (!dual_infeasible(s, d, T)) continue;
+        const double w = g->pnorm[j] > 0.0 ? g->pnorm[j] : 1.0;
+        const double M = d * d / w;
+        if (M <= g->candthr[g->candbuck]) continue;
+        if (M > g->candthr[g->candbuck + 1] && g->candbuck < 58) {
+            int c = g->candbuck + 1;
+            while (c < 58 && !(g->candthr[c] < M && M <= g->candthr[c + 1])) ++c;
+            g->candbuck = c;
+            g->ncandid = 0;
+            nfresh = 0;
+        }
+        fresh[nfresh++] = j;
+    }
+    if (kxi_primal_count_rdc_update(g, row.nnz)) {
+        pdscanfull(g);
+        return;
+    }
+    /* merge: the old entries still candidates and not listed again, then
+     * the new ones */
+    int *mark = g->iscratch;
+    for (int k = 0; k < nfresh; ++k) mark[fresh[k]] = 1;
+    int *list = g->bucknext;
+    int cnt = 0;
+    for (int k = 0; k < g->ncandid; ++k) {
+        const int j = list[k];
+        if (mark[j] || flagged(g, j) || j == q) continue;
+        const int s = g->cbas[j];
+        const double d = g->dj[j];
+        bool keep;
+        if (s == CBAS_FREE) {
+            keep = std::fabs(d) > T;
+        } else {
+            const double w = g->pnorm[j] > 0.0 ? g->pnorm[j] : 1.0;
+            keep = dual_infeasible(s, d, T) && d * d / w > g->candthr[g->candbuck];
+        }
+        if (keep) list[cnt++] = j;
+    }
+    for (int k = 0; k < nfresh; ++k) {
+        list[cnt++] = fresh[k];
+        mark[fresh[k]] = 0;
+    }
+    g->ncandid = cnt;
+    if (cnt == 0) pdscanfull(g);
+    else pdscancandy(g);
 }
 
 } // extern "C"

@@ -167,6 +167,7 @@ int pcalcrdc(glp *g)
         }
     }
     g->ndinf = nd;
+    g->ncandid = g->stpedg == 2 ? 0 : g->ncandid; /* the pricer list no longer matches */
     g->dinfsum = dsum;
     g->dinfmax = dmax;
     if (kxi_primal_partial(g)) {

@@ -47,7 +47,9 @@ void price(glp *g)
     } else if (kxi_primal_partial(g)) {
         pchuzc(g);
     } else if (g->stpedg == 2 && g->pnorm) {
-        pdscanfull(g);
+        /* the pricer list kept by the reduced-cost update, else a full scan */
+        if (g->ncandid > 0) pdscancandy(g);
+        if (g->ncandid <= 0 || g->bestcandid < 0) pdscanfull(g);
         g->pivj = g->bestcandid;
         g->rdc = g->pivj >= 0 ? g->dj[g->pivj] : 0.0;
     } else {
@@ -326,6 +328,35 @@ int pgetpj(glp *g)
         else if (g->pflags & 0x2) set_wfact(g, WFACT_CYCLING, __LINE__);
     }
     return 0;
+}
+
+
+void pckstp(glp *g)
+{
+    /* only right after a refactorisation that was not a check request */
+    if (g->wfact == WFACT_NO || (g->wfact >= WFACT_CHKOPT && g->wfact <= WFACT_CHKUNB)) return;
+    if (g->nsuper != 0 || g->niter == 0.0 || g->niter == g->niter_mark) return;
+    const double m = g->m;
+    const double f = static_cast<double>(KXI_lu_num_lnonz(g)) + KXI_lu_num_unonz(g);
+    const double h = f - 1.5 * m;
+    const double nz = g->nzmax > 0 ? g->nzmax : 1;
+    const double gr = h * h / (nz * (m > 0 ? m : 1.0)) +
+                      static_cast<double>(g->ndegit - g->ndegit_mark) / (g->niter - g->niter_mark);
+    const bool many = g->niter > m + g->n;
+    if (g->stpedg == 0 && !g->dynobj) {
+        if (gr > 1.2 || many) {
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : switch to devex", pc(g), g->nfact, g->niter);
+            g->stpedg = 2;
+            if (g->pnorm) kxi_reset_norms(g, 0);
+            else if (kxi_primal_norms_init(g) != 0) g->stpedg = 0;
+        }
+    } else if (g->dphase_aux == 1 && g->npinf == 0) {
+        g->dphase_aux = 2;
+        if (gr < 1.0 && !many) {
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : switch to partial", pc(g), g->nfact, g->niter);
+            g->stpedg = 0;
+        }
+    }
 }
 
 } // extern "C"

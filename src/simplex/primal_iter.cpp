@@ -59,6 +59,14 @@ int pdrhs(glp *g)
     return r;
 }
 
+/* The bigM part of the composite cost of variable v at value x. */
+static double bigm_offset(const glp *g, int v, double x)
+{
+    if (g->clb[v] > -g->infinity && x < g->clb[v] - g->reps) return -g->bigM;
+    if (x > g->cub[v] + g->reps) return g->bigM;
+    return 0.0;
+}
+
 int pcalcstat_pinf(glp *g)
 {
     int cnt = 0;
@@ -419,6 +427,7 @@ int ppivot(glp *g)
         }
     }
     g->mrat = t;
+    g->alpharow.nnz = 0;
     if (g->stpedg == 2) kxi_primal_update_norms(g, r, q, p, dir * a, dir);
     if (g->ppartial == 3 && kxi_primal_partial(g) && a != 0.0) {
         /* method 3 files the leaving variable by the size of its new
@@ -439,6 +448,15 @@ int ppivot(glp *g)
         else g->bucknext[g->bucktail[b]] = p;
         g->bucktail[b] = p;
     }
+    /* phase 1: the bigM part of each basic cost the step may change, by
+     * position (the pivot position's is the leaving variable's) */
+    const bool track = g->ystate == 1 && g->npinf > 0;
+    double *off = g->dwork;
+    if (track)
+        for (int k = 0; k < len; ++k) {
+            const int i = dense ? k : col->ind[k];
+            off[i] = bigm_offset(g, g->rbas[i], g->xbas[i]);
+        }
     const double xq = (super ? vsuper : kxi_nonbasic_value(g, q)) + dir * t;
     if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
         ++g->ndegit;
@@ -469,7 +487,29 @@ int ppivot(glp *g)
     if (u == 2) return 2;
     if (u == 3) return 3;
     if (u == 1 || u == 4) return 1;
-    if (ys == 1 && g->npinf == 0 && g->wfact == WFACT_NO && !g->dynobj) {
+    if (track) {
+        if (g->wfact == WFACT_NO && !g->dynobj && !g->stpedg) {
+            /* the duals follow the changed basic costs: the entering
+             * reduced cost at the pivot position, the change of the bigM
+             * part elsewhere */
+            sparsv *in = &g->bvec;
+            in->flags = 0;
+            in->nnz = 0;
+            in->ind[in->nnz] = r;
+            in->val[in->nnz++] = dq + bigm_offset(g, q, g->xbas[r]);
+            for (int k = 0; k < len; ++k) {
+                const int i = dense ? k : col->ind[k];
+                if (i == r) continue;
+                const double dv = bigm_offset(g, g->rbas[i], g->xbas[i]) - off[i];
+                if (dv == 0.0) continue;
+                in->ind[in->nnz] = i;
+                in->val[in->nnz++] = dv;
+            }
+            g->ystate = 1;
+            if (pupdual(g) != 0) g->ystate = 0;
+        }
+        for (int k = 0; k < len; ++k) off[dense ? k : col->ind[k]] = 0.0;
+    } else if (ys == 1 && g->npinf == 0 && g->wfact == WFACT_NO && !g->dynobj) {
         /* current duals of the old basis: only the cost at the pivot
          * position changed against them, by the entering reduced cost */
         sparsv *in = &g->bvec;
@@ -479,6 +519,12 @@ int ppivot(glp *g)
         in->val[0] = dq;
         g->ystate = 1;
         if (pupdual(g) != 0) g->ystate = 0;
+        /* under reference weights the reduced costs follow through the
+         * pivot row instead of a full recomputation */
+        else if (g->stpedg == 2) {
+            if (g->pnorm && g->alpharow.nnz > 0) pdupdrdc(g, dq);
+            else g->ystate = 0;
+        }
     }
     return 0;
 }

@@ -244,6 +244,7 @@ int psimplex(glp *g)
                     else do_switch(g, __LINE__);
                     break;
                 }
+                if (g->pprice == -1) pckstp(g);
                 g->wfact = WFACT_NO;
                 g->fiter = 0;
                 if (pdrhs(g) != 0) {
@@ -251,10 +252,15 @@ int psimplex(glp *g)
                     break;
                 }
             }
+            const bool was_feasible = g->npinf == 0;
             if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
-            else if (g->ystate == 2) g->ystate = 0; /* the pending change holds for the true costs only */
+            else if (g->ystate == 2 && (was_feasible || g->stpedg == 2))
+                g->ystate = 0; /* the pending change holds for the true costs only */
             const bool partial = kxi_primal_partial(g) != 0;
-            if ((!partial || g->fiter == 0) && pcalcrdc(g) != 0) {
+            /* under reference weights the exchange has already updated the
+             * reduced costs through the pivot row */
+            const bool rdc_current = g->stpedg == 2 && g->fiter > 0 && g->ystate == 2 && g->pnorm;
+            if ((!partial || g->fiter == 0) && !rdc_current && pcalcrdc(g) != 0) {
                 code = hand_over(g, __LINE__);
                 break;
             }
@@ -343,6 +349,19 @@ int psimplex(glp *g)
                 }
                 break;
             }
+            const int u = ppivot(g);
+            fact_no_pivot = 0;
+            if (u == 2) {
+                code = 2;
+                break;
+            }
+            if (u == 3) {
+                code = hand_over(g, __LINE__);
+                break;
+            }
+            if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
+            if (post != WFACT_NO && g->wfact == WFACT_NO) set_wfact(g, post, __LINE__);
+            /* limits and run control, once the iteration's pivot is made */
             if (g->ilim >= 0 && g->niter + g->niter0 >= g->ilim) {
                 set_xstat(g, XSTAT_ITERLIM, __LINE__);
                 break;
@@ -356,18 +375,6 @@ int psimplex(glp *g)
                 code = 9;
                 break;
             }
-            const int u = ppivot(g);
-            fact_no_pivot = 0;
-            if (u == 2) {
-                code = 2;
-                break;
-            }
-            if (u == 3) {
-                code = hand_over(g, __LINE__);
-                break;
-            }
-            if (u == 1 && g->wfact == WFACT_NO) set_wfact(g, WFACT_REFACT, __LINE__);
-            if (post != WFACT_NO && g->wfact == WFACT_NO) set_wfact(g, post, __LINE__);
         }
         kxi_psanity(g);
         /* end of pass: clean up, and restart when the clean-up may have

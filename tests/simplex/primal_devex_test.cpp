@@ -3,7 +3,9 @@
  * candidates. */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "lu/basis_recovery.h"
 #include "simplex/primal.h"
@@ -98,4 +100,97 @@ TEST_F(PrimalDevex, FreeCandidateAgainstBoundCandidate)
     g->ncandid = 0;
     pdscancandy(g);
     EXPECT_EQ(g->bestcandid, -1);
+}
+
+TEST_F(PrimalDevex, ReducedCostsFollowThePivotRowAndWeightsResetWhenUpdatesPileUp)
+{
+    /* after each phase-2 exchange the reduced costs updated through the
+     * pivot row equal a fresh recomputation, and the kept list holds the
+     * best candidate; once the update work passes 40m + 10n the weights
+     * reset and the list is rebuilt by a full scan */
+    start(2);
+    ASSERT_EQ(g->npinf, 0);
+    const int N = g->n + g->m;
+    const double calls0 = g->nrdcupdcall;
+    int updates = 0;
+    for (int it = 0; it < 30 && g->npinf == 0; ++it) {
+        if (it == 20) {
+            g->nrdcupd = 40.0 * g->m + 10.0 * g->n - 1.0;
+            g->nrdcdiff = 0;
+        }
+        if (g->ncandid <= 0) pdscanfull(g);
+        const int q = g->bestcandid;
+        if (q < 0) break;
+        g->pivj = q;
+        g->rdc = g->dj[q];
+        ASSERT_EQ(pgetcol(g, q), 0);
+        if (pchuzr2(g) < 0) break;
+        ASSERT_EQ(ppivot(g), 0);
+        if (g->ystate != 2 || pcalcstat_pinf(g) != 0) break;
+        ++updates;
+        std::vector<double> upd(g->dj, g->dj + N);
+        if (it == 20) {
+            EXPECT_EQ(g->nrdcdiff, 1);
+            EXPECT_EQ(g->nrdcupd, 0);
+            EXPECT_EQ(g->scanfull, 1);
+            for (int j = 0; j < N; ++j)
+                if (g->cbas[j] < 0) EXPECT_EQ(g->pnorm[j], 1.0) << j;
+        }
+        /* the kept list's choice is the best merit among all candidates */
+        const int best = g->bestcandid;
+        ASSERT_EQ(pcalcrdc(g), 0);
+        for (int j = 0; j < N; ++j) ASSERT_NEAR(upd[j], g->dj[j], 1e-9 * (1.0 + std::fabs(g->dj[j]))) << it << " " << j;
+        pdscanfull(g);
+        if (best >= 0 && g->bestcandid >= 0) {
+            const double a = g->dj[best] * g->dj[best] / g->pnorm[best];
+            const double b = g->dj[g->bestcandid] * g->dj[g->bestcandid] / g->pnorm[g->bestcandid];
+            EXPECT_NEAR(a, b, 1e-9 * b) << it;
+        }
+    }
+    EXPECT_GE(updates, 21);
+    EXPECT_EQ(g->nrdcupdcall - calls0, updates);
+}
+
+TEST_F(PrimalDevex, PricingRuleLeftToTheSolverSwitchesAfterARefactorisation)
+{
+    /* long runs switch partial pricing to reference weights; the first
+     * refactorisation after feasibility with thin factors and few
+     * degenerate steps switches back, once; check requests never switch */
+    int err = 0;
+    set_int(KX_IPARAM_SPLEX_PPRICING, -1);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/sc105.mps.gz";
+    ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0);
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    ASSERT_EQ(g->pprice, -1);
+    g->stpedg = 0;
+    g->wfact = WFACT_REFACT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    const int N = g->n + g->m;
+    g->niter_mark = 0;
+    g->ndegit = g->ndegit_mark = 0;
+    g->niter = 5;
+    pckstp(g); /* short run, thin factors: stays partial */
+    EXPECT_EQ(g->stpedg, 0);
+    g->niter = g->m + g->n + 1.0;
+    g->wfact = WFACT_CHKOPT;
+    pckstp(g);
+    EXPECT_EQ(g->stpedg, 0);
+    g->wfact = WFACT_REFACT;
+    pckstp(g);
+    ASSERT_EQ(g->stpedg, 2);
+    for (int j = 0; j < N; ++j) ASSERT_EQ(g->pnorm[j], g->cbas[j] >= 0 ? 0.0 : 1.0) << j;
+    /* back to partial at the first call after feasibility only */
+    g->niter = 5;
+    g->npinf = 0;
+    g->dphase_aux = 1;
+    pckstp(g);
+    EXPECT_EQ(g->stpedg, 0);
+    EXPECT_EQ(g->dphase_aux, 2);
+    g->stpedg = 2;
+    g->niter = 6;
+    pckstp(g);
+    EXPECT_EQ(g->stpedg, 2);
+    g->wfact = WFACT_NO;
 }
