@@ -144,6 +144,21 @@ int dual_ratio_long_phase3(glp *g, double delta)
 
 namespace {
 
+/* Record e of the row oriented by sgn enters, with the exact step that
+ * brings its reduced cost to zero. */
+void enter_exact(glp *g, const kxi_brk &e, double sgn)
+{
+    g->pivj = e.j;
+    g->rowpivcoe = sgn * e.a;
+    double t = g->dj[e.j] / e.a;
+    g->zerostep = 0;
+    if (!(t > 0.0)) {
+        t = 0.0;
+        g->zerostep = 1;
+    }
+    g->mrat = t;
+}
+
 /* Phase-2 key of entry a (oriented) of nonbasic j, or false when j is no
  * candidate.  A dual infeasible reduced cost gets key 0 and so comes first. */
 bool phase2_key(const glp *g, int j, double a, double eps, double h, double *key)
@@ -242,17 +257,7 @@ int dual_ratios_long_phase2(glp *g, double delta)
         const int j = hp[k].j;
         if (g->cub[j] - g->clb[j] > 0.0 && g->cbas[j] != CBAS_FIXED) flips[g->nflip++] = j;
     }
-    const kxi_brk e = hp[enter];
-    g->pivj = e.j;
-    g->rowpivcoe = sgn * e.a;
-    /* the exact step that brings the entering reduced cost to zero */
-    double t = g->dj[e.j] / e.a;
-    g->zerostep = 0;
-    if (!(t > 0.0)) {
-        t = 0.0;
-        g->zerostep = 1;
-    }
-    g->mrat = t;
+    enter_exact(g, hp[enter], sgn);
     return 0;
 }
 
@@ -497,17 +502,7 @@ int kxi_dual_ratio_phase1(glp *g)
     /* a tiny pivot gives way to a larger one popped before it */
     for (int k = enter + 1; k < queued && std::fabs(hp[enter].a) <= 0.1 * g->piv_bigtol; ++k)
         if (std::fabs(hp[k].a) > std::fabs(hp[enter].a)) enter = k;
-    const kxi_brk e = hp[enter];
-    g->pivj = e.j;
-    g->rowpivcoe = sgn * e.a;
-    /* the exact step that brings the entering reduced cost to zero */
-    double t = g->dj[e.j] / e.a;
-    g->zerostep = 0;
-    if (!(t > 0.0)) {
-        t = 0.0;
-        g->zerostep = 1;
-    }
-    g->mrat = t;
+    enter_exact(g, hp[enter], sgn);
     return 0;
 }
 
