@@ -207,7 +207,10 @@ void candidates(glp *g, bool reset)
     bool to_sparse = false;
     if (g->dpickrow == 0 && g->pcolalv > limit) {
         g->dpickrow = 1;
-        if (g->prtfg > 0)
+        if (g->prtfg > 0 && g->dphase == 3)
+            KXlogmod(g->model, g->prtfg, "\nSwitch to DENSE selection of row psize_=%u",
+                     static_cast<unsigned>(KXI_lu_eta_size(g)));
+        else if (g->prtfg > 0)
             KXlogmod(g->model, g->prtfg, "\nSwitch to DENSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
     } else if (g->dpickrow != 0 && g->pcolalv <= limit) {
         g->dpickrow = 0;
@@ -948,6 +951,8 @@ restart:
         int touched = 0;
         for (int k = 0; k < nflip; ++k) {
             const int j = flips[k];
+            /* only a variable at one of two finite bounds moves */
+            if (g->cbas[j] != CBAS_LOWER && g->cbas[j] != CBAS_UPPER) continue;
             const double old = kxi_nonbasic_value(g, j);
             g->cbas[j] = g->cbas[j] == CBAS_LOWER ? CBAS_UPPER : CBAS_LOWER;
             const double dx = kxi_nonbasic_value(g, j) - old;
@@ -1287,6 +1292,15 @@ int dsimplex(glp *g)
                          "\nWARNING: overridden infeasibility signal (proven to be primal feasible), set xstat:%d", 7);
             raise_markowitz_final(g);
             if (g->cond1est_B > 1e8) raise_reps(g);
+        }
+    }
+    if (code == 0 && (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF) && g->perturb) {
+        /* no verdict on shifted costs: the primal takes over */
+        if (g->xstat == XSTAT_INF && g->dpswitch >= 51) {
+            code = 3;
+        } else {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = kxi_true_objective(g);

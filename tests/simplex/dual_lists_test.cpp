@@ -123,6 +123,14 @@ TEST_F(DualLists, DenseSwitchAndRebuildOrMerge)
     EXPECT_EQ(g->rhsf[i], '0');
     ASSERT_GE(g->ncinf, 1);
     EXPECT_EQ(g->clist[0], i);
+    /* the single-phase method names the factor's update count instead */
+    g->dphase = 3;
+    refresh(WFACT_REFACT, 2.0 * limit);
+    EXPECT_EQ(g->dpickrow, 1);
+    EXPECT_TRUE(logged("\nSwitch to DENSE selection of row psize_=0"));
+    g->dphase = 2;
+    refresh(WFACT_REFACT, 0.5 * limit);
+    EXPECT_EQ(g->dpickrow, 0);
     /* a new start rebuilds as well */
     refresh(WFACT_INIT, 0.5 * limit);
     EXPECT_EQ(g->rhsf[i], '0');
