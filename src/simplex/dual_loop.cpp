@@ -231,7 +231,7 @@ void candidates(glp *g, bool reset)
     } else {
         merge_list(g);
     }
-    if (ph1 && g->ncinf == 0 && g->prtfg > 0)
+    if ((ph1 || (g->dphase == 2 && g->npinf > 0)) && g->ncinf == 0 && g->prtfg > 0)
         KXlogmod(g->model, g->prtfg, "\nWarning: pivot row candidate list is empty (%d)", g->dphase);
     rhspar_reset(g, 1);
 }

@@ -108,6 +108,10 @@ TEST_F(DualLists, DenseSwitchAndRebuildOrMerge)
     EXPECT_EQ(g->dpickrow, 0);
     EXPECT_EQ(g->rhsf[i], '3');
     EXPECT_FALSE(logged("Switch to DENSE"));
+    /* the only infeasible row is rejected: an empty list, reported */
+    EXPECT_EQ(g->ncinf, 0);
+    EXPECT_EQ(g->npinf, 1);
+    EXPECT_TRUE(logged("\nWarning: pivot row candidate list is empty (2)"));
     /* just above: dense selection with its line, rows only counted */
     refresh(WFACT_REFACT, limit * (1.0 + 1e-12) + 1e-12);
     EXPECT_EQ(g->dpickrow, 1);

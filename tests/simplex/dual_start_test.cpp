@@ -139,3 +139,39 @@ TEST_F(DualStart, GivenBasisWithTheWrongCountIsPurged)
     EXPECT_EQ(g->slackbas, 1);
     for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rbas[i], g->n + i);
 }
+
+TEST_F(DualStart, EqualityRowCrashTakesTheSingletonThatHelpsMost)
+{
+    /* row 0: a + b = 1 (two column singletons, costs 1 and -2), row 1:
+     * c <= 5; without scaling */
+    LpData d;
+    d.m = 2;
+    d.n = 3;
+    d.sense = 1;
+    d.c = {1.0, -2.0, 1.0};
+    d.b = {1.0, 5.0};
+    d.types = "EL";
+    d.lo = {0.0, 0.0, 0.0};
+    d.up = {1e30, 1e30, 1e30};
+    d.beg = {0, 1, 2, 3};
+    d.rows = {0, 0, 1};
+    d.val = {1.0, 1.0, 1.0};
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    load(d);
+    int err = 0;
+    g = build(&err);
+    ASSERT_NE(g, nullptr) << err;
+    ASSERT_EQ(dlpini(g, nullptr), 0);
+    /* a entering would leave b more infeasible (H = -1); b entering (w = -2)
+     * keeps a feasible (H = 0) */
+    EXPECT_EQ(g->cbas[1], 0);
+    EXPECT_EQ(g->rbas[0], 1);
+    EXPECT_EQ(g->cbas[g->n + 0], CBAS_FIXED);
+    EXPECT_EQ(g->cbas[0], CBAS_LOWER);
+    EXPECT_EQ(g->rbas[1], g->n + 1); /* an inequality row keeps its slack */
+    EXPECT_EQ(g->slackbas, 0);
+    EXPECT_EQ(g->dj[0], 3.0);
+    EXPECT_EQ(g->dj[1], 0.0);
+    EXPECT_EQ(g->dj[g->n + 0], 2.0); /* the slack included */
+    EXPECT_EQ(check_row(g), 0);
+}
