@@ -174,6 +174,10 @@ int getrow(glp *glp, int *fixedlist);
 int getcol(glp *glp);
 int dsimplex(glp *glp);
 int drecover(glp *glp, double *vec);
+/* Final resolution of a run that ended without an error code (untrusted
+ * infeasibility, shifted costs, objective, cut bounds of the single-phase
+ * method, hand-over end); returns 0, or 3 after too many hand-overs. */
+int kxi_dual_final(glp *glp);
 /* Clears the rejection marks of leaving rows. */
 void kxi_dual_unreject_rows(glp *glp);
 

@@ -530,6 +530,59 @@ void kxi_dual_set_refact_hook(kxi_dual_hook_fn fn, void *data)
     g_hook_data = data;
 }
 
+/* Final resolution of a run that ended without an error code: an
+ * infeasibility found on a doubtful basis is not trusted, no verdict stands
+ * on shifted costs, the objective of an optimum or cutoff, the cut bounds of
+ * the single-phase method left, and the hand-over end.  Returns the code. */
+int kxi_dual_final(glp *g)
+{
+    int code = 0;
+    if (g->xstat == XSTAT_INF) {
+        kxi_get_basis_cond1est(g);
+        if (g->cond1est_B > 1e15) {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
+            if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nWARNING: ignoring infeasibility signal, set xstat:%d", 7);
+            KXI_spx_set_biden(g, g->cbas, g->rbas);
+            raise_markowitz_final(g);
+            raise_reps(g);
+        } else if (g->spxflags & SPXF_PFEAS) {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
+            if (g->prtfg)
+                KXlogmod(g->model, g->prtfg,
+                         "\nWARNING: overridden infeasibility signal (proven to be primal feasible), set xstat:%d", 7);
+            raise_markowitz_final(g);
+            if (g->cond1est_B > 1e8) raise_reps(g);
+        }
+    }
+    if ((g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF) && g->perturb) {
+        /* no verdict on shifted costs: the primal takes over */
+        if (g->xstat == XSTAT_INF && g->dpswitch >= 51) {
+            code = 3;
+        } else {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
+        }
+    }
+    if (g->xstat == XSTAT_OPT) g->dobj = kxi_true_objective(g);
+    int artificial = 0;
+    if (g->dphase == 3 &&
+        (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF || g->xstat == XSTAT_UNB || g->xstat == XSTAT_SWITCH)) {
+        artificial = leave_artificial_bounds(g);
+        if (artificial > 0 && g->xstat != XSTAT_SWITCH) set_xstat(g, XSTAT_SWITCH, __LINE__);
+    }
+    if (g->xstat == XSTAT_CUTOFF) g->dobj = g->objsense * (g->tobj / g->oscal + g->objconst);
+    if (g->xstat == XSTAT_SWITCH) {
+        if (g->perturb && g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\nEnding perturbation. wfact=%d, stat=%d, npinf=%d", g->wfact, 7, g->npinf);
+        g->perturb = 0;
+        if (artificial > 0 && g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\nWarning: some nonbasics are at artificial bounds. (stat = %d)", g->xstat);
+    }
+    return code;
+}
+
 int drecover(glp *g, double *vec)
 {
     for (int j = g->n; j < g->n + g->m; ++j)
@@ -1274,50 +1327,7 @@ int dsimplex(glp *g)
             if (g->prtfg & 0x10000) dprinfo2(g);
         }
     }
-    /* final resolution */
-    if (code == 0 && g->xstat == XSTAT_INF) {
-        kxi_get_basis_cond1est(g);
-        if (g->cond1est_B > 1e15) {
-            g->dpswitch += 1;
-            set_xstat(g, XSTAT_SWITCH, __LINE__);
-            if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nWARNING: ignoring infeasibility signal, set xstat:%d", 7);
-            KXI_spx_set_biden(g, g->cbas, g->rbas);
-            raise_markowitz_final(g);
-            raise_reps(g);
-        } else if (g->spxflags & SPXF_PFEAS) {
-            g->dpswitch += 1;
-            set_xstat(g, XSTAT_SWITCH, __LINE__);
-            if (g->prtfg)
-                KXlogmod(g->model, g->prtfg,
-                         "\nWARNING: overridden infeasibility signal (proven to be primal feasible), set xstat:%d", 7);
-            raise_markowitz_final(g);
-            if (g->cond1est_B > 1e8) raise_reps(g);
-        }
-    }
-    if (code == 0 && (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF) && g->perturb) {
-        /* no verdict on shifted costs: the primal takes over */
-        if (g->xstat == XSTAT_INF && g->dpswitch >= 51) {
-            code = 3;
-        } else {
-            g->dpswitch += 1;
-            set_xstat(g, XSTAT_SWITCH, __LINE__);
-        }
-    }
-    if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = kxi_true_objective(g);
-    int artificial = 0;
-    if (code == 0 && g->dphase == 3 &&
-        (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF || g->xstat == XSTAT_UNB || g->xstat == XSTAT_SWITCH)) {
-        artificial = leave_artificial_bounds(g);
-        if (artificial > 0 && g->xstat != XSTAT_SWITCH) set_xstat(g, XSTAT_SWITCH, __LINE__);
-    }
-    if (code == 0 && g->xstat == XSTAT_CUTOFF) g->dobj = g->objsense * (g->tobj / g->oscal + g->objconst);
-    if (code == 0 && g->xstat == XSTAT_SWITCH) {
-        if (g->perturb && g->prtfg)
-            KXlogmod(g->model, g->prtfg, "\nEnding perturbation. wfact=%d, stat=%d, npinf=%d", g->wfact, 7, g->npinf);
-        g->perturb = 0;
-        if (artificial > 0 && g->prtfg)
-            KXlogmod(g->model, g->prtfg, "\nWarning: some nonbasics are at artificial bounds. (stat = %d)", g->xstat);
-    }
+    if (code == 0) code = kxi_dual_final(g);
     /* exit steps */
     if (g->nrejcol) kxi_unreject_allcol(g);
     if (g->nexcol) kxi_unexclude_allcol(g);

@@ -163,7 +163,6 @@ void check_progress_phase2(glp *g, double *dbound)
 
 void check_progress_phase3(double ceps_in, glp *g, double *dbound)
 {
-    (void)ceps_in;
     const double P = g->dpobj, S = g->pinfsum;
     if (g->xstat == XSTAT_CONT) {
         const double e = std::fabs(P - g->pobjref);
@@ -233,6 +232,11 @@ void check_progress_phase3(double ceps_in, glp *g, double *dbound)
     g->dinfsumref = g->dinfsum;
     g->ndinf_prev = g->ndinf;
     g->npinf_prev = g->npinf;
+    /* primal feasible with true costs, but dual feasible only at a loosened
+     * tolerance: no optimum, the primal takes over */
+    if (g->xstat == XSTAT_CONT && g->npinf == 0 && g->ndinf == 0 && g->ncinf == 0 && !g->perturb &&
+        g->ceps > ceps_in && !check_if_feas_ceps(g, ceps_in))
+        kxi_new_xstat(g, XSTAT_SWITCH, "dual_progress", __LINE__);
 }
 
 int check_if_feas_ceps(const glp *g, double eps)
