@@ -556,6 +556,7 @@ int kxi_dual_final(glp *g)
             if (g->cond1est_B > 1e8) raise_reps(g);
         }
     }
+    bool perturbed_end = false;
     if ((g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF) && g->perturb) {
         /* no verdict on shifted costs: the primal takes over */
         if (g->xstat == XSTAT_INF && g->dpswitch >= 51) {
@@ -563,6 +564,7 @@ int kxi_dual_final(glp *g)
         } else {
             g->dpswitch += 1;
             set_xstat(g, XSTAT_SWITCH, __LINE__);
+            perturbed_end = true;
         }
     }
     if (g->xstat == XSTAT_OPT) g->dobj = kxi_true_objective(g);
@@ -579,6 +581,8 @@ int kxi_dual_final(glp *g)
         g->perturb = 0;
         if (artificial > 0 && g->prtfg)
             KXlogmod(g->model, g->prtfg, "\nWarning: some nonbasics are at artificial bounds. (stat = %d)", g->xstat);
+        /* every hand-over counts, on top of what its cause counted */
+        if (!perturbed_end) g->dpswitch += 1;
     }
     return code;
 }

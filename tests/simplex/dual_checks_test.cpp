@@ -63,7 +63,7 @@ TEST_F(DualChecks, FinalResolutionOfScriptedEndStates)
          "\nEnding perturbation. wfact=0, stat=7, npinf=0"},
         {"infeasible on shifted costs, too many hand-overs", XSTAT_INF, 1, 2, 51, 0, 3, XSTAT_INF, 51, nullptr},
         {"optimal, true costs", XSTAT_OPT, 0, 2, 1, 0, 0, XSTAT_OPT, 1, nullptr},
-        {"single-phase optimum on a cut lower bound", XSTAT_OPT, 0, 3, 1, 1, 0, XSTAT_SWITCH, 1,
+        {"single-phase optimum on a cut lower bound", XSTAT_OPT, 0, 3, 1, 1, 0, XSTAT_SWITCH, 2,
          "\nWarning: some nonbasics are at artificial bounds. (stat = 7)"},
     };
     for (const auto &c : cases) {
@@ -118,7 +118,7 @@ TEST_F(DualChecks, InfeasibilityOnAnIllConditionedBasisIsNotTrusted)
         EXPECT_EQ(kxi_dual_final(g), 0);
         EXPECT_GT(g->cond1est_B, 1e15);
         EXPECT_EQ(g->xstat, XSTAT_SWITCH);
-        EXPECT_EQ(g->dpswitch, 3);
+        EXPECT_EQ(g->dpswitch, 4); /* the distrust and the hand-over each count */
         EXPECT_TRUE(logged("\nWARNING: ignoring infeasibility signal, set xstat:7"));
         for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rbas[i], g->n + i) << "slack basis " << i;
         double v = 0.0;
@@ -227,7 +227,7 @@ TEST_F(DualChecks, RowCopyBreakdownInARunHandsOver)
         } else {
             EXPECT_EQ(code, 0);
             EXPECT_EQ(g->xstat, XSTAT_SWITCH);
-            EXPECT_GT(g->dpswitch, sw);
+            EXPECT_EQ(g->dpswitch, sw + 2); /* the breakdown and the hand-over */
         }
         freeglp(g);
         g = nullptr;

@@ -77,7 +77,7 @@ TEST_F(DualExits, NoUsablePivotInAnyRow)
         EXPECT_EQ(code, c.code) << c.dpswitch << " " << c.mip;
         if (c.xstat >= 0) {
             EXPECT_EQ(g->xstat, c.xstat);
-            EXPECT_EQ(g->dpswitch, c.dpswitch + 1);
+            EXPECT_EQ(g->dpswitch, c.dpswitch + 2); /* the breakdown and the hand-over */
         }
         EXPECT_NE(g->xstat, XSTAT_INF);
         EXPECT_EQ(g->niter, 0.0);

@@ -731,7 +731,7 @@ TEST_F(DualRun, InfeasibilityVerdictAndItsDistrust)
         for (const auto &l : log) warned |= l.find("overridden infeasibility signal") != std::string::npos;
         if (proven) {
             EXPECT_EQ(h->xstat, XSTAT_SWITCH);
-            EXPECT_EQ(h->dpswitch, sw + 1);
+            EXPECT_EQ(h->dpswitch, sw + 2); /* the distrust and the hand-over */
             EXPECT_TRUE(warned);
         } else {
             EXPECT_EQ(h->xstat, XSTAT_INF);
