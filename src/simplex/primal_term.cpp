@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kSite = "primal_term";
+const char *const kSite = "pcommon";
 
 /* Dual infeasibility of a nonbasic variable at status s with reduced cost d. */
 double dinf(int s, double d)

@@ -354,14 +354,16 @@ TEST_F(PrimalRun, BasicValuesStayConsistentOnRandomBoxedLps)
             d.beg.push_back(static_cast<int>(d.rows.size()));
         }
         for (int i = 0; i < d.m; ++i) d.b.push_back(d.types[i] == 'G' ? -1.0 : 1.0 + (u(rng) + 1.0));
+        for (int tool4 : {1, 0})
         for (int stop : {1, 3, 6, -1}) {
-            SCOPED_TRACE(testing::Message() << "trial " << trial << " stop " << stop);
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " stop " << stop << " lptool4 " << tool4);
             KXdeleteModel(&model);
             int err = 0;
             model = KXcreateModel(env, &err);
             freeglp(g);
             g = nullptr;
             make(d);
+            g->lptool4 = tool4;
             g->ilim = stop;
             ASSERT_EQ(psimplex(g), 0);
             std::vector<double> x(g->xbas, g->xbas + g->m);
