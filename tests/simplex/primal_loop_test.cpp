@@ -286,6 +286,17 @@ TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
     EXPECT_EQ(pgetcol(g, 0), -1);
     EXPECT_EQ(g->refacfrq, 104);
     for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rlist.val[i], 0.0);
+    /* a rejection raises the LU threshold by 0.05 only from 0.85 or below */
+    for (double v : {0.85, 0.86}) {
+        SCOPED_TRACE(v);
+        g->mkweps = 0.5;
+        ASSERT_EQ(KXI_lu_set_dpar(g, 1103, v), 0);
+        ASSERT_EQ(fact_scaled(1.0 + 2e-5), 0);
+        EXPECT_EQ(pgetcol(g, 0), -1);
+        double now = 0.0;
+        ASSERT_EQ(KXI_lu_get_dpar(g, 1103, &now), 0);
+        EXPECT_DOUBLE_EQ(now, v == 0.85 ? 0.9 : 0.86);
+    }
 }
 
 TEST_F(PrimalRun, TerminationTable)
