@@ -327,6 +327,52 @@ TEST_F(PrimalRun, TerminationTable)
         EXPECT_EQ(g->xstat, c.xstat);
         EXPECT_EQ(g->wfact, c.wfact);
     }
+    /* a verdict already reached is not traced again */
+    capture_log();
+    g->prtfg = 1;
+    g->nsuper = 0;
+    g->perturb = 0;
+    g->ndinf = 0;
+    g->npinf = 2;
+    g->xstat = XSTAT_INF;
+    lines.clear();
+    EXPECT_EQ(pcheckterm(g), 1);
+    EXPECT_FALSE(logged("new xstat"));
+    g->xstat = XSTAT_CONT;
+    EXPECT_EQ(pcheckterm(g), 1);
+    EXPECT_TRUE(logged("new xstat(3):XSTAT_INF (cur:1)"));
+    g->prtfg = 0;
+    /* with updates held a verdict becomes a refactorisation request */
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    g->npinf = 0;
+    g->pivj = 0;
+    g->rdc = -3.0;
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    ASSERT_GE(pchuzr2(g), 0);
+    ASSERT_EQ(ppivot(g), 0);
+    ASSERT_GT(KXI_lu_eta_size(g), 0);
+    struct Held {
+        int ndinf, npinf, wfact;
+    } held[] = {{0, 0, WFACT_CHKOPT}, {0, 2, WFACT_CHKFSB}, {4, 0, WFACT_NO}};
+    for (const auto &h : held) {
+        g->ndinf = h.ndinf;
+        g->npinf = h.npinf;
+        g->xstat = XSTAT_CONT;
+        g->wfact = WFACT_NO;
+        EXPECT_EQ(pcheckterm(g), 0);
+        EXPECT_EQ(g->xstat, XSTAT_CONT);
+        EXPECT_EQ(g->wfact, h.wfact);
+    }
+    /* dual infeasibilities with superbasics, no pivot and infeasible
+     * basics: the dual takes over */
+    g->ndinf = 2;
+    g->nsuper = 1;
+    g->pivi = -2;
+    g->npinf = 1;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(pcheckterm(g), 2);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
     g->nsuper = 0;
     /* dual sums are reported per bigM while infeasible */
     for (int j = 0; j < g->n; ++j) g->dj[j] = g->cbas[j] == CBAS_LOWER ? -4.0 : 0.0;
@@ -530,6 +576,48 @@ TEST_F(PrimalRun, LargeCostsAgainstBigMStillReachTheOptimum)
     ASSERT_EQ(psimplex(g), 0);
     ASSERT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(g->pobj, -1e9, 1e-9)) << g->pobj;
+    /* bigM was raised inside the run and is given back at its end */
+    EXPECT_EQ(g->bigM, 10.0);
+}
+
+namespace {
+
+int refactor_hook(glp *g)
+{
+    g->wfact = WFACT_REFACT; /* asks for a factorisation at every visit */
+    return 0;
+}
+
+} // namespace
+
+TEST_F(PrimalRun, SwitchWithInfeasibilitiesRaisesBigM)
+{
+    /* the slack basis of x + y >= 1, x - y <= 4 is infeasible; a request
+     * raised again right after the factorisation it caused ends the pass
+     * with a switch to the dual, which gets bigM raised to 100 maxoc / ceps,
+     * capped at 1e10 */
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {-1, -3}, "GL", {1, 4}, {1, 1}, {1, -1}));
+    g->bigM = 1e6;
+    g->ceps = 1e-7;
+    g->maxoc = 50.0;
+    g->dpswitch = 1;
+    g->dynobj = refactor_hook;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
+    EXPECT_GT(g->npinf, 0);
+    EXPECT_EQ(g->bigM, 1e10);
+    EXPECT_TRUE(logged("set bigM:1.000000e+10"));
+}
+
+TEST(PrimalUnboundedness, ThresholdFollowsTheCondition)
+{
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(1e6), 1e-9);
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(4.5e13), 0.01);
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(4.51e13), 0.1);
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(1e20), 0.1);
 }
 
 TEST_F(PrimalRun, DualsAreUpdatedAfterAnExchange)
