@@ -219,6 +219,18 @@ TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
         if (g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED && g->col[j].len > 0) ++nonbasic;
     kxi_calc_djnul(g, g->cbas, dj.data(), &cnt, 1e-9);
     EXPECT_EQ(cnt, nonbasic);
+    /* a fixed column and an empty column are never listed */
+    std::vector<int> st(g->cbas, g->cbas + g->n + g->m);
+    int fixed = -1, empty = -1;
+    for (int j = 0; j < g->n + g->m; ++j)
+        if (st[j] < 0 && g->col[j].len > 0) (fixed < 0 ? fixed : empty) = j;
+    ASSERT_GE(empty, 0);
+    st[fixed] = CBAS_FIXED;
+    const int keep_len = g->col[empty].len;
+    g->col[empty].len = 0;
+    kxi_calc_djnul(g, st.data(), dj.data(), &cnt, 1e-9);
+    g->col[empty].len = keep_len;
+    EXPECT_EQ(cnt, nonbasic - 2);
     EXPECT_NEAR(kxi_calc_dfdx(g, 0.25, 0.5), 0.5 / 0.5625, 1e-15);
     EXPECT_DOUBLE_EQ(kxi_calc_dfdx(g, 0.5, 0.25), -2.0);
     EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 0.0, 0.5)));
