@@ -253,6 +253,22 @@ TEST_F(PrimalRun, TimeLimitAndInterrupt)
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(KXsetCallback(model, stop_now, nullptr), 0);
     EXPECT_EQ(psimplex(g), 9);
+    /* polled only by the forced call at the end: the run is optimal, the
+     * interrupt still ends it with 9 */
+    ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_CALLBACKFREQ, 1e6), 0);
+    freeglp(g);
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(psimplex(g), 9);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    /* no iteration limit: the run goes to the end */
+    ASSERT_EQ(KXsetCallback(model, nullptr, nullptr), 0);
+    freeglp(g);
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    g->ilim = -1;
+    EXPECT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
 }
 
 TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
