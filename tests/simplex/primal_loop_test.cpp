@@ -92,6 +92,11 @@ TEST_F(PrimalRun, SmallMaxProblemOptimalWithDuals)
             EXPECT_NEAR(g->ydual[i], 0.0, 1e-9);
         }
     }
+    /* the optimum (3, 1), both columns basic */
+    ASSERT_GE(g->cbas[0], 0);
+    ASSERT_GE(g->cbas[1], 0);
+    EXPECT_NEAR(g->xbas[g->cbas[0]], 3.0, 1e-9);
+    EXPECT_NEAR(g->xbas[g->cbas[1]], 1.0, 1e-9);
 }
 
 TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
@@ -99,11 +104,12 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
     struct Case {
         LpData d;
         int xstat;
+        const char *end;
     } cases[] = {
-        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), XSTAT_INF},
-        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), XSTAT_UNB},
+        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), XSTAT_INF, ": model is infeasible"},
+        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), XSTAT_UNB, ": model is unbounded"},
         /* feasible with costs far beyond the phase-one weights */
-        {lp2(1, {1e9, 2e9}, "GG", {1, 2}, {1, 1}, {1, 3}), XSTAT_OPT},
+        {lp2(1, {1e9, 2e9}, "GG", {1, 2}, {1, 1}, {1, 3}), XSTAT_OPT, ":*optimal value = "},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.xstat);
@@ -112,9 +118,13 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
         model = KXcreateModel(env, &err);
         freeglp(g);
         g = nullptr;
+        lines.clear();
+        capture_log();
+        set_int(KX_IPARAM_LP_PRTFG, 1);
         make(c.d);
         ASSERT_EQ(psimplex(g), 0);
         EXPECT_EQ(g->xstat, c.xstat);
+        EXPECT_TRUE(logged(c.end));
         if (c.xstat == XSTAT_UNB) {
             EXPECT_GE(g->pivj_xray, 0);
         }
