@@ -441,6 +441,9 @@ int ppivot(glp *g)
     const bool super = kxi_primal_entering_super(g) != 0;
     const double vsuper = super ? g->superval[g->nsuper - 1] : 0.0;
     if (super) g->nsuper -= 1;
+    /* with umode bit 1 a dense column's entries at the zero tolerance do
+     * not move their basic values */
+    auto skip = [&](int k) { return dense && g->umode1 && std::fabs(col->val[k]) <= g->aij_zerotol; };
     if (g->pivi < 0) {
         kxi_spx_ppivot_swing(g);
         if (g->pivj < 0) return 0; /* already at that bound: nothing moves */
@@ -448,6 +451,7 @@ int ppivot(glp *g)
         const double t = g->mrat;
         if (t != 0.0) {
             for (int k = 0; k < len; ++k) {
+                if (skip(k)) continue;
                 const int i = dense ? k : col->ind[k];
                 g->xbas[i] -= t * col->val[k];
             }
@@ -529,6 +533,7 @@ int ppivot(glp *g)
     }
     if (t != 0.0) {
         for (int k = 0; k < len; ++k) {
+            if (skip(k)) continue;
             const int i = dense ? k : col->ind[k];
             g->xbas[i] -= t * col->val[k];
         }

@@ -650,6 +650,40 @@ TEST_F(PrimalRun, SwitchWithInfeasibilitiesRaisesBigM)
     EXPECT_TRUE(logged("set bigM:1.000000e+10"));
 }
 
+namespace {
+
+int g_lose_calls = 0;
+
+int lose_feasibility_hook(glp *g)
+{
+    /* once: the right-hand side moves so that the next factorisation finds
+     * the slack infeasible, with every reduced cost still of the right sign */
+    if (g_lose_calls++ > 0) return 0;
+    EXPECT_TRUE(g->spxflags & SPXF_PFEAS);
+    g->rhs[0] = -1.0;
+    g->scanfull = 1;
+    g->ndinf = 0;
+    g->wfact = WFACT_REFACT;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(PrimalRun, FeasibilityLostAfterARefactorisationHandsOverToTheDual)
+{
+    /* min x + y s.t. x + y <= 4: the slack basis is optimal */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(1, {1, 1}, "L", {4}, {1}, {1}));
+    g->umode &= ~(8 | 16); /* no pre-perturbation */
+    g_lose_calls = 0;
+    g->dynobj = lose_feasibility_hook;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g_lose_calls, 1);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
+    EXPECT_GT(g->npinf, 0);
+    EXPECT_EQ(g->niter, 0.0);
+}
+
 TEST(PrimalUnboundedness, ThresholdFollowsTheCondition)
 {
     EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(1e6), 1e-9);

@@ -268,3 +268,31 @@ TEST_F(PrimalUpdate, StateTraceLinesHaveTheirFullFormat)
     EXPECT_EQ(g->wfact, WFACT_CHKFSB);
     EXPECT_EQ(g->xstat, XSTAT_OPT);
 }
+
+TEST_F(PrimalUpdate, DenseEntriesAtTheZeroToleranceAreSkippedOnRequest)
+{
+    /* x - y <= 2, x + y <= 5: x enters, row 0 blocks at step 2; row 1's
+     * entry is made exactly aij_zerotol in a dense column */
+    LpData d = two_rows();
+    d.b = {2, 5};
+    for (int umode1 : {1, 0}) {
+        SCOPED_TRACE(umode1);
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        start(d, {CBAS_LOWER, CBAS_UPPER});
+        g->umode1 = umode1;
+        g->pivj = 0;
+        g->rdc = -1.0;
+        ASSERT_EQ(pgetcol(g, 0), 0);
+        g->pivcol.nnz = -1;
+        g->pivcol.val[0] = 1.0;
+        g->pivcol.val[1] = g->aij_zerotol;
+        ASSERT_EQ(pchuzr2(g), 0);
+        ASSERT_EQ(ppivot(g), 0);
+        EXPECT_EQ(g->xbas[0], 2.0);
+        EXPECT_EQ(g->xbas[1], umode1 ? 5.0 : 5.0 - 2.0 * g->aij_zerotol);
+    }
+}
