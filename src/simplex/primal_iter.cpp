@@ -436,7 +436,12 @@ int ppivot(glp *g)
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
+    /* counters of an exchange or a swing */
+    const int f = g->fiter;
     g->niter += 1;
+    g->spxflags &= ~SPXF_RESTORED;
+    g->pcolaltot += g->pivcl;
+    g->pcolalv = (g->pcolalv * f + g->pivcl) / (f + 1.0);
     /* an entering superbasic leaves the list (it is its last entry) */
     const bool super = kxi_primal_entering_super(g) != 0;
     const double vsuper = super ? g->superval[g->nsuper - 1] : 0.0;
@@ -445,6 +450,8 @@ int ppivot(glp *g)
      * not move their basic values */
     auto skip = [&](int k) { return dense && g->umode1 && std::fabs(col->val[k]) <= g->aij_zerotol; };
     if (g->pivi < 0) {
+        /* a swing is an update of the values like an exchange */
+        g->fiter += 1;
         kxi_spx_ppivot_swing(g);
         if (g->pivj < 0) return 0; /* already at that bound: nothing moves */
         /* the basic values follow the entering variable's step */

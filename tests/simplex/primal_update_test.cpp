@@ -177,7 +177,11 @@ TEST_F(PrimalUpdate, BoundSwingsMoveValuesAndRestoreShifts)
     const double range = g->cub[0] - g->clb[0];
     EXPECT_DOUBLE_EQ(g->mrat, range);
     const double r0 = g->xbas[0], r1 = g->xbas[1];
+    ASSERT_EQ(g->fiter, 0);
     ASSERT_EQ(ppivot(g), 0);
+    /* the swing counts as an update: verdicts wait for a refactorisation */
+    EXPECT_EQ(g->fiter, 1);
+    EXPECT_EQ(g->niter, 1.0);
     EXPECT_EQ(g->pivj, 0);
     EXPECT_EQ(g->cbas[0], CBAS_UPPER);
     EXPECT_EQ(g->enterstat, CBAS_LOWER);
