@@ -31,7 +31,9 @@ int pgetcol(glp *glp, int j);
 int pchuzr2(glp *glp);
 /* Moves the basic values by the step and exchanges the basis (or flips the
  * entering variable); 0, 1 refactorisation wanted, 2 out of memory,
- * 3 numerical difficulty. */
+ * 3 numerical difficulty.  A pivot element below pvteps is taken on a fresh
+ * factorisation (with a warning and a stricter LU threshold); with updates
+ * held nothing is changed and WFACT_NUMERR is requested (result 1). */
 int ppivot(glp *glp);
 /* Nonbasic status a basic variable takes when it leaves at its position
  * with letter s, pivot entry a (negative: it grows) and the ratio test's

@@ -429,6 +429,34 @@ void kxi_spx_ppivot_swing(glp *g)
     g->cbas[q] = news;
 }
 
+/* A pivot element below pvteps: on a fresh factorisation it is taken with
+ * a warning and a stricter LU threshold for the next factorisation; with
+ * updates held no pivot is made and a refactorisation is asked for. */
+static bool pivot_usable(glp *g, const sparsv *col, int len, bool dense)
+{
+    double a = 0.0;
+    for (int k = 0; k < len; ++k)
+        if ((dense ? k : col->ind[k]) == g->pivi) a = col->val[k];
+    if (std::fabs(a) >= g->pvteps) return true;
+    const char pc = kxi_trc_char(g);
+    if (g->prtfg)
+        KXlogmod(g->model, g->prtfg,
+                 "\n%c%6d %8.0f : **WARNING: pivcoe=%e is too small, fiter:%d, pivj=%d, pivi=%d, kcycle:%d, file=%s(%d)",
+                 pc, g->nfact, g->niter, a, g->fiter, g->pivj, g->pivi, g->kcycle, "pcommon", __LINE__);
+    if (g->fiter > 0) {
+        kxi_new_wfact(g, WFACT_NUMERR, "pcommon", __LINE__);
+        return false;
+    }
+    double v = 0.0;
+    if (KXI_lu_get_dpar(g, 1103, &v) == 0 && v <= 0.85 && g->mkweps <= v + 0.05) {
+        KXI_lu_set_dpar(g, 1103, v + 0.05);
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)",
+                     pc, g->nfact, g->niter, v + 0.05, g->fiter, g->rcond, g->cond2est_B, "pcommon", __LINE__);
+    }
+    return true;
+}
+
 int ppivot(glp *g)
 {
     const int m = g->m, q = g->pivj;
@@ -436,6 +464,7 @@ int ppivot(glp *g)
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
+    if (g->pivi >= 0 && !pivot_usable(g, col, len, dense)) return 1;
     /* counters of an exchange or a swing */
     const int f = g->fiter;
     g->niter += 1;

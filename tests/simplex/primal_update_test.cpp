@@ -300,3 +300,52 @@ TEST_F(PrimalUpdate, DenseEntriesAtTheZeroToleranceAreSkippedOnRequest)
         EXPECT_EQ(g->xbas[1], umode1 ? 5.0 : 5.0 - 2.0 * g->aij_zerotol);
     }
 }
+
+TEST_F(PrimalUpdate, PivotBelowTheToleranceOnlyOnAFreshFactorisation)
+{
+    /* x - y <= 0, x + y <= 5 with x entering: row 0's entry is made tiny */
+    for (int held : {0, 1}) {
+        SCOPED_TRACE(held);
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        lines.clear();
+        capture_log();
+        set_int(KX_IPARAM_LP_PRTFG, 1);
+        start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
+        g->pvteps = 1e-8;
+        g->min_pivtol = 1e-11;
+        g->mkweps = 0.5;
+        ASSERT_EQ(KXI_lu_set_dpar(g, 1103, 0.85), 0);
+        g->pivj = 0;
+        g->rdc = -1.0;
+        ASSERT_EQ(pgetcol(g, 0), 0);
+        g->pivcol.nnz = -1;
+        g->pivcol.val[0] = 1e-10;
+        g->pivcol.val[1] = 0.0;
+        ASSERT_EQ(pchuzr2(g), 0); /* the relaxed retry accepts it */
+        g->fiter = held;
+        const double niter = g->niter;
+        const int u = ppivot(g);
+        EXPECT_TRUE(logged("**WARNING: pivcoe=1.000000e-10 is too small"));
+        double v = 0.0;
+        ASSERT_EQ(KXI_lu_get_dpar(g, 1103, &v), 0);
+        if (held) {
+            /* no step: decided again on a fresh factorisation */
+            EXPECT_EQ(u, 1);
+            EXPECT_EQ(g->wfact, WFACT_NUMERR);
+            EXPECT_EQ(g->rbas[0], g->n);
+            EXPECT_EQ(g->cbas[0], CBAS_LOWER);
+            EXPECT_EQ(g->niter, niter);
+            EXPECT_DOUBLE_EQ(v, 0.85);
+        } else {
+            EXPECT_EQ(u, 0);
+            EXPECT_EQ(g->rbas[0], 0);
+            EXPECT_EQ(g->cbas[g->n], CBAS_LOWER);
+            EXPECT_DOUBLE_EQ(v, 0.9);
+            EXPECT_TRUE(logged("new _mkweps:0.9"));
+        }
+    }
+}
