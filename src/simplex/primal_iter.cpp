@@ -464,7 +464,22 @@ int ppivot(glp *g)
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
-    if (g->pivi >= 0 && !pivot_usable(g, col, len, dense)) return 1;
+    if (g->pivi >= 0) {
+        if (!pivot_usable(g, col, len, dense)) return 1;
+        /* a leaving variable whose new bound is infinite: the step is
+         * unbounded and nothing is booked */
+        const int v = g->rbas[g->pivi];
+        double a = 0.0;
+        for (int k = 0; k < len; ++k)
+            if ((dense ? k : col->ind[k]) == g->pivi) a = col->val[k];
+        const int s = kxi_primal_leave_status(g, a, g->rhsf[g->pivi], v);
+        if ((s == CBAS_LOWER && g->clb[v] <= -g->infinity) || (s == CBAS_UPPER && g->cub[v] >= g->infinity)) {
+            g->pivi = -2;
+            g->pivj = -1;
+            if (g->xstat != XSTAT_UNB) kxi_new_xstat(g, XSTAT_UNB, "pcommon", __LINE__);
+            return 0;
+        }
+    }
     /* counters of an exchange or a swing */
     const int f = g->fiter;
     g->niter += 1;

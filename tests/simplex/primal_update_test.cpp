@@ -349,3 +349,30 @@ TEST_F(PrimalUpdate, PivotBelowTheToleranceOnlyOnAFreshFactorisation)
         }
     }
 }
+
+TEST_F(PrimalUpdate, LeavingToAnInfiniteBoundIsAnUnboundedStep)
+{
+    /* the slack of row 1 (no upper bound) is made the blocking row of a
+     * growing step: its new bound would be infinite */
+    start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
+    g->pivj = 0;
+    g->rdc = -1.0;
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    g->pivcol.nnz = -1;
+    g->pivcol.val[0] = 0.0;
+    g->pivcol.val[1] = -1.0;
+    kxi_primal_set_rhsf(g);
+    ASSERT_EQ(g->rhsf[1], 'N');
+    g->pivi = 1;
+    g->mrat = 1.0;
+    g->xstat = XSTAT_CONT;
+    const std::vector<double> x(g->xbas, g->xbas + g->m);
+    const std::vector<int> st(g->cbas, g->cbas + g->n + g->m);
+    ASSERT_EQ(ppivot(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_UNB);
+    EXPECT_EQ(g->pivi, -2);
+    EXPECT_EQ(g->pivj, -1);
+    EXPECT_EQ(g->niter, 0.0);
+    EXPECT_EQ(std::vector<double>(g->xbas, g->xbas + g->m), x);
+    EXPECT_EQ(std::vector<int>(g->cbas, g->cbas + g->n + g->m), st);
+}
