@@ -141,3 +141,26 @@ TEST_F(PrimalInit, EmptyColumnWarningAndInvalidGivenBasis)
     EXPECT_EQ(g->cbas[1], CBAS_LOWER);
     EXPECT_EQ(g->slackbas, 0);
 }
+
+TEST_F(PrimalInit, IllConditionedGivenBasisFallsBackToTheCrash)
+{
+    /* x in row 0 with 1e9, y in row 1 with 1e-9: a basis of both is valid
+     * but its condition is about 1e18 */
+    make(lp({1, 1}, "LL", {1, 1}, {{{0, 1e9}}, {{1, 1e-9}}}, {0, 0}, {INF, INF}));
+    std::vector<int> given = {0, 1, CBAS_LOWER, CBAS_LOWER};
+    ASSERT_EQ(plpini(g, given.data()), 0);
+    EXPECT_TRUE(logged("Checking condest of B"));
+    EXPECT_TRUE(logged("current basis is ill-conditioned"));
+    EXPECT_EQ(g->slackbas, 1);
+    EXPECT_EQ(g->rbas[0], g->n);
+    EXPECT_EQ(g->rbas[1], g->n + 1);
+    /* a well-conditioned given basis is kept */
+    lines.clear();
+    g->col[0].val[0] = 1.0;
+    g->col[1].val[0] = 1.0;
+    ASSERT_EQ(plpini(g, given.data()), 0);
+    EXPECT_TRUE(logged("Checking condest of B"));
+    EXPECT_FALSE(logged("ill-conditioned"));
+    EXPECT_EQ(g->rbas[0], 0);
+    EXPECT_EQ(g->rbas[1], 1);
+}
