@@ -268,8 +268,14 @@ int psimplex(glp *g)
                     }
                 }
             }
-            if (npinf > 0 && g->ystate == 2 && (was_feasible || g->stpedg == 2))
+            if (npinf == 0) {
+                /* under reference weights the reduced costs updated through
+                 * phase 1 carry the rounding of the bigM terms: recomputed
+                 * (and the pricer list rebuilt) for the true costs */
+                if (!was_feasible && g->stpedg == 2) g->ystate = 0;
+            } else if (g->ystate == 2 && was_feasible) {
                 g->ystate = 0; /* the pending change holds for the true costs only */
+            }
             const bool partial = kxi_primal_partial(g) != 0;
             /* under reference weights the exchange has already updated the
              * reduced costs through the pivot row */
