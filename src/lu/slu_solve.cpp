@@ -70,11 +70,14 @@ void ftrane_dd(slu_inv *f, double *x) {
 
 /* Applies one L column or eta column to a listed vector. */
 inline int apply_col_listed(slu_inv *f, int t, double v, double *x, int *list, int count) {
-    for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
-        int i = f->ll_idx[q];
-        double old = x[i];
+    const int end = f->ll_beg[t + 1];
+    const int *idx = f->ll_idx;
+    const double *val = f->ll_val;
+    for (int q = f->ll_beg[t]; q < end; ++q) {
+        const int i = idx[q];
+        const double old = x[i];
         if (old == 0.0) list[count++] = i;
-        x[i] = keep(old - f->ll_val[q] * v);
+        x[i] = keep(old - val[q] * v);
     }
     return count;
 }
@@ -140,17 +143,23 @@ int lreach(slu_inv *f, const int *list, int count) {
 
 /* Dense finish of the U solve from position `from` down to 0. */
 int ftranu_dense_from(slu_inv *f, int from, double *out, int *out_list, int count, double *x, double eps) {
+    const int *pos_row = f->pos_row, *pos_col = f->pos_col;
+    const int *uu_beg = f->uu_beg, *uu_len = f->uu_len, *uu_idx = f->uu_idx;
+    const double *uu_val = f->uu_val, *diag = f->diag;
     for (int p = from; p >= 0; --p) {
-        int r = f->pos_row[p];
-        double xr = x[r];
-        x[r] = 0.0;
+        const int r = pos_row[p];
+        const double xr = x[r];
         if (xr == 0.0) continue;
-        double u = f->diag[r] * xr;
+        x[r] = 0.0;
+        const double u = diag[r] * xr;
         if (fabs(u) <= eps) continue;
-        int j = f->pos_col[p];
+        const int j = pos_col[p];
         if (out_list) out_list[count++] = j;
         out[j] = u;
-        for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) x[f->uu_idx[q]] -= f->uu_val[q] * u;
+        const int *idx = uu_idx + uu_beg[j];
+        const double *val = uu_val + uu_beg[j];
+        const int len = uu_len[j];
+        for (int q = 0; q < len; ++q) x[idx[q]] -= val[q] * u;
     }
     return count;
 }
@@ -192,13 +201,18 @@ int sftranu_sweep(slu_inv *f, int q0, double *out, int *out_list, int count, dou
         --pending;
         double u = f->diag[r] * xr;
         x[r] = 0.0;
-        if (!(fabs(u) > eps)) continue;
+        if (!(fabs(u) > eps)) {
+            if (pending == 0) break;
+            continue;
+        }
         int j = f->pos_col[q];
         out_list[count++] = j;
         out[j] = u;
         axpy_listed(f->uu_idx + f->uu_beg[j], f->uu_val + f->uu_beg[j], f->uu_len[j], u, x, eps,
                     [&](int) { ++pending; });
         if (pending > q * tol) return ftranu_dense_from(f, q - 1, out, out_list, count, x, eps);
+        /* every position still to come holds 0 */
+        if (pending == 0) break;
     }
     return count;
 }
