@@ -169,6 +169,7 @@ int ftranu_dense_from(slu_inv *f, int from, double *out, int *out_list, int coun
         const int *idx = uu_idx + uu_beg[j];
         const double *val = uu_val + uu_beg[j];
         const int len = uu_len[j];
+#pragma GCC unroll 4
         for (int q = 0; q < len; ++q) x[idx[q]] -= val[q] * u;
     }
     return count;
