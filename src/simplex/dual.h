@@ -67,30 +67,49 @@ int calc_rhs1_phase1(glp *glp);
  * boxed variables follow. */
 void update_redcost(glp *glp);
 
-/* ---- ratio test (dual_ratio.cpp) ---- */
+/* ---- long-step ratio tests (dual_ratio_long.cpp) ---- */
 /* One breakpoint of the long-step test. */
 typedef struct kxi_brk {
     double key;
-    double a; /* pivot-row entry in the sign form (positive step) */
+    double a; /* the variable's pivot-row entry as stored in alpharow */
     int32_t j;
 } kxi_brk;
-/* Binary min-heap of breakpoints: strict comparison on insertion, the
- * right child taken on equal keys when popping. */
+/* Binary heaps of breakpoints, smallest key on top (queue_*) or largest
+ * (the *_max mirror): a new record moves up while it strictly beats its
+ * parent; a pop sinks the last record, the right child coming up on equal
+ * keys. */
 void queue_insert(kxi_brk *heap, int *len, kxi_brk b);
 kxi_brk queue_get_min(kxi_brk *heap, int *len);
-/* Long-step dual ratio test on alpharow for leaving position r whose value
- * is beyond its bound by delta (> 0 above the upper bound, < 0 below the
- * lower one).  Sets pivj (-1 none), mrat (the dual step) and the list of
- * variables to flip in nflip entries of the flip queue.  0, or 2001. */
+void queue_insert_max(kxi_brk *heap, int *len, kxi_brk b);
+kxi_brk queue_get_max(kxi_brk *heap, int *len);
+/* Long-step tests of the dual phases on alpharow (dense 1: values by
+ * variable over n + m; 0: the index list; other values give no
+ * candidate).  The leaving row pivi lies delta beyond its bound (> 0 above
+ * the upper bound); in phase 1 its phase-1 value in rlist and lvdir give
+ * the side.  fixedleave: the leaving variable is a fixed structural, so a
+ * fixed slack of the row may enter when nothing else can.  They set pivj
+ * (-1 none), rowpivcoe, mrat (the exact dual step, clipped at 0, setting
+ * zerostep), nrat (records queued) and, in phases 2 and 3, the nflip
+ * variables to flip (kxi_dual_flips).  Phase 1 returns 2 without a
+ * candidate; phases 2 and 3 return 0 and leave the verdict to the caller.
+ * Phase 1 passes breakpoints while the slope of the sum of dual
+ * infeasibilities stays below -ceps; phase 2 while the leaving row stays
+ * infeasible beyond a breakpoint's range (dual infeasible candidates keyed
+ * 0, first); phase 3 likewise in its sign form with the largest key on
+ * top, stopping at any step of 0.01 bndinf or more.  In phases 1 and 2 a
+ * tiny entering pivot gives way to a larger one popped before it. */
+int dual_ratios_long_phase1(glp *glp, int fixedleave, int dense);
+int dual_ratios_long_phase2(glp *glp, double delta, int fixedleave, int dense);
+int dual_ratios_long_phase3(glp *glp, double delta, int fixedleave, int dense);
+/* The test of the current phase (2, or 3 when dphase is 3) with the dense
+ * flag and fixedleave taken from the instance.  0. */
 int kxi_dual_ratio(glp *glp, double delta);
-/* The two passes behind kxi_dual_ratio.  Phase 2 keys the candidates by
- * their Harris-shifted ratios (dual infeasible ones by 0), passes a
- * breakpoint while the leaving row stays infeasible beyond its range,
- * lets a tiny entering pivot give way to a larger one popped before it,
- * and offers the fixed slacks of the row when the leaving variable is a
- * fixed structural and nothing else qualifies. */
-int dual_ratios_long_phase2(glp *glp, double delta);
-int dual_ratio_long_phase3(glp *glp, double delta);
+/* The phase-1 test likewise: 0, or 2 without a candidate. */
+int kxi_dual_ratio_phase1(glp *glp);
+/* Flips recorded by the last long-step test. */
+const int32_t *kxi_dual_flips(const glp *glp);
+
+/* ---- Harris ratio test (dual_ratio.cpp) ---- */
 /* Harris two-pass ratio test on alpharow (no bound flips), entries taken
  * in the sign form: 0 pivj chosen, 2 no candidate or a dual ray, 1 no
  * eligible one, 3 the row is skipped or rejected for a small pivot
@@ -103,13 +122,6 @@ int dual_ratio1_harris(glp *glp, double delta, double *theta, int *cnt);
  * kxi_dual_harris.  In the sign form a candidate's entry a is positive; an
  * entry below pvteps is a small pivot. */
 int dual_ratio2_harris(glp *glp, double delta, int cnt, double theta);
-/* Long-step test of dual phase 1 on the leaving row pivi (side lvdir,
- * phase-1 value w in rlist): passes the breakpoints while the slope of the
- * sum of dual infeasibilities stays below -ceps.  0, or 2 without a
- * candidate (pivj -1). */
-int kxi_dual_ratio_phase1(glp *glp);
-/* Flips recorded by the last ratio test. */
-const int32_t *kxi_dual_flips(const glp *glp);
 
 /* ---- cost perturbation (dual_perturb.cpp) ---- */
 /* Starts (halving *scale) or restarts the perturbation and applies it:

@@ -44,7 +44,10 @@ double kxi_primal_dual_tol(const glp *glp);
 int pddual(glp *glp);
 /* Pending change of the duals after a basis change: rho = B^-T bvec for the
  * cost changes listed in bvec (by basis position) into binvi, ystate 1
- * becomes 2.  0, or the solve's error. */
+ * becomes 2; under reference weights also the pivot row for the reduced-cost
+ * update.  When only the pivot position's cost changed and the weight update
+ * left its pivot row, both are scaled from that row without a solve.  0, or
+ * the solve's error. */
 int pupdual(glp *glp);
 int ppdual(glp *glp);
 /* Every reduced cost from the duals y (0 for basic and fixed variables),
@@ -170,10 +173,19 @@ int kxi_primal_update_norms(glp *glp, int r, int q, int vleave, double pivcoe, d
  * candidate (bestcandid, -1 without one). */
 void pdscanfull(glp *glp);
 void pdscancandy(glp *glp);
-/* Reduced costs after an exchange through the pivot row kept by the weight
- * update (dq the entering reduced cost before it); keeps the pricer list and
- * sets bestcandid. */
-void pdupdrdc(glp *glp, double dq);
+/* Reduced costs after a basis change or swing through the scaled pivot row
+ * that the dual update left in alpharow; keeps the pricer list and sets
+ * bestcandid. */
+void pdupdrdc(glp *glp);
+/* Pivot row alpharow = rho^T A over the nonbasic variables for rho in binvi
+ * (flag 1 for the weight update, 0 for the dual update, whose tolerance is
+ * scaled by bigM in phase 1); rowpivcoe the entry of pivj.  Built row-wise
+ * (a list) when rho is a list with L entries and m n > 3 nzmax L, else
+ * column by column (dense, count -1). */
+int pgetrow(glp *glp, int flag);
+/* The same with the build forced: mode 1 row-wise, 0 dense, -1 by the rule.
+ * 1 when it was built row-wise. */
+int kxi_primal_pivot_row(glp *glp, int flag, int mode);
 /* After a refactorisation, with the pricing rule left to the solver:
  * switches between partial and reference-weight pricing by the fill of the
  * factors and the share of degenerate steps. */

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "env/memory.h"
+#include "simplex/dual.h"
+#include "simplex/int_lists.h"
 #include "simplex/lu_calls.h"
 #include "simplex/primal.h"
 #include "simplex/reject_lists.h"
@@ -22,35 +24,6 @@ bool dual_infeasible(int s, double d, double t)
     return false;
 }
 
-/* rho = B^-T e_r into dwork (dense), the pivot row into dscratch over all
- * variables; returns false when the solve failed. */
-bool pivot_row(glp *g, int r, double *rho, double *row)
-{
-    const int m = g->m, N = g->n + g->m;
-    sparsv *in = &g->bvec, *out = &g->binvi;
-    in->nnz = 1;
-    in->ind[0] = r;
-    in->val[0] = 1.0;
-    in->flags = 0;
-    out->flags = 0;
-    const int rc = KXI_lu_btran(g, in, out);
-    in->nnz = 0;
-    if (rc != 0) return false;
-    for (int i = 0; i < m; ++i) rho[i] = 0.0;
-    kxi_sparsv_scatter(out, m, rho);
-    int cnt = out->nnz < 0 ? m : out->nnz;
-    g->sumbinvi += cnt;
-    for (int j = 0; j < N; ++j) {
-        row[j] = 0.0;
-        if (g->cbas[j] >= 0) continue;
-        const colrec &c = g->col[j];
-        double v = 0.0;
-        for (int e = 0; e < c.len; ++e) v += rho[c.ind[e]] * c.val[e];
-        row[j] = v;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" {
@@ -66,16 +39,117 @@ int kxi_primal_norms_init(glp *g)
     return 0;
 }
 
+int kxi_primal_pivot_row(glp *g, int flag, int mode)
+{
+    const int m = g->m, N = g->n + g->m;
+    const int q = g->pivj;
+    double b = g->aij_zerotol;
+    if (flag == 0 && g->npinf > 0) b *= g->bigM;
+    const sparsv &rho = g->binvi;
+    sparsv &out = g->alpharow;
+    const bool listed = rho.nnz >= 0;
+    const int L = listed ? rho.nnz : m;
+    bool rowwise = mode < 0 ? (listed && L > 0 && kxi_dual_rowwise(g, L)) : mode == 1;
+    if (rowwise && !(g->rowmat && g->rowmat[0].ind) && (m == 0 || kxi_build_rows(g) != 0 || !g->rowmat[0].ind))
+        rowwise = false; /* no row copy: the column-wise build serves */
+    double piv = 0.0;
+    if (rowwise) {
+        /* over the rows of rho's entries, each touched variable listed once */
+        double *acc = g->dscratch;
+        int32_t *mark = g->iscratch;
+        int cnt = 0;
+        for (int k = 0; k < L; ++k) {
+            const int i = listed ? rho.ind[k] : k;
+            const double v = rho.val[k];
+            if (!listed && std::fabs(v) <= b) continue;
+            const colrec &r = g->rowmat[i];
+            for (int p = 0; p < r.len; ++p) {
+                const int j = r.ind[p];
+                if (!mark[j]) {
+                    mark[j] = 1;
+                    out.ind[cnt++] = j;
+                }
+                acc[j] += v * r.val[p];
+            }
+        }
+        int keep = 0;
+        for (int k = 0; k < cnt; ++k) {
+            const int j = out.ind[k];
+            const double v = acc[j];
+            acc[j] = 0.0;
+            mark[j] = 0;
+            if (j == q) piv = v;
+            if (g->cbas[j] >= 0 || std::fabs(v) <= b) continue;
+            out.ind[keep] = j;
+            out.val[keep++] = v;
+        }
+        out.nnz = keep;
+        out.nsparse += 1;
+    } else {
+        /* rho scattered, one product per nonbasic column */
+        double *r = g->rlist.val; /* zero between uses */
+        if (listed) {
+            for (int k = 0; k < L; ++k) r[rho.ind[k]] = rho.val[k];
+        } else {
+            for (int i = 0; i < m; ++i)
+                if (std::fabs(rho.val[i]) > b) r[i] = rho.val[i];
+        }
+        for (int j = 0; j < N; ++j) {
+            const bool nonbasic = g->cbas[j] < 0;
+            double v = 0.0;
+            if (nonbasic || j == q) {
+                const colrec &c = g->col[j];
+                for (int e = 0; e < c.len; ++e) v += r[c.ind[e]] * c.val[e];
+            }
+            if (j == q) piv = v;
+            out.val[j] = nonbasic && std::fabs(v) > b ? v : 0.0;
+        }
+        if (listed) {
+            for (int k = 0; k < L; ++k) r[rho.ind[k]] = 0.0;
+        } else {
+            for (int i = 0; i < m; ++i) r[i] = 0.0;
+        }
+        out.nnz = -1;
+        out.ndense += 1;
+    }
+    out.flags = 0;
+    g->rowpivcoe = piv;
+    return rowwise ? 1 : 0;
+}
+
+int pgetrow(glp *g, int flag) { return kxi_primal_pivot_row(g, flag, -1); }
+
 int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, double sgn)
 {
     if (g->stpedg != 2 || !g->pnorm) return 0;
     const int m = g->m, N = g->n + g->m;
-    double *rho = g->rlist.val; /* zero between uses */
-    double *row = g->dscratch;
-    /* the pivot row of the old basis */
-    if (!pivot_row(g, r, rho, row)) {
-        for (int i = 0; i < m; ++i) rho[i] = 0.0;
+    /* rho = B^-T e_r of the old basis into binvi, where it stays: the dual
+     * update scales it into the change of the duals */
+    sparsv *in = &g->bvec, *rho = &g->binvi;
+    in->nnz = 1;
+    in->ind[0] = r;
+    in->val[0] = 1.0;
+    in->flags = 0;
+    rho->flags = 0;
+    const int rc = KXI_lu_btran(g, in, rho);
+    in->nnz = 0;
+    if (rc != 0) {
+        rho->nnz = 0;
         return 1;
+    }
+    const double F = g->fiter + 1.0; /* this exchange counted */
+    const int L = rho->nnz;
+    g->avgbinvi = (g->avgbinvi * F + L < 0.0 ? m : L) / (F + 1.0);
+    g->sumbinvi += L < 0 ? m : L;
+    pgetrow(g, 1);
+    /* the pivot row of the old basis; the leaving variable's entry is 1 */
+    sparsv &arow = g->alpharow;
+    const bool drow = arow.nnz < 0;
+    if (drow) {
+        arow.val[vleave] = 1.0;
+    } else {
+        arow.ind[arow.nnz] = vleave;
+        arow.val[arow.nnz++] = 1.0;
     }
     /* reference norm of the entering column */
     const sparsv *col = &g->pivcol;
@@ -93,7 +167,7 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
     double *tau = nullptr;
     if (g->pprice == 1) {
         /* tau = B^-T alpha for the first rule */
-        sparsv *in = &g->bvec, *out = &g->rwork2;
+        sparsv *out = &g->rwork2;
         in->nnz = 0;
         for (int k = 0; k < len; ++k) {
             const int i = dense ? k : col->ind[k];
@@ -111,26 +185,8 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
         in->nnz = 0;
         out->nnz = 0;
     }
-    /* the pivot row is kept for the reduced-cost update: its listed
-     * entries, the entering column, and the leaving variable with 1 */
-    sparsv &arow = g->alpharow;
-    arow.nnz = 0;
-    arow.flags = 0;
-    g->rowpivcoe = row[q];
-    for (int j = 0; j < N; ++j) {
-        const double a = row[j];
-        row[j] = 0.0;
-        if (j != q && (g->cbas[j] >= 0 || std::fabs(a) <= g->aij_zerotol)) continue;
-        arow.ind[arow.nnz] = j;
-        arow.val[arow.nnz++] = a;
-    }
-    arow.ind[arow.nnz] = vleave;
-    arow.val[arow.nnz++] = 1.0;
-    g->alpharow.nsparse += 1;
-    for (int k = 0; k < arow.nnz - 1; ++k) {
-        const int j = arow.ind[k];
-        const double a = arow.val[k];
-        if (j == q) continue;
+    auto update = [&](int j, double a) {
+        if (j == q || j == vleave) return;
         const double a2 = a * a;
         if (g->pprice == 1 && tau) {
             double v = 0.0;
@@ -143,10 +199,15 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
         } else {
             g->pnorm[j] = std::fmax(g->pnorm[j], a2 * gp + 1.0);
         }
+    };
+    if (drow) {
+        for (int j = 0; j < N; ++j)
+            if (std::fabs(arow.val[j]) > g->aij_zerotol) update(j, arow.val[j]);
+    } else {
+        for (int k = 0; k < arow.nnz; ++k) update(arow.ind[k], arow.val[k]);
     }
     if (tau)
         for (int i = 0; i < m; ++i) tau[i] = 0.0;
-    for (int i = 0; i < m; ++i) rho[i] = 0.0;
     /* the leaving variable: its row entry is 1 */
     if (g->pprice == 1 || g->pprice == 3) g->pnorm[vleave] = gp;
     else g->pnorm[vleave] = std::fmax(g->pnorm[vleave], gp + 1.0);
@@ -252,34 +313,32 @@ int kxi_primal_count_rdc_update(glp *g, int K)
     return 1;
 }
 
-void pdupdrdc(glp *g, double dq)
+void pdupdrdc(glp *g)
 {
-    const int q = g->pivj;
+    const int q = g->pivj, N = g->n + g->m;
     const sparsv &row = g->alpharow;
     const double T = kxi_primal_dual_tol(g);
-    const double theta = g->rowpivcoe != 0.0 ? dq / g->rowpivcoe : 0.0;
     int *fresh = g->iwork2;
     int nfresh = 0;
-    for (int k = 0; k < row.nnz; ++k) {
-        const int j = row.ind[k];
-        if (flagged(g, j)) continue;
+    if (q >= 0 && g->cbas[q] >= 0) g->dj[q] = 0.0;
+    auto visit = [&](int j, double a) {
         if (j == q) {
             g->dj[j] = 0.0;
-            continue;
+            return;
         }
-        g->dj[j] -= theta * row.val[k];
-        if (std::fabs(row.val[k]) <= g->aij_zerotol) continue;
+        g->dj[j] -= a;
+        if (std::fabs(a) <= g->aij_zerotol) return;
         /* candidate test against the current class */
         const int s = g->cbas[j];
         const double d = g->dj[j];
         if (s == CBAS_FREE) {
             if (std::fabs(d) > T) fresh[nfresh++] = j;
-            continue;
+            return;
         }
-        if (!dual_infeasible(s, d, T)) continue;
+        if (!dual_infeasible(s, d, T)) return;
         const double w = g->pnorm[j] > 0.0 ? g->pnorm[j] : 1.0;
         const double M = d * d / w;
-        if (M <= g->candthr[g->candbuck]) continue;
+        if (M <= g->candthr[g->candbuck]) return;
         if (M > g->candthr[g->candbuck + 1] && g->candbuck < 58) {
             int c = g->candbuck + 1;
             while (c < 58 && !(g->candthr[c] < M && M <= g->candthr[c + 1])) ++c;
@@ -288,8 +347,21 @@ void pdupdrdc(glp *g, double dq)
             nfresh = 0;
         }
         fresh[nfresh++] = j;
+    };
+    int K = 0;
+    if (row.nnz < 0) {
+        for (int j = 0; j < N; ++j) {
+            const double a = row.val[j];
+            if (std::fabs(a) <= g->aij_zerotol || flagged(g, j)) continue;
+            visit(j, a);
+            ++K;
+        }
+    } else {
+        for (int k = 0; k < row.nnz; ++k)
+            if (!flagged(g, row.ind[k])) visit(row.ind[k], row.val[k]);
+        K = row.nnz;
     }
-    if (kxi_primal_count_rdc_update(g, row.nnz)) {
+    if (kxi_primal_count_rdc_update(g, K)) {
         pdscanfull(g);
         return;
     }

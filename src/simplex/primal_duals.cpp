@@ -70,11 +70,39 @@ double kxi_primal_dual_tol(const glp *g)
 int pupdual(glp *g)
 {
     sparsv *in = &g->bvec, *out = &g->binvi;
+    sparsv &row = g->alpharow;
+    const int q = g->pivj;
+    const bool at_pivot = g->pivi >= 0 && in->nnz > 0 && in->ind[0] == g->pivi;
+    if (g->stpedg && in->nnz == 1 && at_pivot && row.nnz != 0 && g->rowpivcoe != 0.0) {
+        /* only the cost at the pivot position changed: the pivot row the
+         * weight update built (and rho = B^-T e_r of the old basis left in
+         * binvi) scaled by theta carry the change, no solve needed */
+        const double v = in->val[0];
+        in->nnz = 0;
+        if (q >= 0 && v != g->rdc) g->dj[q] += v - g->rdc;
+        const double theta = v / g->rowpivcoe;
+        if (row.nnz < 0) {
+            const int N = g->n + g->m;
+            for (int j = 0; j < N; ++j)
+                if (std::fabs(row.val[j]) > g->aij_zerotol) row.val[j] *= theta;
+        } else {
+            for (int k = 0; k < row.nnz; ++k) row.val[k] *= theta;
+        }
+        const int cnt = out->nnz < 0 ? g->m : out->nnz;
+        for (int k = 0; k < cnt; ++k) out->val[k] *= theta;
+        if (g->ystate == 1) g->ystate = 2;
+        return 0;
+    }
     if (in->nnz == 0) return 0;
+    /* the entering variable's reduced cost moves to the value the list
+     * gives it; the basic ones stay 0 (the pivot row holds nonbasic
+     * variables only) */
+    if (g->stpedg && at_pivot && q >= 0 && in->val[0] != g->rdc) g->dj[q] += in->val[0] - g->rdc;
     out->flags = 0;
     const int r = KXI_lu_btran(g, in, out);
     in->nnz = 0;
     if (r != 0) return r;
+    if (g->stpedg) pgetrow(g, 0);
     if (g->ystate == 1) g->ystate = 2;
     return 0;
 }

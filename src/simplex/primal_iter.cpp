@@ -368,6 +368,9 @@ int ppivot(glp *g)
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
     g->niter += 1;
+    /* under reference weights a pending dual change is added before the
+     * weight update reuses binvi */
+    if (g->stpedg == 2 && g->ystate == 2 && pddual(g) != 0) g->ystate = 0;
     /* an entering superbasic leaves the list (it is its last entry) */
     const bool super = kxi_primal_entering_super(g) != 0;
     const double vsuper = super ? g->superval[g->nsuper - 1] : 0.0;
@@ -376,6 +379,16 @@ int ppivot(glp *g)
         /* the entering variable swings to its other bound; a shifted bound
          * it leaves is put back */
         const double t = g->mrat;
+        /* under reference weights the reduced costs follow the bigM parts
+         * of the basic costs the swing changes */
+        const bool follow = g->stpedg == 2 && g->pnorm && g->ystate == 1 && g->wfact == WFACT_NO && !g->dynobj;
+        double *off = g->dwork;
+        const bool track = follow && g->npinf > 0;
+        if (track)
+            for (int k = 0; k < len; ++k) {
+                const int i = dense ? k : col->ind[k];
+                off[i] = bigm_offset(g, g->rbas[i], g->xbas[i]);
+            }
         if (t != 0.0) {
             for (int k = 0; k < len; ++k) {
                 const int i = dense ? k : col->ind[k];
@@ -396,6 +409,29 @@ int ppivot(glp *g)
         ++g->nswap;
         g->pivj = -1;
         g->ystate = 0;
+        if (follow) {
+            sparsv *in = &g->bvec;
+            in->flags = 0;
+            in->nnz = 0;
+            if (track)
+                for (int k = 0; k < len; ++k) {
+                    const int i = dense ? k : col->ind[k];
+                    const double dv = bigm_offset(g, g->rbas[i], g->xbas[i]) - off[i];
+                    off[i] = 0.0;
+                    if (dv == 0.0) continue;
+                    in->ind[in->nnz] = i;
+                    in->val[in->nnz++] = dv;
+                }
+            g->ystate = 1;
+            if (in->nnz == 0) {
+                g->binvi.nnz = 0; /* nothing owed */
+                g->ystate = 2;
+            } else if (pupdual(g) != 0) {
+                g->ystate = 0;
+            } else {
+                pdupdrdc(g);
+            }
+        }
         return 0;
     }
     const int r = g->pivi, p = g->rbas[r];
@@ -487,8 +523,9 @@ int ppivot(glp *g)
     if (u == 2) return 2;
     if (u == 3) return 3;
     if (u == 1 || u == 4) return 1;
+    const bool follow = g->stpedg == 2 && g->pnorm;
     if (track) {
-        if (g->wfact == WFACT_NO && !g->dynobj && !g->stpedg) {
+        if (g->wfact == WFACT_NO && !g->dynobj && (!g->stpedg || follow)) {
             /* the duals follow the changed basic costs: the entering
              * reduced cost at the pivot position, the change of the bigM
              * part elsewhere */
@@ -506,7 +543,11 @@ int ppivot(glp *g)
                 in->val[in->nnz++] = dv;
             }
             g->ystate = 1;
+            /* the leaving variable's reduced cost starts from the bigM part
+             * it no longer carries */
+            if (follow) g->dj[p] = -off[r];
             if (pupdual(g) != 0) g->ystate = 0;
+            else if (follow) pdupdrdc(g);
         }
         for (int k = 0; k < len; ++k) off[dense ? k : col->ind[k]] = 0.0;
     } else if (ys == 1 && g->npinf == 0 && g->wfact == WFACT_NO && !g->dynobj) {
@@ -522,7 +563,7 @@ int ppivot(glp *g)
         /* under reference weights the reduced costs follow through the
          * pivot row instead of a full recomputation */
         else if (g->stpedg == 2) {
-            if (g->pnorm && g->alpharow.nnz > 0) pdupdrdc(g, dq);
+            if (follow) pdupdrdc(g);
             else g->ystate = 0;
         }
     }

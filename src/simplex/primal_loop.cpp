@@ -253,9 +253,15 @@ int psimplex(glp *g)
                 }
             }
             const bool was_feasible = g->npinf == 0;
-            if (pcalcstat_pinf(g) == 0) g->spxflags |= SPXF_PFEAS;
-            else if (g->ystate == 2 && (was_feasible || g->stpedg == 2))
+            if (pcalcstat_pinf(g) == 0) {
+                g->spxflags |= SPXF_PFEAS;
+                /* under reference weights the reduced costs updated through
+                 * phase 1 carry the rounding of the bigM terms: recomputed
+                 * (and the pricer list rebuilt) for the true costs */
+                if (!was_feasible && g->stpedg == 2) g->ystate = 0;
+            } else if (g->ystate == 2 && was_feasible) {
                 g->ystate = 0; /* the pending change holds for the true costs only */
+            }
             const bool partial = kxi_primal_partial(g) != 0;
             /* under reference weights the exchange has already updated the
              * reduced costs through the pivot row */

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lu/basis_recovery.h"
+#include "simplex/lu_calls.h"
 #include "simplex/primal.h"
 #include "spx_fixture.h"
 
@@ -20,13 +21,13 @@ struct PrimalDevex : SpxFixture {
         freeglp(g);
         SpxFixture::TearDown();
     }
-    void start(int pprice)
+    void start(int pprice, const char *name = "sc105")
     {
         KXdeleteModel(&model);
         int err = 0;
         model = KXcreateModel(env, &err);
         set_int(KX_IPARAM_SPLEX_PPRICING, pprice);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/sc105.mps.gz";
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
         ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0);
         freeglp(g);
         g = build(&err);
@@ -39,6 +40,63 @@ struct PrimalDevex : SpxFixture {
         ASSERT_EQ(pdrhs(g), 0);
         pcalcstat_pinf(g);
         ASSERT_EQ(pcalcrdc(g), 0);
+    }
+    /* One iteration by hand, as the main loop makes it: the kept list's
+     * best candidate (a full scan when it has none), its column, its row
+     * and the pivot.  The row code, or -9 when no step was made. */
+    int step()
+    {
+        if (g->ncandid <= 0 || g->bestcandid < 0) pdscanfull(g);
+        const int q = g->bestcandid;
+        if (q < 0) return -9;
+        g->pivj = q;
+        g->rdc = g->dj[q];
+        if (pgetcol(g, q) != 0) return -9;
+        const int r = pchuzr2(g);
+        if (r < -1) return r;
+        if (ppivot(g) != 0) return -9;
+        const bool was_feasible = g->npinf == 0;
+        if (pcalcstat_pinf(g) == 0 && !was_feasible) EXPECT_EQ(pcalcrdc(g), 0); /* end of phase 1 */
+        return r;
+    }
+    /* Reduced costs recomputed from scratch for the costs of the current
+     * phase (bigM parts on the infeasible basics). */
+    std::vector<double> fresh_dj()
+    {
+        const int N = g->n + g->m;
+        std::vector<double> c(g->cost, g->cost + N), d(N, 0.0);
+        for (int i = 0; i < g->m && g->npinf > 0; ++i) {
+            const int v = g->rbas[i];
+            const double x = g->xbas[i];
+            if (g->clb[v] > -g->infinity && x < g->clb[v] - g->reps) c[v] -= g->bigM;
+            else if (x > g->cub[v] + g->reps) c[v] += g->bigM;
+        }
+        int nd = 0;
+        EXPECT_EQ(kxi_calc_dual(g, d.data(), c.data(), &nd), 0);
+        return d;
+    }
+    /* Agreement to 1e-9 of the magnitudes in play: in phase 1 the values
+     * are differences of bigM-sized terms (a fresh solve of them is itself
+     * only that accurate). */
+    double tol(double v) const { return 1e-9 * (1.0 + std::fabs(v) + (g->npinf > 0 ? g->bigM : 0.0)); }
+    /* The pending dual change applied equals a fresh solve of c_B. */
+    void expect_current_duals(int it)
+    {
+        ASSERT_EQ(pddual(g), 0);
+        std::vector<double> y(g->ydual, g->ydual + g->m);
+        g->ystate = 0;
+        ASSERT_EQ(pddual(g), 0);
+        for (int i = 0; i < g->m; ++i)
+            ASSERT_NEAR(y[i], g->ydual[i], tol(g->ydual[i])) << it << " row " << i;
+    }
+    void expect_current_dj(int it)
+    {
+        const std::vector<double> d = fresh_dj();
+        for (int j = 0; j < g->n + g->m; ++j) {
+            const int s = g->cbas[j];
+            if (s == CBAS_LOWER || s == CBAS_UPPER || s == CBAS_FREE)
+                ASSERT_NEAR(g->dj[j], d[j], tol(d[j])) << it << " var " << j;
+        }
     }
 };
 
@@ -193,4 +251,132 @@ TEST_F(PrimalDevex, PricingRuleLeftToTheSolverSwitchesAfterARefactorisation)
     pckstp(g);
     EXPECT_EQ(g->stpedg, 2);
     g->wfact = WFACT_NO;
+}
+
+TEST_F(PrimalDevex, PivotRowBuiltRowWiseEqualsTheColumnWiseBuild)
+{
+    /* after some exchanges on a real model, rows of the basis inverse give
+     * the same pivot row (entries, pivot entry) whichever way it is built;
+     * the rule picks the row-wise build for a sparse rho */
+    start(2, "scsd8");
+    for (int it = 0; it < 40; ++it)
+        if (step() < -1) break;
+    ASSERT_GT(g->niter, 10);
+    const int N = g->n + g->m;
+    int q = -1;
+    for (int j = 0; j < N && q < 0; ++j)
+        if (g->cbas[j] < 0 && g->col[j].len > 1) q = j;
+    ASSERT_GE(q, 0);
+    g->pivj = q;
+    int rowwise_by_rule = 0;
+    for (int r = 0; r < g->m; r += 37) {
+        for (int flag : {1, 0}) {
+            SCOPED_TRACE(r * 2 + flag);
+            sparsv *in = &g->bvec;
+            in->nnz = 1;
+            in->ind[0] = r;
+            in->val[0] = 1.0;
+            in->flags = 0;
+            g->binvi.flags = 0;
+            ASSERT_EQ(KXI_lu_btran(g, in, &g->binvi), 0);
+            in->nnz = 0;
+            std::vector<double> row[2];
+            double piv[2];
+            for (int mode : {0, 1}) {
+                const int nd = g->alpharow.ndense, ns = g->alpharow.nsparse;
+                ASSERT_EQ(kxi_primal_pivot_row(g, flag, mode), mode);
+                EXPECT_EQ(g->alpharow.ndense - nd, mode == 0 ? 1 : 0);
+                EXPECT_EQ(g->alpharow.nsparse - ns, mode);
+                row[mode].assign(N, 0.0);
+                const sparsv &a = g->alpharow;
+                if (a.nnz < 0) {
+                    for (int j = 0; j < N; ++j) row[mode][j] = a.val[j];
+                } else {
+                    for (int k = 0; k < a.nnz; ++k) row[mode][a.ind[k]] = a.val[k];
+                }
+                piv[mode] = g->rowpivcoe;
+            }
+            EXPECT_GE(g->alpharow.nnz, 0);
+            int nonzero = 0;
+            for (int j = 0; j < N; ++j) {
+                ASSERT_NEAR(row[0][j], row[1][j], 1e-12 * (1.0 + std::fabs(row[0][j]))) << j;
+                if (g->cbas[j] >= 0) ASSERT_EQ(row[1][j], 0.0) << j;
+                nonzero += row[0][j] != 0.0;
+            }
+            EXPECT_GT(nonzero, 0);
+            EXPECT_NEAR(piv[0], piv[1], 1e-12 * (1.0 + std::fabs(piv[0])));
+            for (int j = 0; j < N; ++j) { /* scratch left clean */
+                ASSERT_EQ(g->iscratch[j], 0) << j;
+                ASSERT_EQ(g->dscratch[j], 0.0) << j;
+            }
+            const bool sparse_rho = g->binvi.nnz > 0 &&
+                                    static_cast<double>(g->m) * g->n > 3.0 * g->nzmax * static_cast<double>(g->binvi.nnz);
+            EXPECT_EQ(pgetrow(g, flag), sparse_rho ? 1 : 0);
+            rowwise_by_rule += sparse_rho;
+        }
+    }
+    EXPECT_GT(rowwise_by_rule, 0);
+}
+
+TEST_F(PrimalDevex, DualsFollowThePivotRowWithoutTheirOwnSolve)
+{
+    /* phase-2 exchanges under reference weights: one solve per exchange
+     * (the weight update's rho), yet after several exchanges the duals
+     * with their pending change equal a fresh solve of c_B and the reduced
+     * costs a fresh recomputation */
+    for (int rule : {2, 1}) {
+        SCOPED_TRACE(rule);
+        start(rule);
+        ASSERT_EQ(g->npinf, 0);
+        int exchanges = 0, swings = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (int it = 0; it < 8; ++it) {
+                const double solves = g->binvi.nsparse + g->binvi.ndense;
+                const int r = step();
+                if (r < -1 || g->npinf > 0) break;
+                ASSERT_EQ(g->ystate, 2) << it;
+                if (r >= 0) {
+                    ++exchanges;
+                    EXPECT_EQ(g->binvi.nsparse + g->binvi.ndense - solves, 1.0) << it;
+                } else {
+                    ++swings;
+                    EXPECT_EQ(g->binvi.nsparse + g->binvi.ndense - solves, 0.0) << it;
+                }
+            }
+            expect_current_dj(round);
+            expect_current_duals(round);
+        }
+        EXPECT_GE(exchanges, 20);
+        EXPECT_EQ(swings, 0);
+    }
+}
+
+TEST_F(PrimalDevex, PhaseOneStepsUpdateReducedCostsThroughThePivotRow)
+{
+    /* from an infeasible start, every exchange and swing of phase 1 under
+     * reference weights leaves the reduced costs of the bigM costs equal to
+     * a fresh recomputation, and the duals with their pending change equal
+     * a fresh solve; also across the step that ends phase 1 */
+    struct Case {
+        const char *name;
+        int steps;
+        bool swings, feasible;
+    };
+    for (const Case &c : {Case{"boeing1", 120, true, false}, Case{"share2b", 200, false, true}}) {
+        SCOPED_TRACE(c.name);
+        start(2, c.name);
+        ASSERT_GT(g->npinf, 0);
+        int exchanges = 0, swings = 0;
+        for (int it = 0; it < c.steps && g->npinf > 0; ++it) {
+            const int r = step();
+            ASSERT_GE(r, -1) << it;
+            if (g->npinf > 0) ASSERT_EQ(g->ystate, 2) << it;
+            (r >= 0 ? exchanges : swings) += 1;
+            expect_current_dj(it);
+            if (it % 10 == 0 || g->npinf == 0) expect_current_duals(it);
+        }
+        EXPECT_GT(exchanges, 20);
+        if (c.swings) EXPECT_GT(swings, 0);
+        if (c.feasible) EXPECT_EQ(g->npinf, 0);
+    }
 }
