@@ -746,6 +746,19 @@ restart:
         set_wfact(g, WFACT_MAXDMERGE, __LINE__);
         return 0;
     }
+    if (r < 0 && g->dphase == 3 && g->rejrow.nnz == 0 && !(g->dpickrow != 0 && g->ncinf > 0)) {
+        /* single-phase method without a row: a merge that left the list
+         * empty asks for a check on a fresh factor, whatever is pending;
+         * a scan on a fresh factor under a perturbation hands over */
+        if (g->dpickrow == 0) {
+            set_wfact(g, WFACT_CHKOPT, __LINE__);
+            return 0;
+        }
+        if (g->perturb && KXI_lu_eta_size(g) == 0 && g->fiter == 0) {
+            if (g->xstat != XSTAT_SWITCH) set_xstat(g, XSTAT_SWITCH, __LINE__);
+            return 0;
+        }
+    }
     if (r < 0 && (g->rejrow.nnz > 0 || (g->dpickrow != 0 && g->ncinf > 0 && !ph1))) {
         /* only rejected rows are left: never a verdict on them */
         if (g->prtfg)
@@ -774,6 +787,13 @@ restart:
     in->val[0] = 1.0;
     KXI_lu_btran(g, in, rho);
     in->nnz = 0;
+    if (rho->nnz == 0) {
+        /* an empty row of the basis inverse: a breakdown on a fresh factor,
+         * else a refactorisation first */
+        if (KXI_lu_eta_size(g) == 0) return 1;
+        set_wfact(g, WFACT_CHKFSB, __LINE__);
+        return 2;
+    }
     g->pivi = r;
     {
         kxi_dual_prof prow(g, KXI_PROF_DUAL_PIVROW);

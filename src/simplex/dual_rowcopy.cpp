@@ -105,8 +105,13 @@ int check_row(glp *g)
 
 int kxi_dual_rowwise(const glp *g, int count)
 {
-    const double lhs = 3.0 * static_cast<double>(g->nzmax) * static_cast<double>(count);
-    const double rhs = static_cast<double>(g->m) * static_cast<double>(g->n);
+    /* 3 nzmax count < m n in exact integer arithmetic: both sides can pass
+     * 2^62, beyond 64-bit integers and beyond what a double holds exactly */
+    if (count <= 0 || g->nzmax < 0 || g->m <= 0 || g->n <= 0) return 0;
+    using wide = unsigned __int128;
+    const wide lhs = static_cast<wide>(3U) * static_cast<wide>(static_cast<uint32_t>(g->nzmax)) *
+                     static_cast<wide>(static_cast<uint32_t>(count));
+    const wide rhs = static_cast<wide>(static_cast<uint32_t>(g->m)) * static_cast<wide>(static_cast<uint32_t>(g->n));
     return lhs < rhs ? 1 : 0;
 }
 

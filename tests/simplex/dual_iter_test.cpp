@@ -1,0 +1,210 @@
+/* One iteration of the dual simplex: the form of the pivot row, the
+ * randomised row choice, rejected rows and the ends of the single-phase
+ * row choice. */
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <vector>
+
+#include "korva.h"
+#include "simplex/dual.h"
+#include "simplex/lu_calls.h"
+#include "afiro_lp.h"
+
+namespace {
+
+struct DualIter : SpxFixture {
+    glp *g = nullptr;
+    void TearDown() override
+    {
+        freeglp(g);
+        SpxFixture::TearDown();
+    }
+    /* A fresh instance; the run stops at its first check, after the first
+     * factorisation and before any iteration, or after ilim iterations. */
+    void start(int ilim)
+    {
+        freeglp(g);
+        int err = 0;
+        g = build(&err);
+        ASSERT_NE(g, nullptr) << err;
+        if (ilim < 0) {
+            g->niter0 = 1;
+            g->ilim = 0;
+        } else {
+            g->ilim = ilim;
+        }
+        ASSERT_EQ(dsimplex(g), 0);
+        ASSERT_EQ(g->xstat, XSTAT_ITERLIM);
+        resume();
+    }
+    /* Back to a running state after an exit. */
+    void resume()
+    {
+        drecover(g, g->dj); /* the exit gave the slacks their reported sign */
+        g->niter0 = 0;
+        g->ilim = -1;
+        g->xstat = XSTAT_CONT;
+        g->wfact = WFACT_NO;
+        g->pivi_xray = -1;
+    }
+    int marked_rows() const
+    {
+        int k = 0;
+        for (int i = 0; i < g->m; ++i) k += g->rhsf[i] == '3';
+        return k;
+    }
+};
+
+} // namespace
+
+TEST(DualIterBlocks, RowWisePivotRowExactlyBelowTheDensityBound)
+{
+    struct Case {
+        int m, n, nzmax, count, rowwise;
+    } cases[] = {
+        {1000, 1000, 1000, 333, 1},
+        {3000, 3000, 3000, 1000, 0}, /* 3 nzmax count = m n: dense */
+        {3000, 3000, 3000, 999, 1},
+        {1000, 1000, 1, 0, 0},          /* an empty row of the basis inverse */
+        {60000, 60000, 600000, 2000, 0}, /* m n = 3.6e9, above 2^31; equal */
+        {60000, 60000, 600000, 1999, 1},
+        {60000, 60000, INT_MAX, 60000, 0},
+        /* both sides near 2^61: 3 nzmax count = m n - 1, one less than a
+         * double can tell apart */
+        {1637935022, 1620496463, 1840429179, 480733505, 1},
+        {1637935022, 1620496463, 1840429179, 480733506, 0},
+    };
+    for (const Case &c : cases) {
+        glp g{};
+        g.m = c.m;
+        g.n = c.n;
+        g.nzmax = c.nzmax;
+        EXPECT_EQ(kxi_dual_rowwise(&g, c.count), c.rowwise) << c.m << " " << c.n << " " << c.nzmax << " " << c.count;
+    }
+}
+
+TEST_F(DualIter, RandomisedRowChoiceFollowsTheGenerator)
+{
+    load(afiro_lp());
+    /* on the optimal basis two basic structurals are put one unit below a
+     * new lower bound, with equal weights: equal scores */
+    auto pick = [&](int dpickrow, int draws) {
+        int err = 0;
+        freeglp(g);
+        g = build(&err);
+        EXPECT_NE(g, nullptr);
+        if (!g) return -2;
+        EXPECT_EQ(dsimplex(g), 0);
+        EXPECT_EQ(g->xstat, XSTAT_OPT);
+        resume();
+        int rows[2], k = 0;
+        for (int i = 0; i < g->m && k < 2; ++i)
+            if (g->rbas[i] < g->n) rows[k++] = i;
+        EXPECT_EQ(k, 2);
+        for (const int i : rows) {
+            g->clb[g->rbas[i]] = g->xbas[i] + 1.0;
+            g->dpwt[i] = 1.0;
+        }
+        g->dphase = 2;
+        g->perturb = 0;
+        g->fiter = 0;
+        g->dpickrow = dpickrow;
+        for (int d = 0; d < draws; ++d) KXgetDoubleRV(g->rg);
+        getrow(g, nullptr);
+        /* the row pivoted on, or the one kept to resume when its ratio
+         * test found no entering variable */
+        const int r = g->pivi >= 0 ? g->pivi : g->pivi_xray;
+        return r == rows[0] ? 0 : (r == rows[1] ? 1 : -1);
+    };
+    EXPECT_EQ(pick(1, 0), 0); /* equal scores: the lower position */
+    EXPECT_EQ(pick(1, 5), 0);
+    std::set<int> seen;
+    for (int draws = 0; draws < 16; ++draws) {
+        const int first = pick(2, draws);
+        ASSERT_GE(first, 0) << draws;
+        EXPECT_EQ(pick(2, draws), first) << draws; /* the same state, the same row */
+        EXPECT_EQ(pick(3, draws), first) << draws; /* the factor scales both scores */
+        seen.insert(first);
+    }
+    EXPECT_EQ(seen.size(), 2U); /* the generator decides between the two */
+}
+
+TEST_F(DualIter, RejectedRowsRestartTheChoiceUntilTheListIsFull)
+{
+    /* two columns, four rows all violated by the slack basis */
+    load(lp2(1, {1.0, 1.0}, "GGGG", {1.0, 2.0, 2.0, 3.0}, {1.0, 1.0, 2.0, 3.0}, {1.0, 2.0, 1.0, 1.0}));
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    start(-1);
+    ASSERT_EQ(g->dphase, 2);
+    ASSERT_EQ(KXI_lu_eta_size(g), 0);
+    /* every entering column disagrees with its row on an ill-conditioned
+     * fresh factor: each chosen row is rejected */
+    g->piv_bigtol = -1.0;
+    g->cond2est_B = 1e13;
+    g->fiter = 0;
+    lines.clear();
+    /* the first rejection is listed and the choice starts again; the next
+     * one would fill the list (n - 1 entries): a breakdown, handed over by
+     * the main loop, never a verdict */
+    EXPECT_EQ(getrow(g, nullptr), 1);
+    EXPECT_EQ(g->rejrow.nnz, 1);
+    EXPECT_EQ(marked_rows(), 1);
+    EXPECT_EQ(g->rhsf[g->rejrow.ind[0]], '3');
+    EXPECT_EQ(g->rejrowflag, 5);
+    EXPECT_TRUE(logged("\n too many rject=1 n=2 "));
+    EXPECT_EQ(g->xstat, XSTAT_CONT);
+    EXPECT_EQ(g->pivi, -1);
+    EXPECT_EQ(g->niter, 0.0);
+}
+
+TEST_F(DualIter, SinglePhaseRowChoiceWithoutARow)
+{
+    load(afiro_lp());
+    set_int(KX_IPARAM_SPLEX_DUAL_PHASE, 3);
+    auto all_feasible = [&]() {
+        for (int i = 0; i < g->m; ++i) {
+            const int v = g->rbas[i];
+            if (g->xbas[i] < g->clb[v] - g->reps) g->clb[v] = -1e30;
+            if (g->xbas[i] > g->cub[v] + g->reps) g->cub[v] = 1e30;
+        }
+    };
+    /* candidate list exhausted, the merge finds nothing: a check on a fresh
+     * factor, with updates pending or not */
+    for (const int ilim : {-1, 3}) {
+        start(ilim);
+        ASSERT_EQ(g->dphase, 3);
+        ASSERT_EQ(KXI_lu_eta_size(g) > 0, ilim > 0);
+        all_feasible();
+        g->dpickrow = 0;
+        g->clpos = g->ncinf;
+        g->mergeleft = 1;
+        EXPECT_EQ(getrow(g, nullptr), 0) << ilim;
+        EXPECT_EQ(g->wfact, WFACT_CHKOPT) << ilim;
+        EXPECT_EQ(g->xstat, XSTAT_CONT) << ilim;
+        EXPECT_EQ(g->mergeleft, 0) << ilim;
+        EXPECT_EQ(g->ncinf, 0) << ilim;
+        EXPECT_EQ(g->pivi, -1) << ilim;
+    }
+    /* a scan finds every row feasible on the fresh optimal factor: under a
+     * perturbation the run hands over, without one it is optimal */
+    for (const int perturb : {1, 0}) {
+        freeglp(g);
+        g = build();
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(dsimplex(g), 0);
+        ASSERT_EQ(g->xstat, XSTAT_OPT);
+        resume();
+        ASSERT_EQ(g->dphase, 3);
+        ASSERT_EQ(KXI_lu_eta_size(g), 0);
+        g->dpickrow = 1;
+        g->fiter = 0;
+        g->perturb = perturb;
+        EXPECT_EQ(getrow(g, nullptr), 0) << perturb;
+        EXPECT_EQ(g->wfact, WFACT_NO) << perturb;
+        EXPECT_EQ(g->xstat, perturb ? XSTAT_SWITCH : XSTAT_OPT) << perturb;
+        EXPECT_EQ(g->pivi, -1) << perturb;
+    }
+}
