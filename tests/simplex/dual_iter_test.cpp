@@ -3,7 +3,9 @@
  * row choice. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -207,4 +209,66 @@ TEST_F(DualIter, SinglePhaseRowChoiceWithoutARow)
         EXPECT_EQ(g->xstat, perturb ? XSTAT_SWITCH : XSTAT_OPT) << perturb;
         EXPECT_EQ(g->pivi, -1) << perturb;
     }
+}
+
+TEST_F(DualIter, PivotRowFormsDropAtTheEntryTolerance)
+{
+    load(afiro_lp());
+    start(6); /* a basis with structurals in it */
+    const int N = g->n + g->m;
+    const int saved = g->nzmax;
+    /* for each row: the entries of rho^T [A I] over the nonbasic non-fixed
+     * variables, formed here from the columns */
+    for (int r = 0; r < g->m; ++r) {
+        sparsv *in = &g->bvec;
+        in->nnz = 1;
+        in->ind[0] = r;
+        in->val[0] = 1.0;
+        KXI_lu_btran(g, in, &g->binvi);
+        in->nnz = 0;
+        ASSERT_GE(g->binvi.nnz, 0);
+        std::vector<double> rho(g->m, 0.0);
+        double rmin = 1e300;
+        for (int k = 0; k < g->binvi.nnz; ++k) {
+            rho[g->binvi.ind[k]] = g->binvi.val[k];
+            if (g->binvi.val[k] != 0.0) rmin = std::min(rmin, std::fabs(g->binvi.val[k]));
+        }
+        std::vector<double> ref(N, 0.0);
+        std::vector<double> mags;
+        for (int j = 0; j < N; ++j) {
+            if (g->cbas[j] >= 0 || g->cbas[j] == CBAS_FIXED) continue;
+            for (int e = 0; e < g->col[j].len; ++e) ref[j] += rho[g->col[j].ind[e]] * g->col[j].val[e];
+            if (ref[j] != 0.0) mags.push_back(std::fabs(ref[j]));
+        }
+        /* a tolerance between two entry sizes, below every entry of rho:
+         * both forms then drop the same entries */
+        std::sort(mags.begin(), mags.end());
+        double tol = -1.0;
+        for (size_t k = 0; k + 1 < mags.size() && tol < 0.0; ++k)
+            if (mags[k + 1] > 2.0 * mags[k] && mags[k] < 0.5 * rmin) tol = 1.5 * mags[k];
+        if (tol < 0.0) continue;
+        g->aij_zerotol = tol;
+        g->pivi = r;
+        for (const bool rowwise : {true, false}) {
+            g->nzmax = rowwise ? saved : INT_MAX;
+            const double sum0 = g->sumprow;
+            kxi_dual_pivot_row(g);
+            EXPECT_EQ(g->sumprow - sum0, rowwise ? g->alpharow.nnz : N) << r;
+            std::vector<double> got(N, 0.0);
+            for (int k = 0; k < g->alpharow.nnz; ++k) {
+                EXPECT_GT(std::fabs(g->alpharow.val[k]), tol) << r << " " << g->alpharow.ind[k];
+                got[g->alpharow.ind[k]] = g->alpharow.val[k];
+            }
+            for (int j = 0; j < N; ++j)
+                EXPECT_NEAR(got[j], std::fabs(ref[j]) > tol ? ref[j] : 0.0, 1e-12) << r << " " << j << " " << rowwise;
+        }
+        g->nzmax = saved;
+        for (int j = 0; j < N; ++j) {
+            EXPECT_EQ(g->dscratch[j], 0.0);
+            EXPECT_EQ(g->iscratch[j], 0);
+        }
+        SUCCEED();
+        return;
+    }
+    FAIL() << "no row with two separated entry sizes";
 }
