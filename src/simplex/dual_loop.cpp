@@ -972,16 +972,35 @@ restart:
     const int p = g->rbas[r];
     g->lvdir = delta > 0.0 ? 1 : 0;
     g->rdc = g->dj[q];
-    const bool degenerate = std::fabs(g->rdc) <= g->ceps; /* a degenerate step of the dual */
-    if (degenerate) ++g->ndegit;
+    if (g->dphase == 3) {
+        /* single-phase method: degenerate when the entering reduced cost,
+         * taken on the side of its bound, is not above ceps; a step cut to
+         * zero leaves a wrong-signed remainder, which a perturbation takes
+         * into the cost shift so that the updated reduced costs stay exact */
+        const double d = g->cbas[q] == CBAS_UPPER ? -g->rdc : g->rdc;
+        if (d > g->ceps) {
+            g->zerostep = 0;
+        } else {
+            g->zerostep += 1;
+            if (g->perturb && g->mrat == 0.0) {
+                g->cshift[q] -= g->rdc;
+                g->dj[q] = 0.0;
+            }
+        }
+        if (d < g->ceps) ++g->ndegit;
+    } else {
+        /* degenerate when the dual step is not above ceps */
+        g->zerostep = std::fabs(g->mrat) <= g->ceps ? 1 : 0;
+        if (g->zerostep) ++g->ndegit;
+    }
     /* the primal step of phases 2 and 3, taken before the statuses change */
     const double xq = kxi_nonbasic_value(g, q);
     const double ptheta = ph1 ? 0.0 : (g->xbas[r] - (delta > 0.0 ? g->cub[p] : g->clb[p])) / alpha;
-    /* basis change; a fixed leaving variable is no degenerate step and
-     * leaves the list of basic fixed columns */
+    /* basis change; a fixed leaving variable leaves the list of basic fixed
+     * columns and, in phases 1 and 2, counts as no degenerate step */
     if (truly_fixed(g, p)) {
         g->cbas[p] = CBAS_FIXED;
-        if (degenerate) --g->ndegit;
+        if (g->dphase != 3 && g->zerostep) --g->ndegit;
         if (p < g->n && fixedlist) {
             for (int k = 0; k < g->nfixbas; ++k)
                 if (fixedlist[k] == p) {

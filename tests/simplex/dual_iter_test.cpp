@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "korva.h"
@@ -271,4 +272,61 @@ TEST_F(DualIter, PivotRowFormsDropAtTheEntryTolerance)
         return;
     }
     FAIL() << "no row with two separated entry sizes";
+}
+
+TEST_F(DualIter, DegenerateStepsAndAFixedLeavingVariableByPhase)
+{
+    load(afiro_lp());
+    struct Case {
+        int dphase, perturb;
+        double dj; /* every nonbasic reduced cost, on the wrong side by this */
+        int ndegit; /* change of the degenerate count */
+    } cases[] = {
+        {2, 0, 0.0, 0},   /* a zero step, taken back: the leaving variable is fixed */
+        {3, 0, 0.0, 1},   /* the single-phase method takes nothing back */
+        {3, 1, 1e-9, 1},  /* a wrong-signed remainder goes into the cost shift */
+        {3, 0, 1e-9, 1},  /* without a perturbation there is no shift */
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::to_string(c.dphase) + "/" + std::to_string(c.perturb) + "/" + std::to_string(c.dj);
+        freeglp(g);
+        g = build();
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(dsimplex(g), 0);
+        ASSERT_EQ(g->xstat, XSTAT_OPT);
+        resume();
+        /* a basic structural becomes fixed one below its value: its row is
+         * the only infeasible one */
+        int r = -1;
+        for (int i = 0; i < g->m && r < 0; ++i)
+            if (g->rbas[i] < g->n) r = i;
+        ASSERT_GE(r, 0);
+        const int p = g->rbas[r];
+        g->clb[p] = g->cub[p] = g->clb0[p] = g->cub0[p] = g->xbas[r] - 1.0;
+        int fixedlist[1] = {p};
+        g->nfixbas = 1;
+        for (int j = 0; j < g->n + g->m; ++j) {
+            g->cshift[j] = 0.0;
+            if (g->cbas[j] == CBAS_LOWER) g->dj[j] = -c.dj;
+            else if (g->cbas[j] == CBAS_UPPER) g->dj[j] = c.dj;
+        }
+        g->dphase = c.dphase;
+        g->perturb = c.perturb;
+        g->dpickrow = 1;
+        g->fiter = 0;
+        const int ndeg = g->ndegit;
+        ASSERT_EQ(getrow(g, fixedlist), 0) << what;
+        ASSERT_EQ(g->pivi, r) << what;
+        ASSERT_EQ(g->vleave, p) << what;
+        const int q = g->pivj;
+        ASSERT_GE(q, 0) << what;
+        EXPECT_EQ(g->cbas[p], CBAS_FIXED) << what;
+        EXPECT_EQ(g->nfixbas, 0) << what;
+        EXPECT_EQ(g->ndegit - ndeg, c.ndegit) << what;
+        EXPECT_GE(g->zerostep, 1) << what;
+        EXPECT_EQ(g->mrat, 0.0) << what;
+        EXPECT_EQ(g->dj[q], 0.0) << what;
+        const double shift = c.perturb ? (g->enterstat == CBAS_UPPER ? -c.dj : c.dj) : 0.0;
+        EXPECT_EQ(g->cshift[q], shift) << what;
+    }
 }
