@@ -15,9 +15,10 @@ extern "C" {
  * first and counts them in nnbrow; builds the row copy when absent.
  * 0, or 2001 without memory. */
 int reset_nnb(glp *glp);
-/* Keeps the row prefixes exact after entering variable q became basic and
- * variable p left the basis. */
-void row_update(glp *glp, int q, int p);
+/* Keeps the row prefixes exact after entering variable q (old status
+ * enterstat) became basic and variable p left the basis: 0, or 1 when the
+ * copy was found inconsistent (logged; the copy is left as far as it got). */
+int row_update(glp *glp, int q, int p);
 /* Finds the inconsistencies of the row copy: 0 when none. */
 int check_row(glp *glp);
 /* Row pivi of B^-1 N into alpharow (packed, nonbasic non-fixed variables
@@ -35,6 +36,14 @@ int double_comp(const void *a, const void *b);
 void init_dual_norm(glp *glp);
 void updnorm(int r, const sparsv *pivcol, const sparsv *tau, double *dnorm, double *dwork, int m, double alpha_r,
              double beta, double droptol);
+/* Test observer of the exact weights: a row whose update took the floor
+ * t^2 + 1, a row updated by the formula (size: the largest magnitude among
+ * the old weight and the update's terms), the pivot row whose weight was
+ * set exactly, a reset of all weights (row -1).  Never set outside tests. */
+enum { KXI_WT_FLOOR = 0, KXI_WT_EXACT = 1, KXI_WT_RESET = 2, KXI_WT_UPDATE = 3 };
+typedef void (*kxi_dual_weight_obs)(int event, int row, double size, void *data);
+void kxi_dual_set_weight_observer(kxi_dual_weight_obs fn, void *data);
+void kxi_dual_weight_note(int event, int row);
 void updnorm3(int r, const sparsv *pivcol, double *dnorm, int m, double alpha_r, double beta, double droptol);
 void updnorm4(int r, const sparsv *pivcol, double *dnorm, int m, double alpha_r, double beta, double droptol);
 
@@ -157,10 +166,27 @@ int dlpini(glp *glp, int *statuses);
 /* One dual iteration: 0 done or nothing to do (see ncinf and xstat),
  * 1 numerical breakdown, 2 out of memory. */
 int getrow(glp *glp, int *fixedlist);
+/* Entering column pivj for leaving position pivi: tau = B^-1 rho with the
+ * exact weights, alpha_q = B^-1 a_q into pivcol (pivot entry kept), pivcoe,
+ * and the pivot checked against pvteps and the row's rowpivcoe.  0 accepted,
+ * 1 unusable on a fresh factor (reject the row), 2 refactorisation
+ * requested (WFACT_NUMERR, pivj -1). */
+int getcol(glp *glp);
 int dsimplex(glp *glp);
 int drecover(glp *glp, double *vec);
 /* Clears the rejection marks of leaving rows. */
 void kxi_dual_unreject_rows(glp *glp);
+
+/* After a refactorisation for reason: reduced costs, phase, values,
+ * weights (reset when the basis is new, restored or, in phase 2, at the
+ * phase change) and the candidate list built, merged or counted. */
+void kxi_dual_recompute(glp *glp, int reason, double *dbound);
+/* Mark of basis position i after its value changed: '1' inside the band,
+ * else '2', lowering rhscndleft; '3' stays. */
+void kxi_dual_mark_row(glp *glp, int i);
+/* After a pivot in sparse selection: a merge once more than rhscndmax
+ * rows were marked '2', or WFACT_MAXDMERGE when no merge is left. */
+void kxi_dual_list_upkeep(glp *glp);
 
 /* Test hook called at every refactorisation before the recomputation. */
 typedef void (*kxi_dual_hook_fn)(glp *glp, void *data);

@@ -183,6 +183,7 @@ int dlpini(glp *g, int *B)
     if (g->dprice == 3 || g->dprice == 4) g->stpedg = g->dprice;
     else if (g->dprice == 0) g->stpedg = 0;
     else g->stpedg = 1;
+    if (p && p->mip_mode != 0) g->stpedg = 3; /* relaxations of a MIP run on dual Devex */
     if (g->stpedg != 0 && !ensure(g->dpwt_sav, m)) return 1;
     if (!ensure(g->dpwt, m) || !ensure(g->clist, m) || !ensure(g->cshift, N) || !ensure(g->cshift_sav, N)) return 1;
     if (g->flipqlen < N) {

@@ -59,8 +59,20 @@ void load_column(const glp *g, int j, sparsv *v)
 
 bool truly_fixed(const glp *g, int j) { return g->clb0[j] == g->cub0[j]; }
 
+/* The basis is the all-slack one with unit slack columns: B^-1 = B, and
+ * every exact weight is 1. */
+bool unit_slack_basis(const glp *g)
+{
+    for (int i = 0; i < g->m; ++i) {
+        const int j = g->rbas[i];
+        if (j != g->n + i || g->col[j].len != 1 || std::fabs(g->col[j].val[0]) != 1.0) return false;
+    }
+    return true;
+}
+
 void unit_weights(glp *g)
 {
+    kxi_dual_weight_note(KXI_WT_RESET, -1);
     for (int i = 0; i < g->m; ++i) g->dpwt[i] = 1.0;
 }
 
@@ -195,7 +207,10 @@ void candidates(glp *g, bool reset)
     bool to_sparse = false;
     if (g->dpickrow == 0 && g->pcolalv > limit) {
         g->dpickrow = 1;
-        if (g->prtfg > 0)
+        if (g->prtfg > 0 && g->dphase == 3)
+            KXlogmod(g->model, g->prtfg, "\nSwitch to DENSE selection of row psize_=%u",
+                     static_cast<unsigned>(KXI_lu_eta_size(g)));
+        else if (g->prtfg > 0)
             KXlogmod(g->model, g->prtfg, "\nSwitch to DENSE selection of row (pcolal = %f, m=%d)", g->pcolalv, g->m);
     } else if (g->dpickrow != 0 && g->pcolalv <= limit) {
         g->dpickrow = 0;
@@ -216,7 +231,7 @@ void candidates(glp *g, bool reset)
     } else {
         merge_list(g);
     }
-    if (ph1 && g->ncinf == 0 && g->prtfg > 0)
+    if ((ph1 || (g->dphase == 2 && g->npinf > 0)) && g->ncinf == 0 && g->prtfg > 0)
         KXlogmod(g->model, g->prtfg, "\nWarning: pivot row candidate list is empty (%d)", g->dphase);
     rhspar_reset(g, 1);
 }
@@ -249,10 +264,22 @@ void recompute(glp *g, int reason, double *dbound)
     reset_nnb(g);
     compute_rhs(g);
     compute_pinfeas(g);
-    const bool reset = !g->dnormok || reason == WFACT_INIT || reason == WFACT_BUPERR || reason == WFACT_NUMERR;
+    /* weights anew for a new or restored basis, and at the change to phase
+     * 2, where the exact weights are already those of the current basis:
+     * the updates of every pivot brought them along */
+    const bool phasechg = reason == WFACT_PHASECHG && g->dphase == 2;
+    const bool reset =
+        !g->dnormok || reason == WFACT_INIT || reason == WFACT_BUPERR || reason == WFACT_NUMERR || phasechg;
     if (reset) {
-        if (g->stpedg == 1 && !g->slackbas) init_dual_norm(g);
-        else unit_weights(g);
+        if (g->slackbas || (g->stpedg == 1 && unit_slack_basis(g))) unit_weights(g);
+        else if (g->stpedg == 1) {
+            if (!phasechg || !g->dnormok) init_dual_norm(g);
+        } else if (g->stpedg == 4 && g->rowmat) {
+            kxi_dual_weight_note(KXI_WT_RESET, -1);
+            for (int i = 0; i < g->m; ++i) g->dpwt[i] = g->rowmat[i].len;
+        } else {
+            unit_weights(g);
+        }
         g->dnormok = 1;
     }
     candidates(g, reset || reason == WFACT_PHASECHG || g->nfact <= 1 || before != g->dphase);
@@ -486,6 +513,17 @@ void kxi_dual_unreject_rows(glp *g)
     g->rejrow.nnz = 0;
 }
 
+void kxi_dual_recompute(glp *g, int reason, double *dbound) { recompute(g, reason, dbound); }
+
+void kxi_dual_mark_row(glp *g, int i) { mark_row(g, i); }
+
+void kxi_dual_list_upkeep(glp *g)
+{
+    if (g->dpickrow != 0 || g->rhscndleft >= 0) return;
+    if (--g->mergeleft >= 0) merge_list(g);
+    else set_wfact(g, WFACT_MAXDMERGE, __LINE__);
+}
+
 void kxi_dual_set_refact_hook(kxi_dual_hook_fn fn, void *data)
 {
     g_hook = fn;
@@ -697,6 +735,64 @@ static bool reject_row(glp *g, int r)
     return true;
 }
 
+/* tau = B^-1 rho for the exact weights: in the work vector rlist, or in
+ * phase 1, where the values of rlist are the phase-1 values, in rwork2. */
+static sparsv *tau_vector(glp *g) { return g->dphase == 1 ? &g->rwork2 : &g->rlist; }
+
+int getcol(glp *g)
+{
+    const int m = g->m, r = g->pivi, q = g->pivj;
+    sparsv *rho = &g->binvi, *in = &g->bvec, *tau = tau_vector(g);
+    kxi_dual_prof colprof(g, KXI_PROF_GETCOL);
+    tau->flags = 0;
+    if (g->stpedg == 1) {
+        if (rho->nnz < 0) {
+            int k = 0;
+            for (int i = 0; i < m; ++i)
+                if (rho->val[i] != 0.0) {
+                    in->ind[k] = i;
+                    in->val[k++] = rho->val[i];
+                }
+            in->nnz = k;
+        } else {
+            in->nnz = rho->nnz;
+            for (int k = 0; k < rho->nnz; ++k) {
+                in->ind[k] = rho->ind[k];
+                in->val[k] = rho->val[k];
+            }
+        }
+        if (in->nnz > 0) KXI_lu_ftran(g, in, tau, 0);
+        else tau->nnz = 0;
+        in->nnz = 0;
+    } else {
+        tau->nnz = 0;
+    }
+    /* entering column */
+    load_column(g, q, in);
+    sparsv *col = &g->pivcol;
+    col->flags = 0;
+    KXI_lu_ftran(g, in, col, 1);
+    in->nnz = 0;
+    const double alpha = entry_at(col, r);
+    const double arow = g->rowpivcoe;
+    const bool fresh = KXI_lu_eta_size(g) == 0;
+    g->pivcoe = alpha;
+    int verdict = 0; /* 0 accept, 1 reject the row, 2 refactorise */
+    if (!(std::fabs(alpha) >= g->pvteps)) {
+        verdict = fresh ? 1 : 2;
+    } else if (std::fabs(std::fabs(arow) - std::fabs(alpha)) > g->piv_bigtol || alpha * arow < 0.0) {
+        /* row and column disagree: stricter pivoting in the factor */
+        raise_markowitz(g, fresh ? 0.2 : 0.1);
+        verdict = fresh ? (g->cond2est_B > 1e12 ? 1 : 0) : 2;
+    }
+    if (verdict == 2) {
+        set_wfact(g, WFACT_NUMERR, __LINE__);
+        g->pivj = -1;
+        reset_pivot_search(g);
+    }
+    return verdict;
+}
+
 int getrow(glp *g, int *fixedlist)
 {
     kxi_dual_prof prof(g, KXI_PROF_GETROW);
@@ -851,63 +947,20 @@ restart:
     }
     const int nflip = ph1 ? 0 : g->nflip;
     const int32_t *flips = kxi_dual_flips(g);
-    /* tau = B^-1 rho for the exact weights */
-    sparsv *tau = &g->rlist;
-    if (ph1) tau = &g->rwork2; /* the values of rlist hold the phase-1 values */
-    tau->flags = 0;
-    kxi_dual_prof colprof(g, KXI_PROF_GETCOL);
-    if (g->stpedg == 1) {
-        if (rho->nnz < 0) {
-            int k = 0;
-            for (int i = 0; i < m; ++i)
-                if (rho->val[i] != 0.0) {
-                    in->ind[k] = i;
-                    in->val[k++] = rho->val[i];
-                }
-            in->nnz = k;
-        } else {
-            in->nnz = rho->nnz;
-            for (int k = 0; k < rho->nnz; ++k) {
-                in->ind[k] = rho->ind[k];
-                in->val[k] = rho->val[k];
-            }
-        }
-        if (in->nnz > 0) KXI_lu_ftran(g, in, tau, 0);
-        else tau->nnz = 0;
-        in->nnz = 0;
-    } else {
-        tau->nnz = 0;
-    }
-    /* entering column */
-    load_column(g, q, in);
-    sparsv *col = &g->pivcol;
-    col->flags = 0;
-    KXI_lu_ftran(g, in, col, 1);
-    in->nnz = 0;
-    const double alpha = entry_at(col, r);
-    const double arow = g->rowpivcoe;
-    const bool fresh = KXI_lu_eta_size(g) == 0;
-    int verdict = 0; /* 0 accept, 1 reject the row, 2 refactorise */
-    if (!(std::fabs(alpha) >= g->pvteps)) {
-        verdict = fresh ? 1 : 2;
-    } else if (std::fabs(std::fabs(arow) - std::fabs(alpha)) > g->piv_bigtol || alpha * arow < 0.0) {
-        /* row and column disagree: stricter pivoting in the factor */
-        raise_markowitz(g, fresh ? 0.2 : 0.1);
-        verdict = fresh ? (g->cond2est_B > 1e12 ? 1 : 0) : 2;
-    }
-    colprof.stop();
-    if (verdict == 2) {
-        set_wfact(g, WFACT_NUMERR, __LINE__);
-        g->pivi = g->pivj = -1;
-        reset_pivot_search(g);
+    sparsv *tau = tau_vector(g);
+    const int gc = getcol(g);
+    if (gc == 2) {
+        g->pivi = -1;
         return 0;
     }
-    if (verdict == 1) {
+    if (gc == 1) {
         /* the row gives no usable pivot: reject it and choose again */
         g->pivi = g->pivj = -1;
         if (!reject_row(g, r)) return 1;
         goto restart;
     }
+    sparsv *col = &g->pivcol;
+    const double alpha = g->pivcoe;
     /* bound flips: statuses, then one solve for their effect on xbas */
     const sparsv *flipcol = nullptr;
     if (nflip > 0) {
@@ -918,6 +971,8 @@ restart:
         int touched = 0;
         for (int k = 0; k < nflip; ++k) {
             const int j = flips[k];
+            /* only a variable at one of two finite bounds moves */
+            if (g->cbas[j] != CBAS_LOWER && g->cbas[j] != CBAS_UPPER) continue;
             const double old = kxi_nonbasic_value(g, j);
             g->cbas[j] = g->cbas[j] == CBAS_LOWER ? CBAS_UPPER : CBAS_LOWER;
             const double dx = kxi_nonbasic_value(g, j) - old;
@@ -956,7 +1011,6 @@ restart:
         in->nnz = 0;
         g->nswap += nflip;
     }
-    g->pivcoe = alpha;
     {
         int nz = 0;
         if (col->nnz < 0) {
@@ -1020,7 +1074,7 @@ restart:
     g->pivj = q;
     {
         kxi_dual_prof rowprof(g, KXI_PROF_ROW_UPDATE);
-        row_update(g, q, p);
+        if (row_update(g, q, p) != 0) return 1; /* a breakdown: the primal takes over */
     }
     update_redcost(g);
     {
@@ -1054,10 +1108,7 @@ restart:
             }
             mark_row(g, r);
         }
-        if (g->dpickrow == 0 && g->rhscndleft < 0) {
-            if (--g->mergeleft >= 0) merge_list(g);
-            else set_wfact(g, WFACT_MAXDMERGE, __LINE__);
-        }
+        kxi_dual_list_upkeep(g);
     }
     g->niter += 1;
     g->fiter += 1;
@@ -1075,6 +1126,9 @@ int dsimplex(glp *g)
     const char *title = (g->spxflags & SPXF_REOPT) ? "Reentering" : "Entering";
     const int wfact_in = g->wfact;
     const int eta0 = KXI_lu_eta_size(g);
+    const SplexPam *pam = g->model ? g->model->SplexPam : nullptr;
+    const bool inmip = pam && pam->mip_mode != 0;
+    if (inmip) g->dphase = 0;
     if (dlpini(g, g->slackbas ? nullptr : g->cbas) != 0) return 2;
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
@@ -1229,7 +1283,9 @@ int dsimplex(glp *g)
             continue;
         }
         if (r == 1) {
-            if (g->dpswitch > 4) {
+            /* a numerical breakdown: the primal takes over, except in a MIP
+             * relaxation or after too many hand-overs */
+            if (g->dpswitch > 4 || inmip) {
                 code = 3;
                 break;
             }
@@ -1275,6 +1331,15 @@ int dsimplex(glp *g)
                          "\nWARNING: overridden infeasibility signal (proven to be primal feasible), set xstat:%d", 7);
             raise_markowitz_final(g);
             if (g->cond1est_B > 1e8) raise_reps(g);
+        }
+    }
+    if (code == 0 && (g->xstat == XSTAT_OPT || g->xstat == XSTAT_INF) && g->perturb) {
+        /* no verdict on shifted costs: the primal takes over */
+        if (g->xstat == XSTAT_INF && g->dpswitch >= 51) {
+            code = 3;
+        } else {
+            g->dpswitch += 1;
+            set_xstat(g, XSTAT_SWITCH, __LINE__);
         }
     }
     if (code == 0 && g->xstat == XSTAT_OPT) g->dobj = kxi_true_objective(g);

@@ -21,13 +21,28 @@ template <class F> void each_entry(const sparsv *v, int m, double droptol, F f)
 
 double devex_floor(double w) { return w < 1e-8 ? 1.00000001 : w; }
 
+kxi_dual_weight_obs g_obs = nullptr;
+void *g_obs_data = nullptr;
+
 } // namespace
 
 extern "C" {
 
+void kxi_dual_set_weight_observer(kxi_dual_weight_obs fn, void *data)
+{
+    g_obs = fn;
+    g_obs_data = data;
+}
+
+void kxi_dual_weight_note(int event, int row)
+{
+    if (g_obs) g_obs(event, row, 0.0, g_obs_data);
+}
+
 void init_dual_norm(glp *g)
 {
     const int m = g->m;
+    kxi_dual_weight_note(KXI_WT_RESET, -1);
     if (g->spxflags & SPXF_REOPT) {
         if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nSetting dual norms to unity for reopt...");
         for (int i = 0; i < m; ++i) g->dpwt[i] = 1.0;
@@ -62,11 +77,23 @@ void updnorm(int r, const sparsv *pivcol, const sparsv *tau, double *dnorm, doub
     } else {
         t = tau->val;
     }
-    each_entry(pivcol, m, droptol, [&](int i, double a) {
-        if (i == r) return;
-        const double q = a / alpha_r;
-        dnorm[i] = std::max(dnorm[i] - 2.0 * q * t[i] + q * q * beta, q * q + 1.0);
-    });
+    if (g_obs) {
+        g_obs(KXI_WT_EXACT, r, dnorm[r], g_obs_data);
+        each_entry(pivcol, m, droptol, [&](int i, double a) {
+            if (i == r) return;
+            const double q = a / alpha_r;
+            const double w = dnorm[i] - 2.0 * q * t[i] + q * q * beta, f = q * q + 1.0;
+            const double size = std::max({std::fabs(dnorm[i]), std::fabs(2.0 * q * t[i]), q * q * beta});
+            g_obs(f > w ? KXI_WT_FLOOR : KXI_WT_UPDATE, i, size, g_obs_data);
+            dnorm[i] = std::max(w, f);
+        });
+    } else {
+        each_entry(pivcol, m, droptol, [&](int i, double a) {
+            if (i == r) return;
+            const double q = a / alpha_r;
+            dnorm[i] = std::max(dnorm[i] - 2.0 * q * t[i] + q * q * beta, q * q + 1.0);
+        });
+    }
     if (scattered)
         for (int k = 0; k < tau->nnz; ++k) dwork[tau->ind[k]] = 0.0;
 }

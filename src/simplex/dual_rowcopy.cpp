@@ -57,30 +57,42 @@ int reset_nnb(glp *g)
     return 0;
 }
 
-void row_update(glp *g, int q, int p)
+int row_update(glp *g, int q, int p)
 {
+    bool bad = false;
     if (q >= 0) {
+        /* the entering variable leaves the prefixes it stood in */
+        const bool was_in = g->enterstat == CBAS_LOWER || g->enterstat == CBAS_UPPER || g->enterstat == CBAS_FREE;
         const colrec &c = g->col[q];
         for (int e = 0; e < c.len; ++e) {
             const int i = c.ind[e];
             const int pos = c.xref[e];
+            if (pos < 0 || pos >= g->rowmat[i].len || (was_in && pos >= g->nnbrow[i])) {
+                bad = true;
+                break;
+            }
             if (pos < g->nnbrow[i]) {
                 swap_entries(g, i, pos, g->nnbrow[i] - 1);
                 --g->nnbrow[i];
             }
         }
     }
-    if (p >= 0 && in_prefix(g, p)) {
+    if (!bad && p >= 0 && in_prefix(g, p)) {
         const colrec &c = g->col[p];
         for (int e = 0; e < c.len; ++e) {
             const int i = c.ind[e];
             const int pos = c.xref[e];
-            if (pos >= g->nnbrow[i]) {
-                swap_entries(g, i, pos, g->nnbrow[i]);
-                ++g->nnbrow[i];
+            if (pos < g->nnbrow[i] || pos >= g->rowmat[i].len) {
+                bad = true;
+                break;
             }
+            swap_entries(g, i, pos, g->nnbrow[i]);
+            ++g->nnbrow[i];
         }
     }
+    if (!bad) return 0;
+    if (g->prtfg) KXlogmod(g->model, g->prtfg, "\nERROR: row update failed due to numerical issues");
+    return 1;
 }
 
 int check_row(glp *g)

@@ -31,8 +31,18 @@ int pgetcol(glp *glp, int j);
 int pchuzr2(glp *glp);
 /* Moves the basic values by the step and exchanges the basis (or flips the
  * entering variable); 0, 1 refactorisation wanted, 2 out of memory,
- * 3 numerical difficulty. */
+ * 3 numerical difficulty.  A pivot element below pvteps is taken on a fresh
+ * factorisation (with a warning and a stricter LU threshold); with updates
+ * held nothing is changed and WFACT_NUMERR is requested (result 1). */
 int ppivot(glp *glp);
+/* Nonbasic status a basic variable takes when it leaves at its position
+ * with letter s, pivot entry a (negative: it grows) and the ratio test's
+ * step mrat: -1, -2, -4 (fixed), -3 only for a free variable. */
+int kxi_primal_leave_status(const glp *glp, double a, char s, int v);
+/* New status of pivj after a bound swing (a shifted bound it leaves is put
+ * back); pivj -1 and nothing changed when the variable already sits at the
+ * bound the swing would put it on.  enterstat keeps the old status. */
+void kxi_spx_ppivot_swing(glp *glp);
 
 /* ---- duals and reduced costs (primal_duals.cpp) ---- */
 /* Dual tolerance of the pricing tests: ceps, times oscal when oscaleps is

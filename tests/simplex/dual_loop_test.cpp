@@ -1,6 +1,7 @@
 /* The dual simplex on real models through the simplex instance. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cctype>
@@ -306,13 +307,46 @@ struct StateCheck {
     int bad_rows = 0;
     int dirty = 0;
     int phase1 = 0, bad_ndinf = 0;
-    int weights = 0, weights_agree = 0, weights_low = 0;
+    int weights = 0, weights_agree = 0, weights_low = 0, weights_off = 0, weights_floored = 0;
+    std::vector<char> floored; /* rows whose weight took the floor since the last reset */
+    std::vector<double> scale; /* largest term of each row's updates since then */
+    int32_t normresets = -1;   /* weights replaced by a basis restore */
+    bool stale = false;        /* ... and not reset since */
+    std::string first_off;
 };
 
+void weight_event(int event, int row, double size, void *data)
+{
+    StateCheck *s = static_cast<StateCheck *>(data);
+    if (event == KXI_WT_RESET) {
+        std::fill(s->floored.begin(), s->floored.end(), 0);
+        std::fill(s->scale.begin(), s->scale.end(), 0.0);
+        s->stale = false;
+        return;
+    }
+    if (row >= static_cast<int>(s->floored.size())) {
+        s->floored.resize(static_cast<size_t>(row) + 1, 0);
+        s->scale.resize(static_cast<size_t>(row) + 1, 0.0);
+    }
+    const size_t i = static_cast<size_t>(row);
+    if (event == KXI_WT_EXACT) {
+        s->floored[i] = 0;
+        s->scale[i] = 0.0;
+    } else {
+        if (event == KXI_WT_FLOOR) s->floored[i] = 1;
+        s->scale[i] = std::max(s->scale[i], size);
+    }
+}
+
 /* Exact dual steepest-edge weights against the squared norms of the rows
- * of the basis inverse: equal, or above where the update's floor held. */
+ * of the basis inverse: equal, or above for a row whose update took the
+ * floor since the weights were last reset. */
 void check_weights(glp *g, StateCheck *s)
 {
+    if (s->floored.size() < static_cast<size_t>(g->m)) {
+        s->floored.resize(static_cast<size_t>(g->m), 0);
+        s->scale.resize(static_cast<size_t>(g->m), 0.0);
+    }
     sparsv *in = &g->bvec, *out = &g->binvi;
     for (int i = 0; i < g->m; ++i) {
         in->flags = out->flags = 0;
@@ -327,9 +361,18 @@ void check_weights(glp *g, StateCheck *s)
             for (int k = 0; k < out->nnz; ++k) w += out->val[k] * out->val[k];
         }
         ++s->weights;
-        const double e = (g->dpwt[i] - w) / w;
+        /* relative to the weight, or to the terms of the row's updates
+         * where they cancelled */
+        const double e = (g->dpwt[i] - w) / std::max(w, s->scale[static_cast<size_t>(i)]);
         if (std::fabs(e) <= 1e-8) ++s->weights_agree;
         else if (e < 0.0) ++s->weights_low;
+        if (s->floored[static_cast<size_t>(i)]) {
+            ++s->weights_floored;
+        } else if (std::fabs(e) > 1e-8) {
+            if (s->weights_off++ == 0)
+                s->first_off = "nfact " + std::to_string(g->nfact) + " row " + std::to_string(i) + " kept " +
+                               std::to_string(g->dpwt[i]) + " exact " + std::to_string(w);
+        }
     }
     in->nnz = 0;
 }
@@ -372,13 +415,18 @@ void check_state(glp *g, void *data)
     ++s->calls;
     const int w = g->wfact;
     if (g->dphase == 1 && g->niter > 0 && w != WFACT_NUMERR && w != WFACT_BUPERR) check_phase1(g, s);
-    if (g->stpedg == 1 && g->dnormok && !g->slackbas && g->niter > 0 && w != WFACT_NUMERR && w != WFACT_BUPERR)
+    if (s->normresets >= 0 && g->nnormreset != s->normresets) s->stale = true;
+    s->normresets = g->nnormreset;
+    if (g->stpedg == 1 && g->dnormok && !g->slackbas && !s->stale && g->niter > 0 && w != WFACT_NUMERR &&
+        w != WFACT_BUPERR)
         check_weights(g, s);
     if (g->dphase != 1 && g->niter > 0 && g->dnormok && w != WFACT_PHASECHG && w != WFACT_NUMERR &&
         w != WFACT_BUPERR) {
         std::vector<double> kept(g->xbas, g->xbas + g->m);
         compute_rhs(g);
-        for (int i = 0; i < g->m; ++i) {
+        /* the single-phase method moves values through its cut bounds
+         * (1e15): their rounding is not the updates' */
+        for (int i = 0; i < g->m && g->dphase != 3; ++i) {
             const double e = std::fabs(kept[i] - g->xbas[i]) / (1.0 + std::fabs(g->xbas[i]));
             if (e > s->worst_x) s->worst_x = e;
         }
@@ -395,9 +443,13 @@ void check_state(glp *g, void *data)
             if (e > s->worst_d) s->worst_d = e;
         }
     }
-    s->bad_rows += check_row(g);
+    /* a basis restored by the refactorisation gets its row copy from the
+     * recomputation that follows */
+    if (w != WFACT_NUMERR && w != WFACT_BUPERR) s->bad_rows += check_row(g);
     for (int j = 0; j < g->n + g->m; ++j)
         if (g->dscratch[j] != 0.0 || g->iscratch[j] != 0) ++s->dirty;
+    for (int i = 0; i < g->m; ++i)
+        if (g->dwork[i] != 0.0) ++s->dirty;
 }
 
 } // namespace
@@ -406,25 +458,66 @@ TEST_F(DualRun, IncrementalStateStaysExact)
 {
     StateCheck s;
     kxi_dual_set_refact_hook(check_state, &s);
-    for (const char *name : {"afiro", "sc105", "adlittle", "share2b"}) {
+    kxi_dual_set_weight_observer(weight_event, &s);
+    for (const Model &mdl : kModels) {
         LpData d;
-        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz", &d));
+        ASSERT_TRUE(read_lp_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + mdl.name + ".mps.gz", &d));
+        s.normresets = -1;
+        s.worst_d = s.worst_x = 0.0;
+        const int off = s.weights_off;
         const RunResult r = run_model(env, d, [](glp *g) { g->refacfrq = 20; });
-        EXPECT_EQ(r.xstat, XSTAT_OPT) << name;
+        EXPECT_EQ(r.xstat, XSTAT_OPT) << mdl.name;
+        EXPECT_LT(s.worst_x, 1e-9) << mdl.name;
+        EXPECT_LT(s.worst_d, 1e-9) << mdl.name;
+        EXPECT_EQ(s.weights_off, off) << mdl.name << ": " << s.first_off;
     }
+    kxi_dual_set_weight_observer(nullptr, nullptr);
     kxi_dual_set_refact_hook(nullptr, nullptr);
     EXPECT_GT(s.calls, 8);
-    EXPECT_LT(s.worst_x, 1e-9);
-    EXPECT_LT(s.worst_d, 1e-9);
     EXPECT_GT(s.phase1, 0);
+    /* every row agrees unless its update took the floor since the last
+     * reset; a floored one lies above */
     EXPECT_GT(s.weights, 0);
+    EXPECT_GT(s.weights_floored, 0);
+    EXPECT_EQ(s.weights_off, 0);
     EXPECT_EQ(s.weights_low, 0);
-    /* the rest lie above: rows whose update took the floor */
-    EXPECT_GE(s.weights_agree, 0.5 * s.weights) << s.weights_agree << " of " << s.weights;
     EXPECT_LT(s.worst_w, 1e-9);
     EXPECT_EQ(s.bad_ndinf, 0);
     EXPECT_EQ(s.bad_rows, 0);
     EXPECT_EQ(s.dirty, 0);
+}
+
+TEST_F(DualRun, IncrementalStateStaysExactInTheVariants)
+{
+    /* the Harris pair, the single-phase method and the other weight modes
+     * keep values, reduced costs, row copy and scratch arrays exact too */
+    const struct {
+        int id, value;
+    } settings[] = {{KX_IPARAM_LP_DRATIO, 0},
+                    {KX_IPARAM_SPLEX_DUAL_PHASE, 3},
+                    {KX_IPARAM_SPLEX_DPRICING, 3},
+                    {KX_IPARAM_SPLEX_DPRICING, 4},
+                    {KX_IPARAM_SPLEX_DPRICING, 0}};
+    for (const char *name : {"afiro", "sc105", "adlittle", "blend", "share2b", "recipe", "boeing2", "stocfor1"}) {
+        for (auto v : settings) {
+            StateCheck s;
+            kxi_dual_set_refact_hook(check_state, &s);
+            kxi_dual_set_weight_observer(weight_event, &s);
+            const RunResult r = run_with(env, name, v.id, v.value);
+            kxi_dual_set_weight_observer(nullptr, nullptr);
+            kxi_dual_set_refact_hook(nullptr, nullptr);
+            const std::string what = std::string(name) + " " + std::to_string(v.id) + "=" + std::to_string(v.value);
+            EXPECT_EQ(r.xstat, XSTAT_OPT) << what;
+            EXPECT_GT(s.calls, 0) << what;
+            EXPECT_LT(s.worst_x, 1e-8) << what;
+            EXPECT_LT(s.worst_d, 1e-8) << what;
+            EXPECT_LT(s.worst_w, 1e-8) << what;
+            EXPECT_EQ(s.weights_off, 0) << what << ": " << s.first_off;
+            EXPECT_EQ(s.bad_ndinf, 0) << what;
+            EXPECT_EQ(s.bad_rows, 0) << what;
+            EXPECT_EQ(s.dirty, 0) << what;
+        }
+    }
 }
 
 TEST_F(DualRun, IterationLimitAndExitRestores)

@@ -149,11 +149,13 @@ TEST_F(DualPerturb, ProgressChecksReact)
     g->nbad = 0;
     g->dpobj = 100.0;
     g->pobjref = 100.0;
+    g->ratrange = g->ratrange0 = 5;
     for (int k = 0; k < 12; ++k) {
         g->dpobj -= 1.0;
         check_progress_phase2(g, &dbound);
     }
     EXPECT_EQ(g->nbad, 1);
+    EXPECT_EQ(g->ratrange, 4); /* the factor looks at one pivot candidate less */
     EXPECT_EQ(g->perturb, 1);
     /* too many stalling episodes hand over */
     g->nbad = 4;
