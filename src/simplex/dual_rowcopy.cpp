@@ -1,6 +1,7 @@
 /* Row-wise copy of the simplex matrix for the dual: every row keeps its
  * nonbasic non-fixed entries in a prefix of length nnbrow, so the pivot row
  * is formed over those prefixes only. */
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -136,7 +137,10 @@ void kxi_dual_pivot_row(glp *g)
     int32_t *mark = g->iscratch;
     out.nnz = 0;
     double beta = 0.0;
-    const double drop = g->aij_zerotol;
+    /* entries up to the entry tolerance are dropped, and always those up
+     * to 1e-12: such products are cancellation noise, and keeping them lets
+     * the updated values drift from a fresh solve */
+    const double drop = std::max(g->aij_zerotol, 1e-12);
     const bool dense_rho = rho.nnz < 0;
     const int cnt = dense_rho ? m : rho.nnz;
     g->sumbinvi += cnt;
