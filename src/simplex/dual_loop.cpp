@@ -22,6 +22,7 @@
 #include "simplex/iter_log.h"
 #include "simplex/lu_calls.h"
 #include "simplex/reject_lists.h"
+#include "simplex/sim_hist.h"
 #include "simplex/spx_trace.h"
 #include "simplex/tolerances.h"
 
@@ -1076,6 +1077,7 @@ restart:
         kxi_dual_prof rowprof(g, KXI_PROF_ROW_UPDATE);
         if (row_update(g, q, p) != 0) return 1; /* a breakdown: the primal takes over */
     }
+    simhist_update(g, &g->hist1);
     update_redcost(g);
     {
         kxi_dual_prof rhsprof(g, KXI_PROF_UPDATE_RHS);

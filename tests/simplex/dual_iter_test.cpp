@@ -315,6 +315,7 @@ TEST_F(DualIter, DegenerateStepsAndAFixedLeavingVariableByPhase)
         g->dpickrow = 1;
         g->fiter = 0;
         const int ndeg = g->ndegit;
+        const int top = g->hist1.top;
         ASSERT_EQ(getrow(g, fixedlist), 0) << what;
         ASSERT_EQ(g->pivi, r) << what;
         ASSERT_EQ(g->vleave, p) << what;
@@ -328,5 +329,13 @@ TEST_F(DualIter, DegenerateStepsAndAFixedLeavingVariableByPhase)
         EXPECT_EQ(g->dj[q], 0.0) << what;
         const double shift = c.perturb ? (g->enterstat == CBAS_UPPER ? -c.dj : c.dj) : 0.0;
         EXPECT_EQ(g->cshift[q], shift) << what;
+        /* the pivot is recorded in the pivot history */
+        ASSERT_GT(g->hist1.len, 0);
+        EXPECT_EQ(g->hist1.top, (top + 1) % g->hist1.len) << what;
+        const histrec &h = g->hist1.recs[g->hist1.top];
+        EXPECT_EQ(h.pivi, r) << what;
+        EXPECT_EQ(h.pivj, q) << what;
+        EXPECT_EQ(h.vleave, p) << what;
+        EXPECT_EQ(h.pivbas, g->enterstat) << what;
     }
 }
