@@ -149,7 +149,8 @@ bool norms_start(glp *g, bool want_tau, double &G, double *&tau)
     }
     const double F = g->fiter + 1.0; /* this exchange counted */
     const int L = rho->nnz;
-    g->avgbinvi = (g->avgbinvi * F + L < 0.0 ? m : L) / (F + 1.0);
+    /* The previous mean only decides whether a dense row counts as m. */
+    g->avgbinvi = ((g->avgbinvi * F + L) < 0.0 ? m : L) / (F + 1.0);
     g->sumbinvi += L < 0 ? m : L;
     pgetrow(g, 1);
     sparsv &arow = g->alpharow;
