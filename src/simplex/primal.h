@@ -31,8 +31,18 @@ int pgetcol(glp *glp, int j);
 int pchuzr2(glp *glp);
 /* Moves the basic values by the step and exchanges the basis (or flips the
  * entering variable); 0, 1 refactorisation wanted, 2 out of memory,
- * 3 numerical difficulty. */
+ * 3 numerical difficulty.  A pivot element below pvteps is taken on a fresh
+ * factorisation (with a warning and a stricter LU threshold); with updates
+ * held nothing is changed and WFACT_NUMERR is requested (result 1). */
 int ppivot(glp *glp);
+/* Nonbasic status a basic variable takes when it leaves at its position
+ * with letter s, pivot entry a (negative: it grows) and the ratio test's
+ * step mrat: -1, -2, -4 (fixed), -3 only for a free variable. */
+int kxi_primal_leave_status(const glp *glp, double a, char s, int v);
+/* New status of pivj after a bound swing (a shifted bound it leaves is put
+ * back); pivj -1 and nothing changed when the variable already sits at the
+ * bound the swing would put it on.  enterstat keeps the old status. */
+void kxi_spx_ppivot_swing(glp *glp);
 
 /* ---- duals and reduced costs (primal_duals.cpp) ---- */
 /* Dual tolerance of the pricing tests: ceps, times oscal when oscaleps is
@@ -169,6 +179,16 @@ int kxi_primal_norms_init(glp *glp);
  * column) by the rule of pprice; the weights reset when the updates pile
  * up.  Called before the basis changes. */
 int kxi_primal_update_norms(glp *glp, int r, int q, int vleave, double pivcoe, double sgn);
+/* The three weight rules, for the exchange held in pivi, pivj, vleave,
+ * pivcoe and pivcol (basis not yet changed): rho into binvi, the pivot row
+ * into alpharow, then the weights.  pupdnorm1 (pricing 1) recomputes each
+ * weight with a second solve; pupdnorm2 (pricing -1, 2) takes the larger of
+ * the old and the estimated weight; pupdnorm3 (pricing 3) weighs by column
+ * length.  The entering variable ends with weight 1 (pupdnorm3: 1 + its
+ * column's entry count).  0, or 1 when rho cannot be formed. */
+int pupdnorm1(glp *glp);
+int pupdnorm2(glp *glp);
+int pupdnorm3(glp *glp);
 /* Full scan into the merit classes of the pricer list, then the best
  * candidate (bestcandid, -1 without one). */
 void pdscanfull(glp *glp);

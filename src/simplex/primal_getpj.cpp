@@ -15,7 +15,7 @@
 
 namespace {
 
-const char *const kSite = "primal_getpj";
+const char *const kSite = "pcommon";
 /* Room of the cycle list, whatever the number of rows. */
 const int kCycleRoom = 21;
 

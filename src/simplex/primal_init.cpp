@@ -11,6 +11,7 @@
 #include "simplex/condest.h"
 #include "simplex/int_lists.h"
 #include "simplex/iter_log.h"
+#include "simplex/objrow.h"
 #include "simplex/primal.h"
 #include "simplex/reject_lists.h"
 
@@ -254,10 +255,16 @@ int plpini(glp *g, int *statuses)
     g->prefresh = 0;
     g->ppcand = N;
     if (kxi_build_rows(g) != 0) return 1;
-    if (!statuses) {
+    /* the crash basis, checked for its conditioning (an ill-conditioned
+     * one falls back to the slack basis) */
+    auto crash = [&]() {
         g->slackbas = 1;
         KXI_spx_set_biden(g, g->cbas, g->rbas);
-        if (pcrashbas(g) == 2) return 1;
+        if (pcrashbas(g) == 2) return false;
+        return kxi_check_condest(g, &g->slackbas) != 2;
+    };
+    if (!statuses) {
+        if (!crash()) return 1;
     } else {
         g->slackbas = 0;
         const int k2 = kxi_copy_inibas(g, statuses, 1);
@@ -268,9 +275,15 @@ int plpini(glp *g, int *statuses)
             KXI_spx_set_biden(g, g->cbas, g->rbas);
         } else {
             KXlogmod(g->model, g->prtfg, "\n(P) Setting specified basis (B) as initial basis (bhash=%llx).", 0ULL);
+            if (kxi_check_condest(g, &g->slackbas) == 2) return 1;
+            /* an ill-conditioned given basis asks for the crash instead */
+            if (g->slackbas == 1 && !crash()) return 1;
         }
     }
-    if (g->slackbas != 1 && countbas(g, "psetbas") != 0) KXI_spx_set_biden(g, g->cbas, g->rbas);
+    if (g->slackbas != 1) {
+        if (countbas(g, "psetbas") != 0) KXI_spx_set_biden(g, g->cbas, g->rbas);
+        kxi_verify_objrow_bas(g);
+    }
     if (g->stpedg == 2 && kxi_primal_norms_init(g) != 0) return 1;
     /* the true bounds, for the shifts of this run to be removed against */
     if (g->npshift == 0) kxi_backup_bnds(g);

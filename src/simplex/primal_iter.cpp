@@ -2,6 +2,7 @@
  * costs, pricing, the entering column, the two-pass ratio test with its
  * tolerance band, and the update of values and basis. */
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "lu/basis_recovery.h"
@@ -360,6 +361,102 @@ int pchuzr2(glp *g)
     return pos;
 }
 
+int kxi_primal_leave_status(const glp *g, double a, char s, int v)
+{
+    const bool fixed = g->clb[v] == g->cub[v];
+    const bool moves = std::fabs(g->mrat * a) >= g->reps;
+    if (s == 'X') return CBAS_FIXED;
+    if (a < 0.0) {
+        /* the leaving variable grows */
+        if (s == 'B') return fixed ? CBAS_FIXED : CBAS_LOWER;
+        if (s == 'L') return moves ? CBAS_UPPER : CBAS_LOWER;
+        if (s == 'N' || s == 'U') return CBAS_UPPER;
+    } else {
+        if (s == 'A') return fixed ? CBAS_FIXED : CBAS_UPPER;
+        if (s == 'L' || s == 'N') return CBAS_LOWER;
+        if (s == 'U') return moves ? CBAS_LOWER : CBAS_UPPER;
+    }
+    if (s == 'F') return CBAS_FREE;
+    /* a row the ratio test cannot block on: the bound it moves to */
+    if (fixed) return CBAS_FIXED;
+    return a > 0.0 ? (s == 'A' ? CBAS_UPPER : CBAS_LOWER) : (s == 'B' ? CBAS_LOWER : CBAS_UPPER);
+}
+
+void kxi_spx_ppivot_swing(glp *g)
+{
+    const int q = g->pivj;
+    const double inf = g->infinity;
+    if (g->prtfg & 0x400)
+        KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f :Switch bound clb=%e cub=%e cbas=%d mrat=%g, fiter=%u",
+                 kxi_trc_char(g), g->nfact, g->niter, g->clb[q], g->cub[q], g->cbas[q], g->mrat,
+                 static_cast<unsigned>(g->fiter));
+    const int old = g->cbas[q];
+    /* a shifted bound the variable leaves gets its saved value back */
+    auto restore = [&](bool lower) {
+        if (!g->shiftflag || g->shiftflag[q] == 0) return;
+        if (lower) g->clb[q] = g->clb0[q];
+        else g->cub[q] = g->cub0[q];
+        g->shift[q] = 0.0;
+        g->shiftflag[q] = 0;
+        g->npshift -= 1;
+        if (!g->prtfg) return;
+        if (lower && std::fabs(g->cub0[q] - g->cub[q]) > DBL_EPSILON)
+            KXlogmod(g->model, g->prtfg, "\nWARNING: pivj=%d, fabs(cub0[pivj]-cub[pivj])=%g > DBL_EPSILON", q,
+                     std::fabs(g->cub0[q] - g->cub[q]));
+        if (!lower && std::fabs(g->clb0[q] - g->clb[q]) > DBL_EPSILON)
+            KXlogmod(g->model, g->prtfg, "\nWARNING: pivj=%d, fabs(clb0[pivj]-clb[pivj])=%g > DBL_EPSILON", q,
+                     std::fabs(g->clb0[q] - g->clb[q]));
+    };
+    int news;
+    if (g->clb[q] <= -inf && g->cub[q] >= inf) {
+        news = CBAS_FREE;
+    } else if (g->pivdir == 0 && g->cub[q] < inf) {
+        if (old == CBAS_UPPER) {
+            g->pivj = -1;
+            return;
+        }
+        restore(true);
+        news = CBAS_UPPER;
+    } else {
+        if (old == CBAS_LOWER && g->col[q].len > 0) {
+            g->pivj = -1;
+            return;
+        }
+        restore(false);
+        news = CBAS_LOWER;
+    }
+    g->enterstat = old;
+    g->cbas[q] = news;
+}
+
+/* A pivot element below pvteps: on a fresh factorisation it is taken with
+ * a warning and a stricter LU threshold for the next factorisation; with
+ * updates held no pivot is made and a refactorisation is asked for. */
+static bool pivot_usable(glp *g, const sparsv *col, int len, bool dense)
+{
+    double a = 0.0;
+    for (int k = 0; k < len; ++k)
+        if ((dense ? k : col->ind[k]) == g->pivi) a = col->val[k];
+    if (std::fabs(a) >= g->pvteps) return true;
+    const char pc = kxi_trc_char(g);
+    if (g->prtfg)
+        KXlogmod(g->model, g->prtfg,
+                 "\n%c%6d %8.0f : **WARNING: pivcoe=%e is too small, fiter:%d, pivj=%d, pivi=%d, kcycle:%d, file=%s(%d)",
+                 pc, g->nfact, g->niter, a, g->fiter, g->pivj, g->pivi, g->kcycle, "pcommon", __LINE__);
+    if (g->fiter > 0) {
+        kxi_new_wfact(g, WFACT_NUMERR, "pcommon", __LINE__);
+        return false;
+    }
+    double v = 0.0;
+    if (KXI_lu_get_dpar(g, 1103, &v) == 0 && v <= 0.85 && g->mkweps <= v + 0.05) {
+        KXI_lu_set_dpar(g, 1103, v + 0.05);
+        if (g->prtfg)
+            KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : new _mkweps:%g, fiter:%d, rcond:%g, cond2est:%g, file=%s(%d)",
+                     pc, g->nfact, g->niter, v + 0.05, g->fiter, g->rcond, g->cond2est_B, "pcommon", __LINE__);
+    }
+    return true;
+}
+
 int ppivot(glp *g)
 {
     const int m = g->m, q = g->pivj;
@@ -367,7 +464,28 @@ int ppivot(glp *g)
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
+    if (g->pivi >= 0) {
+        if (!pivot_usable(g, col, len, dense)) return 1;
+        /* a leaving variable whose new bound is infinite: the step is
+         * unbounded and nothing is booked */
+        const int v = g->rbas[g->pivi];
+        double a = 0.0;
+        for (int k = 0; k < len; ++k)
+            if ((dense ? k : col->ind[k]) == g->pivi) a = col->val[k];
+        const int s = kxi_primal_leave_status(g, a, g->rhsf[g->pivi], v);
+        if ((s == CBAS_LOWER && g->clb[v] <= -g->infinity) || (s == CBAS_UPPER && g->cub[v] >= g->infinity)) {
+            g->pivi = -2;
+            g->pivj = -1;
+            if (g->xstat != XSTAT_UNB) kxi_new_xstat(g, XSTAT_UNB, "pcommon", __LINE__);
+            return 0;
+        }
+    }
+    /* counters of an exchange or a swing */
+    const int f = g->fiter;
     g->niter += 1;
+    g->spxflags &= ~SPXF_RESTORED;
+    g->pcolaltot += g->pivcl;
+    g->pcolalv = (g->pcolalv * f + g->pivcl) / (f + 1.0);
     /* under reference weights a pending dual change is added before the
      * weight update reuses binvi */
     if (g->stpedg == 2 && g->ystate == 2 && pddual(g) != 0) g->ystate = 0;
@@ -375,9 +493,15 @@ int ppivot(glp *g)
     const bool super = kxi_primal_entering_super(g) != 0;
     const double vsuper = super ? g->superval[g->nsuper - 1] : 0.0;
     if (super) g->nsuper -= 1;
+    /* with umode bit 1 a dense column's entries at the zero tolerance do
+     * not move their basic values */
+    auto skip = [&](int k) { return dense && g->umode1 && std::fabs(col->val[k]) <= g->aij_zerotol; };
     if (g->pivi < 0) {
-        /* the entering variable swings to its other bound; a shifted bound
-         * it leaves is put back */
+        /* a swing is an update of the values like an exchange */
+        g->fiter += 1;
+        kxi_spx_ppivot_swing(g);
+        if (g->pivj < 0) return 0; /* already at that bound: nothing moves */
+        /* the basic values follow the entering variable's step */
         const double t = g->mrat;
         /* under reference weights the reduced costs follow the bigM parts
          * of the basic costs the swing changes */
@@ -391,25 +515,19 @@ int ppivot(glp *g)
             }
         if (t != 0.0) {
             for (int k = 0; k < len; ++k) {
+                if (skip(k)) continue;
                 const int i = dense ? k : col->ind[k];
                 g->xbas[i] -= t * col->val[k];
             }
             g->zerostep = 0;
         }
-        const bool to_upper = super ? g->pivdir == 0 : g->cbas[q] != CBAS_UPPER;
-        g->enterstat = g->cbas[q];
-        if (g->shiftflag && g->shiftflag[q] != 0) {
-            if (to_upper) g->clb[q] = g->clb0[q];
-            else g->cub[q] = g->cub0[q];
-            g->shift[q] = 0.0;
-            g->shiftflag[q] = 0;
-            g->npshift -= 1;
-        }
-        g->cbas[q] = to_upper ? CBAS_UPPER : CBAS_LOWER;
         ++g->nswap;
-        g->pivj = -1;
         g->ystate = 0;
         if (follow) {
+            /* the dual and reduced-cost updates see no entering variable:
+             * none became basic */
+            const int swung = g->pivj;
+            g->pivj = -1;
             sparsv *in = &g->bvec;
             in->flags = 0;
             in->nnz = 0;
@@ -431,6 +549,7 @@ int ppivot(glp *g)
             } else {
                 pdupdrdc(g);
             }
+            g->pivj = swung;
         }
         return 0;
     }
@@ -439,7 +558,9 @@ int ppivot(glp *g)
     for (int k = 0; k < len; ++k)
         if ((dense ? k : col->ind[k]) == r) a = col->val[k];
     const bool fixed = g->clb[p] == g->cub[p];
-    const int leave = fixed ? CBAS_FIXED : (g->lvdir > 0 ? CBAS_UPPER : CBAS_LOWER);
+    const double mrat0 = g->mrat; /* the ratio test's step */
+    const char letter = g->rhsf[r];
+    const int leave = kxi_primal_leave_status(g, a, letter, p);
     /* the step that puts the leaving variable exactly on its bound */
     const double b = leave == CBAS_UPPER ? g->cub[p] : g->clb[p];
     double t = a != 0.0 ? (g->xbas[r] - b) / a : 0.0;
@@ -494,7 +615,9 @@ int ppivot(glp *g)
             off[i] = bigm_offset(g, g->rbas[i], g->xbas[i]);
         }
     const double xq = (super ? vsuper : kxi_nonbasic_value(g, q)) + dir * t;
-    if (t * std::fabs(a) < std::fmin(g->reps, g->pvteps) && g->cbas[q] != CBAS_FREE) {
+    const double degv = g->lptool4096 ? mrat0 * g->rdc * std::fabs(a) : mrat0 * std::fabs(a);
+    const double dege = g->lptool4096 ? g->ceps : std::fmin(g->reps, g->pvteps);
+    if (-dege < degv && degv < dege && g->cbas[q] != CBAS_FREE && letter != 'X' && !kxi_primal_pool_search(g)) {
         ++g->ndegit;
         ++g->zerostep;
     } else {
@@ -502,6 +625,7 @@ int ppivot(glp *g)
     }
     if (t != 0.0) {
         for (int k = 0; k < len; ++k) {
+            if (skip(k)) continue;
             const int i = dense ? k : col->ind[k];
             g->xbas[i] -= t * col->val[k];
         }

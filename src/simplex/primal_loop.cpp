@@ -253,8 +253,22 @@ int psimplex(glp *g)
                 }
             }
             const bool was_feasible = g->npinf == 0;
-            if (pcalcstat_pinf(g) == 0) {
-                g->spxflags |= SPXF_PFEAS;
+            const int npinf = pcalcstat_pinf(g);
+            if (g->fiter == 0) {
+                /* values recomputed from the factorisation */
+                if (npinf == 0) {
+                    if (!g->perturb) g->spxflags |= SPXF_PFEAS;
+                } else if ((g->spxflags & SPXF_PFEAS) && g->scanfull && g->ndinf == 0) {
+                    /* feasibility lost while the duals are feasible: the
+                     * dual simplex takes over */
+                    g->ndinf = kxi_num_dinfs(g);
+                    if (g->ndinf == 0) {
+                        set_xstat(g, XSTAT_SWITCH, __LINE__);
+                        break;
+                    }
+                }
+            }
+            if (npinf == 0) {
                 /* under reference weights the reduced costs updated through
                  * phase 1 carry the rounding of the bigM terms: recomputed
                  * (and the pricer list rebuilt) for the true costs */

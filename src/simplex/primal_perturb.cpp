@@ -17,7 +17,7 @@
 
 namespace {
 
-const char *const kSite = "primal_perturb";
+const char *const kSite = "pcommon";
 
 char pc(const glp *g) { return kxi_trc_char(g); }
 

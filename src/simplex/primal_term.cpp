@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kSite = "primal_term";
+const char *const kSite = "pcommon";
 
 /* Dual infeasibility of a nonbasic variable at status s with reduced cost d. */
 double dinf(int s, double d)
@@ -139,6 +139,9 @@ int pcheckterm(glp *g)
         } else if (g->npinf > 0) {
             if (g->xstat != XSTAT_INF) kxi_new_xstat(g, XSTAT_INF, kSite, __LINE__);
             result = 1;
+        } else if (kxi_primal_pool_search(g)) {
+            /* the pool search goes on over the optimal face */
+            result = 0;
         } else {
             if (g->xstat != XSTAT_OPT) kxi_new_xstat(g, XSTAT_OPT, kSite, __LINE__);
             result = 1;
@@ -151,7 +154,7 @@ int pcheckterm(glp *g)
         if (g->xstat != XSTAT_SWITCH) kxi_new_xstat(g, XSTAT_SWITCH, kSite, __LINE__);
         result = 2;
     }
-    if (g->spxflags & 0x80) kxi_undo_eps2cond(g);
+    if ((g->spxflags & 0x80) && !kxi_primal_pool_search(g)) kxi_undo_eps2cond(g);
     return result;
 }
 

@@ -86,13 +86,19 @@ TEST_F(PrimalInit, InequalityRowsGetBoundFlipsOnly)
 TEST_F(PrimalInit, SingletonsEnterEqualityRows)
 {
     /* row 0: free singleton x0 = 2; row 1: bounded singleton -x1 = 3 whose
-     * sign does not match the residual (enters only in the second pass) */
-    make(lp({0, 0}, "EE", {2, 3}, {{{0, 1.0}}, {{1, -1.0}}}, {-INF, 0}, {INF, INF}));
+     * sign does not match the residual (enters only in the second pass);
+     * row 2: -x2 + x3 = 3, where the mismatched x2 comes first but the
+     * matching x3 takes the row in the first pass */
+    make(lp({0, 0, 0, 0}, "EEE", {2, 3, 3}, {{{0, 1.0}}, {{1, -1.0}}, {{2, -1.0}}, {{2, 1.0}}}, {-INF, 0, 0, 0},
+            {INF, INF, INF, INF}));
     ASSERT_EQ(plpini(g, nullptr), 0);
     EXPECT_EQ(g->cbas[0], 0);
     EXPECT_EQ(g->rhsf[0], 'F');
     EXPECT_EQ(g->cbas[1], 1);
     EXPECT_NE(g->rhsf[1], 'F');
+    EXPECT_EQ(g->cbas[3], 2);
+    EXPECT_EQ(g->cbas[2], CBAS_LOWER);
+    EXPECT_EQ(g->cbas[g->n + 2], CBAS_FIXED);
     EXPECT_EQ(g->slackbas, 0);
     EXPECT_EQ(psimplex(g), 0);
     EXPECT_EQ(g->xstat, XSTAT_INF);
@@ -119,12 +125,42 @@ TEST_F(PrimalInit, LongColumnNeverEntersTriangularCrash)
 
 TEST_F(PrimalInit, EmptyColumnWarningAndInvalidGivenBasis)
 {
-    make(lp({-1, 1}, "L", {1}, {{}, {{0, 1.0}}}, {0, 0}, {INF, INF}));
+    /* the singleton x1 of the equality row enters in the crash */
+    make(lp({-1, 1}, "E", {1}, {{}, {{0, 1.0}}}, {0, 0}, {INF, INF}));
     ASSERT_EQ(plpini(g, nullptr), 0);
     EXPECT_TRUE(logged("\nWARNING: 1 columns are empty (djmx:-1) *an xray may exist*."));
+    EXPECT_EQ(g->rbas[0], 1);
+    /* an invalid given basis falls back to the slack basis, with no crash */
+    lines.clear();
     std::vector<int> bad(g->n + g->m, CBAS_LOWER);
     ASSERT_EQ(plpini(g, bad.data()), 0);
     EXPECT_TRUE(logged("\nWARNING: psetbas purging invalid initial basis, k2=0, m=1, #ncalls=-1"));
     EXPECT_TRUE(logged("\nWARNING: and reverting back to identity matrix"));
+    EXPECT_FALSE(logged("Crashing an initial primal basis"));
     EXPECT_EQ(g->rbas[0], g->n);
+    EXPECT_EQ(g->cbas[1], CBAS_LOWER);
+    EXPECT_EQ(g->slackbas, 0);
+}
+
+TEST_F(PrimalInit, IllConditionedGivenBasisFallsBackToTheCrash)
+{
+    /* x in row 0 with 1e9, y in row 1 with 1e-9: a basis of both is valid
+     * but its condition is about 1e18 */
+    make(lp({1, 1}, "LL", {1, 1}, {{{0, 1e9}}, {{1, 1e-9}}}, {0, 0}, {INF, INF}));
+    std::vector<int> given = {0, 1, CBAS_LOWER, CBAS_LOWER};
+    ASSERT_EQ(plpini(g, given.data()), 0);
+    EXPECT_TRUE(logged("Checking condest of B"));
+    EXPECT_TRUE(logged("current basis is ill-conditioned"));
+    EXPECT_EQ(g->slackbas, 1);
+    EXPECT_EQ(g->rbas[0], g->n);
+    EXPECT_EQ(g->rbas[1], g->n + 1);
+    /* a well-conditioned given basis is kept */
+    lines.clear();
+    g->col[0].val[0] = 1.0;
+    g->col[1].val[0] = 1.0;
+    ASSERT_EQ(plpini(g, given.data()), 0);
+    EXPECT_TRUE(logged("Checking condest of B"));
+    EXPECT_FALSE(logged("ill-conditioned"));
+    EXPECT_EQ(g->rbas[0], 0);
+    EXPECT_EQ(g->rbas[1], 1);
 }

@@ -92,6 +92,11 @@ TEST_F(PrimalRun, SmallMaxProblemOptimalWithDuals)
             EXPECT_NEAR(g->ydual[i], 0.0, 1e-9);
         }
     }
+    /* the optimum (3, 1), both columns basic */
+    ASSERT_GE(g->cbas[0], 0);
+    ASSERT_GE(g->cbas[1], 0);
+    EXPECT_NEAR(g->xbas[g->cbas[0]], 3.0, 1e-9);
+    EXPECT_NEAR(g->xbas[g->cbas[1]], 1.0, 1e-9);
 }
 
 TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
@@ -99,11 +104,12 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
     struct Case {
         LpData d;
         int xstat;
+        const char *end;
     } cases[] = {
-        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), XSTAT_INF},
-        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), XSTAT_UNB},
+        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), XSTAT_INF, ": model is infeasible"},
+        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), XSTAT_UNB, ": model is unbounded"},
         /* feasible with costs far beyond the phase-one weights */
-        {lp2(1, {1e9, 2e9}, "GG", {1, 2}, {1, 1}, {1, 3}), XSTAT_OPT},
+        {lp2(1, {1e9, 2e9}, "GG", {1, 2}, {1, 1}, {1, 3}), XSTAT_OPT, ":*optimal value = "},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.xstat);
@@ -112,9 +118,13 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
         model = KXcreateModel(env, &err);
         freeglp(g);
         g = nullptr;
+        lines.clear();
+        capture_log();
+        set_int(KX_IPARAM_LP_PRTFG, 1);
         make(c.d);
         ASSERT_EQ(psimplex(g), 0);
         EXPECT_EQ(g->xstat, c.xstat);
+        EXPECT_TRUE(logged(c.end));
         if (c.xstat == XSTAT_UNB) {
             EXPECT_GE(g->pivj_xray, 0);
         }
@@ -219,6 +229,18 @@ TEST_F(PrimalRun, SolutionValuesAndZeroReducedCostColumns)
         if (g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED && g->col[j].len > 0) ++nonbasic;
     kxi_calc_djnul(g, g->cbas, dj.data(), &cnt, 1e-9);
     EXPECT_EQ(cnt, nonbasic);
+    /* a fixed column and an empty column are never listed */
+    std::vector<int> st(g->cbas, g->cbas + g->n + g->m);
+    int fixed = -1, empty = -1;
+    for (int j = 0; j < g->n + g->m; ++j)
+        if (st[j] < 0 && g->col[j].len > 0) (fixed < 0 ? fixed : empty) = j;
+    ASSERT_GE(empty, 0);
+    st[fixed] = CBAS_FIXED;
+    const int keep_len = g->col[empty].len;
+    g->col[empty].len = 0;
+    kxi_calc_djnul(g, st.data(), dj.data(), &cnt, 1e-9);
+    g->col[empty].len = keep_len;
+    EXPECT_EQ(cnt, nonbasic - 2);
     EXPECT_NEAR(kxi_calc_dfdx(g, 0.25, 0.5), 0.5 / 0.5625, 1e-15);
     EXPECT_DOUBLE_EQ(kxi_calc_dfdx(g, 0.5, 0.25), -2.0);
     EXPECT_TRUE(std::isfinite(kxi_calc_dfdx(g, 0.0, 0.5)));
@@ -241,6 +263,22 @@ TEST_F(PrimalRun, TimeLimitAndInterrupt)
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(KXsetCallback(model, stop_now, nullptr), 0);
     EXPECT_EQ(psimplex(g), 9);
+    /* polled only by the forced call at the end: the run is optimal, the
+     * interrupt still ends it with 9 */
+    ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_CALLBACKFREQ, 1e6), 0);
+    freeglp(g);
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(psimplex(g), 9);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
+    /* no iteration limit: the run goes to the end */
+    ASSERT_EQ(KXsetCallback(model, nullptr, nullptr), 0);
+    freeglp(g);
+    g = build(&err);
+    ASSERT_NE(g, nullptr);
+    g->ilim = -1;
+    EXPECT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_OPT);
 }
 
 TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
@@ -286,6 +324,17 @@ TEST_F(PrimalRun, EnteringColumnAccuracyDecision)
     EXPECT_EQ(pgetcol(g, 0), -1);
     EXPECT_EQ(g->refacfrq, 104);
     for (int i = 0; i < g->m; ++i) EXPECT_EQ(g->rlist.val[i], 0.0);
+    /* a rejection raises the LU threshold by 0.05 only from 0.85 or below */
+    for (double v : {0.85, 0.86}) {
+        SCOPED_TRACE(v);
+        g->mkweps = 0.5;
+        ASSERT_EQ(KXI_lu_set_dpar(g, 1103, v), 0);
+        ASSERT_EQ(fact_scaled(1.0 + 2e-5), 0);
+        EXPECT_EQ(pgetcol(g, 0), -1);
+        double now = 0.0;
+        ASSERT_EQ(KXI_lu_get_dpar(g, 1103, &now), 0);
+        EXPECT_DOUBLE_EQ(now, v == 0.85 ? 0.9 : 0.86);
+    }
 }
 
 TEST_F(PrimalRun, TerminationTable)
@@ -316,6 +365,52 @@ TEST_F(PrimalRun, TerminationTable)
         EXPECT_EQ(g->xstat, c.xstat);
         EXPECT_EQ(g->wfact, c.wfact);
     }
+    /* a verdict already reached is not traced again */
+    capture_log();
+    g->prtfg = 1;
+    g->nsuper = 0;
+    g->perturb = 0;
+    g->ndinf = 0;
+    g->npinf = 2;
+    g->xstat = XSTAT_INF;
+    lines.clear();
+    EXPECT_EQ(pcheckterm(g), 1);
+    EXPECT_FALSE(logged("new xstat"));
+    g->xstat = XSTAT_CONT;
+    EXPECT_EQ(pcheckterm(g), 1);
+    EXPECT_TRUE(logged("new xstat(3):XSTAT_INF (cur:1)"));
+    g->prtfg = 0;
+    /* with updates held a verdict becomes a refactorisation request */
+    g->fiter = 0;
+    ASSERT_EQ(pdrhs(g), 0);
+    g->npinf = 0;
+    g->pivj = 0;
+    g->rdc = -3.0;
+    ASSERT_EQ(pgetcol(g, 0), 0);
+    ASSERT_GE(pchuzr2(g), 0);
+    ASSERT_EQ(ppivot(g), 0);
+    ASSERT_GT(KXI_lu_eta_size(g), 0);
+    struct Held {
+        int ndinf, npinf, wfact;
+    } held[] = {{0, 0, WFACT_CHKOPT}, {0, 2, WFACT_CHKFSB}, {4, 0, WFACT_NO}};
+    for (const auto &h : held) {
+        g->ndinf = h.ndinf;
+        g->npinf = h.npinf;
+        g->xstat = XSTAT_CONT;
+        g->wfact = WFACT_NO;
+        EXPECT_EQ(pcheckterm(g), 0);
+        EXPECT_EQ(g->xstat, XSTAT_CONT);
+        EXPECT_EQ(g->wfact, h.wfact);
+    }
+    /* dual infeasibilities with superbasics, no pivot and infeasible
+     * basics: the dual takes over */
+    g->ndinf = 2;
+    g->nsuper = 1;
+    g->pivi = -2;
+    g->npinf = 1;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(pcheckterm(g), 2);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
     g->nsuper = 0;
     /* dual sums are reported per bigM while infeasible */
     for (int j = 0; j < g->n; ++j) g->dj[j] = g->cbas[j] == CBAS_LOWER ? -4.0 : 0.0;
@@ -354,14 +449,16 @@ TEST_F(PrimalRun, BasicValuesStayConsistentOnRandomBoxedLps)
             d.beg.push_back(static_cast<int>(d.rows.size()));
         }
         for (int i = 0; i < d.m; ++i) d.b.push_back(d.types[i] == 'G' ? -1.0 : 1.0 + (u(rng) + 1.0));
+        for (int tool4 : {1, 0})
         for (int stop : {1, 3, 6, -1}) {
-            SCOPED_TRACE(testing::Message() << "trial " << trial << " stop " << stop);
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " stop " << stop << " lptool4 " << tool4);
             KXdeleteModel(&model);
             int err = 0;
             model = KXcreateModel(env, &err);
             freeglp(g);
             g = nullptr;
             make(d);
+            g->lptool4 = tool4;
             g->ilim = stop;
             ASSERT_EQ(psimplex(g), 0);
             std::vector<double> x(g->xbas, g->xbas + g->m);
@@ -517,6 +614,82 @@ TEST_F(PrimalRun, LargeCostsAgainstBigMStillReachTheOptimum)
     ASSERT_EQ(psimplex(g), 0);
     ASSERT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(g->pobj, -1e9, 1e-9)) << g->pobj;
+    /* bigM was raised inside the run and is given back at its end */
+    EXPECT_EQ(g->bigM, 10.0);
+}
+
+namespace {
+
+int refactor_hook(glp *g)
+{
+    g->wfact = WFACT_REFACT; /* asks for a factorisation at every visit */
+    return 0;
+}
+
+} // namespace
+
+TEST_F(PrimalRun, SwitchWithInfeasibilitiesRaisesBigM)
+{
+    /* the slack basis of x + y >= 1, x - y <= 4 is infeasible; a request
+     * raised again right after the factorisation it caused ends the pass
+     * with a switch to the dual, which gets bigM raised to 100 maxoc / ceps,
+     * capped at 1e10 */
+    capture_log();
+    set_int(KX_IPARAM_LP_PRTFG, 1);
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(-1, {-1, -3}, "GL", {1, 4}, {1, 1}, {1, -1}));
+    g->bigM = 1e6;
+    g->ceps = 1e-7;
+    g->maxoc = 50.0;
+    g->dpswitch = 1;
+    g->dynobj = refactor_hook;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
+    EXPECT_GT(g->npinf, 0);
+    EXPECT_EQ(g->bigM, 1e10);
+    EXPECT_TRUE(logged("set bigM:1.000000e+10"));
+}
+
+namespace {
+
+int g_lose_calls = 0;
+
+int lose_feasibility_hook(glp *g)
+{
+    /* once: the right-hand side moves so that the next factorisation finds
+     * the slack infeasible, with every reduced cost still of the right sign */
+    if (g_lose_calls++ > 0) return 0;
+    EXPECT_TRUE(g->spxflags & SPXF_PFEAS);
+    g->rhs[0] = -1.0;
+    g->scanfull = 1;
+    g->ndinf = 0;
+    g->wfact = WFACT_REFACT;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(PrimalRun, FeasibilityLostAfterARefactorisationHandsOverToTheDual)
+{
+    /* min x + y s.t. x + y <= 4: the slack basis is optimal */
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    make(lp2(1, {1, 1}, "L", {4}, {1}, {1}));
+    g->umode &= ~(8 | 16); /* no pre-perturbation */
+    g_lose_calls = 0;
+    g->dynobj = lose_feasibility_hook;
+    ASSERT_EQ(psimplex(g), 0);
+    EXPECT_EQ(g_lose_calls, 1);
+    EXPECT_EQ(g->xstat, XSTAT_SWITCH);
+    EXPECT_GT(g->npinf, 0);
+    EXPECT_EQ(g->niter, 0.0);
+}
+
+TEST(PrimalUnboundedness, ThresholdFollowsTheCondition)
+{
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(1e6), 1e-9);
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(4.5e13), 0.01);
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(4.51e13), 0.1);
+    EXPECT_DOUBLE_EQ(kxi_primal_unb_threshold(1e20), 0.1);
 }
 
 TEST_F(PrimalRun, DualsAreUpdatedAfterAnExchange)
