@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/list.h"
+#include "env/memory.h"
 #include "simplex/lu_calls.h"
 #include "simplex/primal.h"
 #include "simplex/spx_trace.h"
@@ -433,5 +434,35 @@ TEST_F(PrimalUpdate, ShiftedStepOptionsAndZeroReducedCostList)
         /* the engine's advice is counted, a zero one under WFACT_NO */
         if (c.lptool32768 && g->wfact == WFACT_NO) EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0 + 1);
         if (!c.lptool32768) EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0);
+    }
+}
+
+TEST_F(PrimalUpdate, EnteringColumnsAreCountedForTheModel)
+{
+    /* x (two entries in two rows: dense) enters at row 0, once with the
+     * statistics on and once with them off */
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        lines.clear();
+        capture_log();
+        start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
+        ASSERT_EQ(g->model, model);
+        ASSERT_EQ(IntCalloc(&model->pivact_col, 2, __FILE__, __LINE__), 0);
+        ASSERT_EQ(IntCalloc(&model->pivact_row, 2, __FILE__, __LINE__), 0);
+        model->pivact_col_cap = model->pivact_row_cap = 2;
+        g->proflevel = on ? 4 : 0;
+        g->prtfg = 8;
+        ASSERT_EQ(choose(0, -1.0), 0);
+        ASSERT_EQ(ppivot(g), 0);
+        ASSERT_EQ(g->cbas[0], 0);
+        EXPECT_EQ(model->pivact_col[0], on);
+        EXPECT_EQ(model->pivact_col[1], 0);
+        EXPECT_EQ(model->pivact_row[0] + model->pivact_row[1], 0);
+        EXPECT_EQ(logged("\niter:0: Dense col[0]=-1 will enter B (act=1), nzj=2 (1.00) "), on == 1);
     }
 }
