@@ -2,6 +2,7 @@
  * dense kernels, heap-driven triangular solves and the kept update column. */
 #include <limits.h>
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -12,7 +13,15 @@ namespace {
 
 const double kTiny = 1e-100;
 
-inline double keep(double w) { return w == 0.0 ? kTiny : w; }
+/* w == 0.0 (either sign) as one integer test on the bits: a comparison of
+ * doubles also tests for NaN, which costs a second branch. */
+inline bool is_zero(double w) {
+    uint64_t b;
+    memcpy(&b, &w, sizeof b);
+    return (b << 1) == 0;
+}
+
+inline double keep(double w) { return is_zero(w) ? kTiny : w; }
 
 /* x -= g * (idx, val): an entry that cancels keeps a tiny value so that it
  * stays listed; a new entry above eps is created and reported to on_new. */
@@ -21,8 +30,9 @@ inline void axpy_listed(const int *idx, const double *val, int len, double g, do
     for (int q = 0; q < len; ++q) {
         int k = idx[q];
         double a = val[q];
-        if (x[k] != 0.0) {
-            x[k] = keep(x[k] - a * g);
+        const double old = x[k];
+        if (!is_zero(old)) {
+            x[k] = keep(old - a * g);
         } else if (fabs(g * a) > eps) {
             x[k] = -g * a;
             on_new(k);
@@ -37,7 +47,7 @@ bool ft_mode(const slu_inv *f) { return f->update_type != 0; }
 void ftranl_dd(slu_inv *f, double *x) {
     for (int t = 0; t < f->mark; ++t) {
         double v = x[f->ll_piv[t]];
-        if (v == 0.0) continue;
+        if (is_zero(v)) continue;
         for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) x[f->ll_idx[q]] -= f->ll_val[q] * v;
     }
     if (!ft_mode(f)) return;
@@ -55,7 +65,7 @@ void ftranu_dd(slu_inv *f, double *out, double *x) {
         int j = f->pos_col[p];
         out[j] = u;
         x[r] = 0.0;
-        if (u == 0.0) continue;
+        if (is_zero(u)) continue;
         for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) x[f->uu_idx[q]] -= f->uu_val[q] * u;
     }
 }
@@ -63,18 +73,21 @@ void ftranu_dd(slu_inv *f, double *out, double *x) {
 void ftrane_dd(slu_inv *f, double *x) {
     for (int t = f->mark; t < f->top; ++t) {
         double v = x[f->ll_piv[t]];
-        if (v == 0.0) continue;
+        if (is_zero(v)) continue;
         for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) x[f->ll_idx[q]] -= f->ll_val[q] * v;
     }
 }
 
 /* Applies one L column or eta column to a listed vector. */
 inline int apply_col_listed(slu_inv *f, int t, double v, double *x, int *list, int count) {
-    for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
-        int i = f->ll_idx[q];
-        double old = x[i];
-        if (old == 0.0) list[count++] = i;
-        x[i] = keep(old - f->ll_val[q] * v);
+    const int end = f->ll_beg[t + 1];
+    const int *idx = f->ll_idx;
+    const double *val = f->ll_val;
+    for (int q = f->ll_beg[t]; q < end; ++q) {
+        const int i = idx[q];
+        const double old = x[i];
+        if (is_zero(old)) list[count++] = i;
+        x[i] = keep(old - val[q] * v);
     }
     return count;
 }
@@ -83,7 +96,7 @@ inline int apply_row_eta_listed(slu_inv *f, int t, double *x, int *list, int cou
     double g = 0.0;
     for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
     int r = f->ll_piv[t];
-    if (x[r] == 0.0) list[count++] = r;
+    if (is_zero(x[r])) list[count++] = r;
     x[r] = keep(x[r] - g);
     return count;
 }
@@ -140,17 +153,24 @@ int lreach(slu_inv *f, const int *list, int count) {
 
 /* Dense finish of the U solve from position `from` down to 0. */
 int ftranu_dense_from(slu_inv *f, int from, double *out, int *out_list, int count, double *x, double eps) {
+    const int *pos_row = f->pos_row, *pos_col = f->pos_col;
+    const int *uu_beg = f->uu_beg, *uu_len = f->uu_len, *uu_idx = f->uu_idx;
+    const double *uu_val = f->uu_val, *diag = f->diag;
     for (int p = from; p >= 0; --p) {
-        int r = f->pos_row[p];
-        double xr = x[r];
+        const int r = pos_row[p];
+        const double xr = x[r];
+        if (is_zero(xr)) continue;
         x[r] = 0.0;
-        if (xr == 0.0) continue;
-        double u = f->diag[r] * xr;
+        const double u = diag[r] * xr;
         if (fabs(u) <= eps) continue;
-        int j = f->pos_col[p];
+        const int j = pos_col[p];
         if (out_list) out_list[count++] = j;
         out[j] = u;
-        for (int q = f->uu_beg[j]; q < f->uu_beg[j] + f->uu_len[j]; ++q) x[f->uu_idx[q]] -= f->uu_val[q] * u;
+        const int *idx = uu_idx + uu_beg[j];
+        const double *val = uu_val + uu_beg[j];
+        const int len = uu_len[j];
+#pragma GCC unroll 4
+        for (int q = 0; q < len; ++q) x[idx[q]] -= val[q] * u;
     }
     return count;
 }
@@ -185,20 +205,25 @@ int sftranu_sweep(slu_inv *f, int q0, double *out, int *out_list, int count, dou
     for (int q = q0; q >= 0; --q) {
         int r = f->pos_row[q];
         double xr = x[r];
-        if (xr == 0.0) {
+        if (is_zero(xr)) {
             x[r] = 0.0;
             continue;
         }
         --pending;
         double u = f->diag[r] * xr;
         x[r] = 0.0;
-        if (!(fabs(u) > eps)) continue;
+        if (!(fabs(u) > eps)) {
+            if (pending == 0) break;
+            continue;
+        }
         int j = f->pos_col[q];
         out_list[count++] = j;
         out[j] = u;
         axpy_listed(f->uu_idx + f->uu_beg[j], f->uu_val + f->uu_beg[j], f->uu_len[j], u, x, eps,
                     [&](int) { ++pending; });
         if (pending > q * tol) return ftranu_dense_from(f, q - 1, out, out_list, count, x, eps);
+        /* every position still to come holds 0 */
+        if (pending == 0) break;
     }
     return count;
 }
@@ -227,7 +252,7 @@ void btranu_dd(slu_inv *f, double *out, double *x) {
         int j = f->pos_col[p];
         double g = x[j];
         x[j] = 0.0;
-        if (g == 0.0) continue;
+        if (is_zero(g)) continue;
         int r = f->pos_row[p];
         g *= f->diag[r];
         out[r] = g;
@@ -238,7 +263,7 @@ void btranu_dd(slu_inv *f, double *out, double *x) {
 void btranf_dd(slu_inv *f, double *y) {
     for (int t = f->top - 1; t >= f->mark; --t) {
         double v = y[f->ll_piv[t]];
-        if (v == 0.0) continue;
+        if (is_zero(v)) continue;
         for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) y[f->ll_idx[q]] -= f->ll_val[q] * v;
     }
 }
@@ -247,7 +272,7 @@ void btranl_dd(slu_inv *f, double *y) {
     for (int k = f->n - 1; k >= 0; --k) {
         int i = f->pos_row0[k];
         double v = y[i];
-        if (v == 0.0) continue;
+        if (is_zero(v)) continue;
         for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) y[f->lt_idx[q]] -= f->lt_val[q] * v;
     }
 }
@@ -257,7 +282,7 @@ int sbtrane_ss(slu_inv *f, double *x, int *list, int count, double eps) {
         double g = 0.0;
         for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
         int r = f->ll_piv[t];
-        if (x[r] != 0.0) {
+        if (!is_zero(x[r])) {
             x[r] = keep(x[r] - g);
         } else if (fabs(g) > eps) {
             x[r] = -g;
@@ -311,11 +336,11 @@ int sbtranu(slu_inv *f, double *out, int *out_list, double *x, int *heap, int co
 int sbtranf_ss(slu_inv *f, double *y, int *list, int count, double eps) {
     for (int t = f->top - 1; t >= f->mark; --t) {
         double v = y[f->ll_piv[t]];
-        if (v == 0.0) continue;
+        if (is_zero(v)) continue;
         for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
             int i = f->ll_idx[q];
             double l = f->ll_val[q];
-            if (y[i] != 0.0) {
+            if (!is_zero(y[i])) {
                 y[i] = keep(y[i] - l * v);
             } else if (fabs(l * v) > eps) {
                 y[i] = -l * v;
@@ -691,9 +716,9 @@ int slu_do_ftran_ssss(slu *e, sparsv *in1, sparsv *out1, sparsv *in2, sparsv *ou
                 g2 += f->ll_val[q] * x2[f->ll_idx[q]];
             }
             int r = f->ll_piv[t];
-            if (x1[r] == 0.0) in1->ind[c1++] = r;
+            if (is_zero(x1[r])) in1->ind[c1++] = r;
             x1[r] = keep(x1[r] - g1);
-            if (x2[r] == 0.0) in2->ind[c2++] = r;
+            if (is_zero(x2[r])) in2->ind[c2++] = r;
             x2[r] = keep(x2[r] - g2);
         }
     }

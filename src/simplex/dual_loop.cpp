@@ -22,6 +22,7 @@
 #include "simplex/iter_log.h"
 #include "simplex/lu_calls.h"
 #include "simplex/reject_lists.h"
+#include "simplex/sim_hist.h"
 #include "simplex/spx_trace.h"
 #include "simplex/tolerances.h"
 
@@ -842,6 +843,19 @@ restart:
         set_wfact(g, WFACT_MAXDMERGE, __LINE__);
         return 0;
     }
+    if (r < 0 && g->dphase == 3 && g->rejrow.nnz == 0 && !(g->dpickrow != 0 && g->ncinf > 0)) {
+        /* single-phase method without a row: a merge that left the list
+         * empty asks for a check on a fresh factor, whatever is pending;
+         * a scan on a fresh factor under a perturbation hands over */
+        if (g->dpickrow == 0) {
+            set_wfact(g, WFACT_CHKOPT, __LINE__);
+            return 0;
+        }
+        if (g->perturb && KXI_lu_eta_size(g) == 0 && g->fiter == 0) {
+            if (g->xstat != XSTAT_SWITCH) set_xstat(g, XSTAT_SWITCH, __LINE__);
+            return 0;
+        }
+    }
     if (r < 0 && (g->rejrow.nnz > 0 || (g->dpickrow != 0 && g->ncinf > 0 && !ph1))) {
         /* only rejected rows are left: never a verdict on them */
         if (g->prtfg)
@@ -870,6 +884,13 @@ restart:
     in->val[0] = 1.0;
     KXI_lu_btran(g, in, rho);
     in->nnz = 0;
+    if (rho->nnz == 0) {
+        /* an empty row of the basis inverse: a breakdown on a fresh factor,
+         * else a refactorisation first */
+        if (KXI_lu_eta_size(g) == 0) return 1;
+        set_wfact(g, WFACT_CHKFSB, __LINE__);
+        return 2;
+    }
     g->pivi = r;
     {
         kxi_dual_prof prow(g, KXI_PROF_DUAL_PIVROW);
@@ -1006,16 +1027,35 @@ restart:
     const int p = g->rbas[r];
     g->lvdir = delta > 0.0 ? 1 : 0;
     g->rdc = g->dj[q];
-    const bool degenerate = std::fabs(g->rdc) <= g->ceps; /* a degenerate step of the dual */
-    if (degenerate) ++g->ndegit;
+    if (g->dphase == 3) {
+        /* single-phase method: degenerate when the entering reduced cost,
+         * taken on the side of its bound, is not above ceps; a step cut to
+         * zero leaves a wrong-signed remainder, which a perturbation takes
+         * into the cost shift so that the updated reduced costs stay exact */
+        const double d = g->cbas[q] == CBAS_UPPER ? -g->rdc : g->rdc;
+        if (d > g->ceps) {
+            g->zerostep = 0;
+        } else {
+            g->zerostep += 1;
+            if (g->perturb && g->mrat == 0.0) {
+                g->cshift[q] -= g->rdc;
+                g->dj[q] = 0.0;
+            }
+        }
+        if (d < g->ceps) ++g->ndegit;
+    } else {
+        /* degenerate when the dual step is not above ceps */
+        g->zerostep = std::fabs(g->mrat) <= g->ceps ? 1 : 0;
+        if (g->zerostep) ++g->ndegit;
+    }
     /* the primal step of phases 2 and 3, taken before the statuses change */
     const double xq = kxi_nonbasic_value(g, q);
     const double ptheta = ph1 ? 0.0 : (g->xbas[r] - (delta > 0.0 ? g->cub[p] : g->clb[p])) / alpha;
-    /* basis change; a fixed leaving variable is no degenerate step and
-     * leaves the list of basic fixed columns */
+    /* basis change; a fixed leaving variable leaves the list of basic fixed
+     * columns and, in phases 1 and 2, counts as no degenerate step */
     if (truly_fixed(g, p)) {
         g->cbas[p] = CBAS_FIXED;
-        if (degenerate) --g->ndegit;
+        if (g->dphase != 3 && g->zerostep) --g->ndegit;
         if (p < g->n && fixedlist) {
             for (int k = 0; k < g->nfixbas; ++k)
                 if (fixedlist[k] == p) {
@@ -1037,6 +1077,7 @@ restart:
         kxi_dual_prof rowprof(g, KXI_PROF_ROW_UPDATE);
         if (row_update(g, q, p) != 0) return 1; /* a breakdown: the primal takes over */
     }
+    simhist_update(g, &g->hist1);
     update_redcost(g);
     {
         kxi_dual_prof rhsprof(g, KXI_PROF_UPDATE_RHS);

@@ -1,6 +1,7 @@
 /* Row-wise copy of the simplex matrix for the dual: every row keeps its
  * nonbasic non-fixed entries in a prefix of length nnbrow, so the pivot row
  * is formed over those prefixes only. */
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -117,8 +118,13 @@ int check_row(glp *g)
 
 int kxi_dual_rowwise(const glp *g, int count)
 {
-    const double lhs = 3.0 * static_cast<double>(g->nzmax) * static_cast<double>(count);
-    const double rhs = static_cast<double>(g->m) * static_cast<double>(g->n);
+    /* 3 nzmax count < m n in exact integer arithmetic: both sides can pass
+     * 2^62, beyond 64-bit integers and beyond what a double holds exactly */
+    if (count <= 0 || g->nzmax < 0 || g->m <= 0 || g->n <= 0) return 0;
+    using wide = unsigned __int128;
+    const wide lhs = static_cast<wide>(3U) * static_cast<wide>(static_cast<uint32_t>(g->nzmax)) *
+                     static_cast<wide>(static_cast<uint32_t>(count));
+    const wide rhs = static_cast<wide>(static_cast<uint32_t>(g->m)) * static_cast<wide>(static_cast<uint32_t>(g->n));
     return lhs < rhs ? 1 : 0;
 }
 
@@ -131,13 +137,20 @@ void kxi_dual_pivot_row(glp *g)
     int32_t *mark = g->iscratch;
     out.nnz = 0;
     double beta = 0.0;
+    /* entries up to the entry tolerance are dropped, and always those up
+     * to 1e-12: such products are cancellation noise, and keeping them lets
+     * the updated values drift from a fresh solve */
+    const double drop = std::max(g->aij_zerotol, 1e-12);
     const bool dense_rho = rho.nnz < 0;
     const int cnt = dense_rho ? m : rho.nnz;
+    g->sumbinvi += cnt;
+    g->avgbinvi = (g->avgbinvi * g->fiter + cnt) / (g->fiter + 1.0);
     /* a fixed structural leaving the basis may exchange with the fixed
      * slacks of the rows the basis-inverse row touches */
     const int lv = g->pivi >= 0 && g->pivi < m ? g->rbas[g->pivi] : -1;
     const bool fixedleave = lv >= 0 && lv < g->n && g->clb[lv] == g->cub[lv];
-    if (!dense_rho && kxi_dual_rowwise(g, cnt)) {
+    const bool rowwise = !dense_rho && kxi_dual_rowwise(g, cnt);
+    if (rowwise) {
         for (int k = 0; k < rho.nnz; ++k) {
             const int i = rho.ind[k];
             const double v = rho.val[k];
@@ -166,31 +179,35 @@ void kxi_dual_pivot_row(glp *g)
             const double v = acc[j];
             acc[j] = 0.0;
             mark[j] = 0;
-            if (std::fabs(v) > 1e-12) {
+            if (std::fabs(v) > drop) {
                 out.ind[keep] = j;
                 out.val[keep++] = v;
             }
         }
         out.nnz = keep;
     } else {
+        /* only the entries of the basis-inverse row above the drop
+         * tolerance take part */
         double *d = g->dwork;
         if (dense_rho) {
-            for (int i = 0; i < m; ++i) {
-                d[i] = rho.val[i];
-                beta += d[i] * d[i];
-            }
+            for (int i = 0; i < m; ++i)
+                if (std::fabs(rho.val[i]) > drop) {
+                    d[i] = rho.val[i];
+                    beta += d[i] * d[i];
+                }
         } else {
-            for (int k = 0; k < rho.nnz; ++k) {
-                d[rho.ind[k]] = rho.val[k];
-                beta += rho.val[k] * rho.val[k];
-            }
+            for (int k = 0; k < rho.nnz; ++k)
+                if (std::fabs(rho.val[k]) > drop) {
+                    d[rho.ind[k]] = rho.val[k];
+                    beta += rho.val[k] * rho.val[k];
+                }
         }
         for (int j = 0; j < N; ++j) {
             if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) continue;
             const colrec &c = g->col[j];
             double s = 0.0;
             for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];
-            if (std::fabs(s) > 1e-12) {
+            if (std::fabs(s) > drop) {
                 out.ind[out.nnz] = j;
                 out.val[out.nnz++] = s;
             }
@@ -201,7 +218,10 @@ void kxi_dual_pivot_row(glp *g)
             for (int k = 0; k < rho.nnz; ++k) d[rho.ind[k]] = 0.0;
     }
     g->binvnorm = beta;
-    g->sumprow += out.nnz;
+    /* the column-wise form counts as a full row */
+    const int q = rowwise ? out.nnz : N;
+    g->sumprow += q;
+    g->avgprow = (g->avgprow * g->fiter + q) / (g->fiter + 1.0);
 }
 
 } // extern "C"

@@ -183,6 +183,16 @@ int kxi_primal_norms_init(glp *glp);
  * column) by the rule of pprice; the weights reset when the updates pile
  * up.  Called before the basis changes. */
 int kxi_primal_update_norms(glp *glp, int r, int q, int vleave, double pivcoe, double sgn);
+/* The three weight rules, for the exchange held in pivi, pivj, vleave,
+ * pivcoe and pivcol (basis not yet changed): rho into binvi, the pivot row
+ * into alpharow, then the weights.  pupdnorm1 (pricing 1) recomputes each
+ * weight with a second solve; pupdnorm2 (pricing -1, 2) takes the larger of
+ * the old and the estimated weight; pupdnorm3 (pricing 3) weighs by column
+ * length.  The entering variable ends with weight 1 (pupdnorm3: 1 + its
+ * column's entry count).  0, or 1 when rho cannot be formed. */
+int pupdnorm1(glp *glp);
+int pupdnorm2(glp *glp);
+int pupdnorm3(glp *glp);
 /* Full scan into the merit classes of the pricer list, then the best
  * candidate (bestcandid, -1 without one). */
 void pdscanfull(glp *glp);

@@ -119,12 +119,22 @@ int kxi_primal_pivot_row(glp *g, int flag, int mode)
 
 int pgetrow(glp *g, int flag) { return kxi_primal_pivot_row(g, flag, -1); }
 
-int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, double sgn)
+} // extern "C"
+
+namespace {
+
+/* The start all three weight rules share, for the exchange at pivi
+ * (entering pivj, leaving vleave, pivot entry pivcoe of pivcol): rho =
+ * B^-T e_r into binvi, where it stays (the dual update scales it into the
+ * change of the duals), its statistics, the pivot row of the old basis in
+ * alpharow with the leaving variable's entry 1 added, and the reference
+ * norm G of the entering column.  With want_tau, tau = B^-T alpha scattered
+ * into dwork (null when that solve fails).  False when rho cannot be
+ * formed. */
+bool norms_start(glp *g, bool want_tau, double &G, double *&tau)
 {
-    if (g->stpedg != 2 || !g->pnorm) return 0;
-    const int m = g->m, N = g->n + g->m;
-    /* rho = B^-T e_r of the old basis into binvi, where it stays: the dual
-     * update scales it into the change of the duals */
+    const int m = g->m, r = g->pivi, vleave = g->vleave;
+    const double pivcoe = g->pivcoe;
     sparsv *in = &g->bvec, *rho = &g->binvi;
     in->nnz = 1;
     in->ind[0] = r;
@@ -135,27 +145,25 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
     in->nnz = 0;
     if (rc != 0) {
         rho->nnz = 0;
-        return 1;
+        return false;
     }
     const double F = g->fiter + 1.0; /* this exchange counted */
     const int L = rho->nnz;
-    g->avgbinvi = (g->avgbinvi * F + L < 0.0 ? m : L) / (F + 1.0);
+    /* The previous mean only decides whether a dense row counts as m. */
+    g->avgbinvi = ((g->avgbinvi * F + L) < 0.0 ? m : L) / (F + 1.0);
     g->sumbinvi += L < 0 ? m : L;
     pgetrow(g, 1);
-    /* the pivot row of the old basis; the leaving variable's entry is 1 */
     sparsv &arow = g->alpharow;
-    const bool drow = arow.nnz < 0;
-    if (drow) {
+    if (arow.nnz < 0) {
         arow.val[vleave] = 1.0;
     } else {
         arow.ind[arow.nnz] = vleave;
         arow.val[arow.nnz++] = 1.0;
     }
-    /* reference norm of the entering column */
     const sparsv *col = &g->pivcol;
     const bool dense = col->nnz < 0;
     const int len = dense ? m : col->nnz;
-    double G = g->pnorm[vleave] > 0.0 ? 1.0 + pivcoe * pivcoe : 1.0;
+    G = g->pnorm[vleave] > 0.0 ? 1.0 + pivcoe * pivcoe : 1.0;
     for (int k = 0; k < len; ++k) {
         const int i = dense ? k : col->ind[k];
         if (i == r) continue;
@@ -163,17 +171,15 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
         if (dense && std::fabs(a) <= g->aij_zerotol) continue;
         if (g->pnorm[g->rbas[i]] > 0.0) G += a * a;
     }
-    const double gp = G / (pivcoe * pivcoe);
-    double *tau = nullptr;
-    if (g->pprice == 1) {
-        /* tau = B^-T alpha for the first rule */
+    tau = nullptr;
+    if (want_tau) {
+        /* tau = B^-T alpha over the whole column, pivot entry included */
         sparsv *out = &g->rwork2;
         in->nnz = 0;
         for (int k = 0; k < len; ++k) {
-            const int i = dense ? k : col->ind[k];
             if (col->val[k] == 0.0) continue;
-            in->ind[in->nnz] = i;
-            in->val[in->nnz++] = sgn * col->val[k];
+            in->ind[in->nnz] = dense ? k : col->ind[k];
+            in->val[in->nnz++] = col->val[k];
         }
         in->flags = 0;
         out->flags = 0;
@@ -185,34 +191,93 @@ int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, dou
         in->nnz = 0;
         out->nnz = 0;
     }
-    auto update = [&](int j, double a) {
+    return true;
+}
+
+/* Applies f(j, alpha_rj) to every entry of the pivot row; a dense row only
+ * where |alpha_rj| > aij_zerotol. */
+template <class F> void each_row_entry(glp *g, F f)
+{
+    const sparsv &arow = g->alpharow;
+    if (arow.nnz < 0) {
+        const int N = g->n + g->m;
+        for (int j = 0; j < N; ++j)
+            if (std::fabs(arow.val[j]) > g->aij_zerotol) f(j, arow.val[j]);
+    } else {
+        for (int k = 0; k < arow.nnz; ++k) f(arow.ind[k], arow.val[k]);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+int pupdnorm1(glp *g)
+{
+    double G = 0.0, *tau = nullptr;
+    if (!norms_start(g, true, G, tau)) return 1;
+    const int q = g->pivj, vleave = g->vleave, m = g->m;
+    const double pivcoe = g->pivcoe, gp = G / (pivcoe * pivcoe);
+    each_row_entry(g, [&](int j, double a) {
         if (j == q || j == vleave) return;
         const double a2 = a * a;
-        if (g->pprice == 1 && tau) {
-            double v = 0.0;
+        double v = 0.0;
+        if (tau) {
             const colrec &c = g->col[j];
             for (int e = 0; e < c.len; ++e)
                 if (std::fabs(tau[c.ind[e]]) > g->aij_zerotol) v += c.val[e] * tau[c.ind[e]];
-            g->pnorm[j] = std::fmax(g->pnorm[j] + a2 * gp - 2.0 * (a / pivcoe) * v, 1.0 + a2 * gp);
-        } else if (g->pprice == 3) {
-            g->pnorm[j] = std::fmax(1.0 + a2, g->pnorm[j]) + a2 * (G - 2.0);
-        } else {
-            g->pnorm[j] = std::fmax(g->pnorm[j], a2 * gp + 1.0);
         }
-    };
-    if (drow) {
-        for (int j = 0; j < N; ++j)
-            if (std::fabs(arow.val[j]) > g->aij_zerotol) update(j, arow.val[j]);
-    } else {
-        for (int k = 0; k < arow.nnz; ++k) update(arow.ind[k], arow.val[k]);
-    }
+        g->pnorm[j] = std::fmax(g->pnorm[j] + a2 * gp - 2.0 * (a / pivcoe) * v, 1.0 + a2 * gp);
+    });
     if (tau)
         for (int i = 0; i < m; ++i) tau[i] = 0.0;
-    /* the leaving variable: its row entry is 1 */
-    if (g->pprice == 1 || g->pprice == 3) g->pnorm[vleave] = gp;
-    else g->pnorm[vleave] = std::fmax(g->pnorm[vleave], gp + 1.0);
-    g->pnorm[q] = g->pprice == 3 ? 1.0 + g->col[q].len : 1.0;
+    g->pnorm[vleave] = gp;
+    g->pnorm[q] = 1.0;
     return 0;
+}
+
+int pupdnorm2(glp *g)
+{
+    double G = 0.0, *tau = nullptr;
+    if (!norms_start(g, false, G, tau)) return 1;
+    const int q = g->pivj;
+    const double gp = G / (g->pivcoe * g->pivcoe);
+    /* the leaving variable is one of the row's entries (its entry is 1) */
+    each_row_entry(g, [&](int j, double a) {
+        if (j == q) return;
+        g->pnorm[j] = std::fmax(g->pnorm[j], a * a * gp + 1.0);
+    });
+    g->pnorm[q] = 1.0;
+    return 0;
+}
+
+int pupdnorm3(glp *g)
+{
+    double G = 0.0, *tau = nullptr;
+    if (!norms_start(g, false, G, tau)) return 1;
+    const int q = g->pivj, vleave = g->vleave;
+    each_row_entry(g, [&](int j, double a) {
+        if (j == q || j == vleave) return;
+        const double a2 = a * a;
+        g->pnorm[j] = std::fmax(1.0 + a2, g->pnorm[j]) + a2 * (G - 2.0);
+    });
+    g->pnorm[vleave] = G / (g->pivcoe * g->pivcoe);
+    g->pnorm[q] = 1.0 + g->col[q].len;
+    return 0;
+}
+
+int kxi_primal_update_norms(glp *g, int r, int q, int vleave, double pivcoe, double sgn)
+{
+    if (g->stpedg != 2 || !g->pnorm) return 0;
+    /* the rules read the exchange from the instance; the pivot entry as
+     * pivcol holds it (the sign of the column cancels in every rule) */
+    g->pivi = r;
+    g->pivj = q;
+    g->vleave = vleave;
+    g->pivcoe = pivcoe * sgn;
+    if (g->pprice == 1) return pupdnorm1(g);
+    if (g->pprice == 3) return pupdnorm3(g);
+    return pupdnorm2(g);
 }
 
 void pdscancandy(glp *g)

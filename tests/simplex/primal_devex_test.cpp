@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -378,5 +379,93 @@ TEST_F(PrimalDevex, PhaseOneStepsUpdateReducedCostsThroughThePivotRow)
         EXPECT_GT(exchanges, 20);
         if (c.swings) EXPECT_GT(swings, 0);
         if (c.feasible) EXPECT_EQ(g->npinf, 0);
+    }
+}
+
+TEST_F(PrimalDevex, WeightsResetPastTheUpdateBudgetOfAThousandByFiveThousand)
+{
+    /* m 1000, n 5000: the budget is 40m + 10n = 90000 units of update work;
+     * each update books 40 plus its listed entries.  Reaching 90000 keeps
+     * the weights, passing it resets them, logged only under 0x400 */
+    struct Case {
+        int prtfg;
+        bool line;
+    };
+    for (const Case c : {Case{0x400, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.prtfg);
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        LpData d;
+        d.m = 1000;
+        d.n = 5000;
+        d.c.assign(d.n, -1.0);
+        d.b.assign(d.m, 1.0);
+        d.types.assign(d.m, 'L');
+        d.lo.assign(d.n, 0.0);
+        d.up.assign(d.n, 10.0);
+        for (int j = 0; j < d.n; ++j) {
+            d.beg.push_back(static_cast<int>(d.rows.size()));
+            d.rows.push_back(j % d.m);
+            d.val.push_back(1.0 + (j % 7));
+        }
+        d.beg.push_back(static_cast<int>(d.rows.size()));
+        load(d);
+        set_int(KX_IPARAM_SPLEX_PPRICING, 2);
+        freeglp(g);
+        g = build(&err);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->m, 1000);
+        ASSERT_EQ(g->n, 5000);
+        std::vector<int> slack(g->n + g->m, CBAS_LOWER);
+        for (int i = 0; i < g->m; ++i) slack[g->n + i] = i;
+        ASSERT_EQ(plpini(g, slack.data()), 0);
+        ASSERT_EQ(g->stpedg, 2);
+        ASSERT_EQ(KXI_spx_bupdate(g), 0);
+        g->wfact = WFACT_NO;
+        g->fiter = 0;
+        ASSERT_EQ(pdrhs(g), 0);
+        pcalcstat_pinf(g);
+        ASSERT_EQ(pcalcrdc(g), 0);
+        pdscanfull(g);
+        ASSERT_GT(g->ncandid, 0);
+        lines.clear();
+        capture_log();
+        g->prtfg = c.prtfg;
+        g->pnorm[7] = 5.0; /* a weight the reset must take back to 1 */
+        g->nrdcupd = 90000.0 - 41.0;
+        g->nrdcdiff = 0;
+        const double scans = g->nfullprice;
+        /* one listed entry that changes nothing */
+        auto update = [&] {
+            g->pivj = -1;
+            g->alpharow.nnz = 1;
+            g->alpharow.ind[0] = 3;
+            g->alpharow.val[0] = 0.0;
+            pdupdrdc(g);
+        };
+        update();
+        EXPECT_EQ(g->nrdcupd, 90000.0);
+        EXPECT_EQ(g->nrdcdiff, 0);
+        EXPECT_EQ(g->pnorm[7], 5.0);
+        EXPECT_EQ(g->nfullprice, scans);
+        EXPECT_FALSE(logged("too many rdc[] updates"));
+        const int cands = g->ncandid;
+        char want[200];
+        std::snprintf(want, sizeof want,
+                      "\n%c%6d %8.0f : too many rdc[] updates. steepest-edge scalers will reset, pricer-list has %d cands",
+                      kxi_trc_char(g), g->nfact, g->niter, cands);
+        update();
+        EXPECT_EQ(g->nrdcdiff, 1);
+        EXPECT_EQ(g->nrdcupd, 0.0);
+        EXPECT_EQ(g->pnorm[7], 1.0);
+        EXPECT_EQ(g->nfullprice, scans + 1);
+        EXPECT_EQ(g->scanfull, 1);
+        EXPECT_GE(g->bestcandid, 0);
+        bool found = false;
+        for (const auto &l : lines) found = found || l == want;
+        EXPECT_EQ(found, c.line) << want;
+        EXPECT_EQ(logged("too many rdc[] updates"), c.line);
+        g->alpharow.nnz = 0;
     }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,8 @@ TEST_F(PrimalDuals, FullReducedCostsAndDualsOfAnyObjective)
     /* a fixed nonbasic and a basic variable get 0; every rejection goes */
     g->cbas[1] = CBAS_FIXED;
     g->colflag[0] |= COLF_REJECTED;
-    g->nrejcol = 1;
+    g->colflag[g->n + 1] |= COLF_REJECTED; /* a basic one too */
+    g->nrejcol = 2;
     std::vector<double> y = {1.0, 0.5, 0.0};
     std::vector<double> dj(g->n + g->m, 7.0);
     int nd = -1;
@@ -118,8 +121,23 @@ TEST_F(PrimalDuals, FullReducedCostsAndDualsOfAnyObjective)
     EXPECT_NEAR(dj[0], g->cost[0] - 1.0 - 0.5, 1e-15);
     EXPECT_EQ(nd, dj[0] < -g->ceps ? 1 : 0);
     EXPECT_EQ(g->nrejcol, 0);
-    EXPECT_FALSE(g->colflag[0] & COLF_REJECTED);
-    EXPECT_TRUE(logged("unrejected col 0, total: 0, pdevex("));
+    for (int j = 0; j < g->n + g->m; ++j) EXPECT_FALSE(g->colflag[j] & COLF_REJECTED) << j;
+    /* one line per column, in index order, with the count left */
+    std::vector<std::string> want;
+    for (const auto &[j, left] : {std::pair{0, 1}, std::pair{g->n + 1, 0}}) {
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "\n%c%6d %8.0f : unrejected col %d, total: %d, pdevex(", kxi_trc_char(g),
+                      g->nfact, g->niter, j, left);
+        want.push_back(buf);
+    }
+    std::vector<std::string> got;
+    for (const auto &l : lines)
+        if (l.find("unrejected") != std::string::npos) got.push_back(l);
+    ASSERT_EQ(got.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(got[k].rfind(want[k], 0), 0u) << got[k];
+        EXPECT_EQ(got[k].back(), ')') << got[k];
+    }
     /* on the slack basis the duals of any objective are its slack costs:
      * zero, so the reduced costs are the costs */
     g->cbas[1] = CBAS_LOWER;
@@ -184,4 +202,112 @@ TEST_F(PrimalDuals, ZeroReducedCostListSortsAndDisplays)
     std::string all;
     for (const auto &l : lines) all += l;
     EXPECT_EQ(all, "\ndjlist[]={0,2,3,} //|djlist|=3\n");
+}
+
+namespace {
+
+/* y = B^-T c_B by a fresh solve of the current factorisation. */
+std::vector<double> fresh_duals(glp *g)
+{
+    const int m = g->m;
+    std::vector<double> y(m, 0.0);
+    sparsv &in = g->bvec, &out = g->yvec;
+    in.nnz = 0;
+    in.flags = 0;
+    out.flags = 0;
+    for (int i = 0; i < m; ++i) {
+        const double c = g->cost[g->rbas[i]];
+        if (c == 0.0) continue;
+        in.ind[in.nnz] = i;
+        in.val[in.nnz++] = c;
+    }
+    if (in.nnz == 0) return y;
+    EXPECT_EQ(KXI_lu_btran(g, &in, &out), 0);
+    in.nnz = 0;
+    if (out.nnz < 0) {
+        for (int i = 0; i < m; ++i) y[i] = out.val[i];
+    } else {
+        for (int k = 0; k < out.nnz; ++k) y[out.ind[k]] = out.val[k];
+    }
+    return y;
+}
+
+} // namespace
+
+TEST_F(PrimalDuals, DualsAtAnOptimalEndEqualAFreshSolve)
+{
+    /* whichever way the run kept its duals (recomputed under partial
+     * pricing, updated through pending changes under reference weights),
+     * at the optimal end they equal B^-T c_B, and the slack entries of dj
+     * hold them */
+    struct Setting {
+        int pprice, ppartial;
+    };
+    const Setting settings[] = {{-1, 0}, {0, 1}, {0, 3}, {1, 0}, {2, 0}, {3, 0}};
+    for (const char *name : {"afiro", "sc105", "share2b", "adlittle"}) {
+        for (const Setting &s : settings) {
+            SCOPED_TRACE(testing::Message() << name << " pprice " << s.pprice << " ppartial " << s.ppartial);
+            KXdeleteModel(&model);
+            int err = 0;
+            model = KXcreateModel(env, &err);
+            set_int(KX_IPARAM_SPLEX_PPRICING, s.pprice);
+            set_int(KX_IPARAM_LP_PPARTIAL, s.ppartial);
+            const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+            ASSERT_EQ(KXreadMPSFile(model, path.c_str(), 0), 0);
+            freeglp(g);
+            g = build(&err);
+            ASSERT_NE(g, nullptr);
+            ASSERT_EQ(psimplex(g), 0);
+            ASSERT_EQ(g->xstat, XSTAT_OPT);
+            const std::vector<double> y = fresh_duals(g);
+            for (int i = 0; i < g->m; ++i) {
+                ASSERT_NEAR(g->ydual[i], y[i], 1e-9 * (1.0 + std::fabs(y[i]))) << "row " << i;
+                ASSERT_EQ(g->dj[g->n + i], g->ydual[i]) << "row " << i;
+            }
+        }
+    }
+}
+
+TEST_F(PrimalDuals, SlackDualsAreNotCopiedAfterInfeasibleUnboundedOrSwitchEnds)
+{
+    /* the copy of the duals into the slack entries of dj is made after an
+     * optimal end only: after ends 3, 5 and 7 some slack entry still
+     * differs from its dual (after the copy every one would equal it).  The
+     * switch end comes from a per-iteration hook that asks for a
+     * refactorisation again and again once a pivot is made. */
+    struct Case {
+        LpData d;
+        bool refact_hook;
+        int xstat;
+    };
+    const LpData small_max = lp2(-1, {3, 2}, "LLL", {4, 6, 3}, {1, 1, 1}, {1, 3, 0});
+    const Case cases[] = {
+        {lp2(1, {1, 1}, "LG", {1, 3}, {1, 1}, {1, 1}), false, XSTAT_INF},
+        {lp2(-1, {1, 0}, "L", {1}, {1}, {-1}), false, XSTAT_UNB},
+        {small_max, true, XSTAT_SWITCH},
+        {small_max, false, XSTAT_OPT}, /* control: the optimal end copies them */
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.xstat);
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        set_int(KX_IPARAM_LP_SCALE, 0);
+        load(c.d);
+        freeglp(g);
+        g = build(&err);
+        ASSERT_NE(g, nullptr);
+        if (c.refact_hook)
+            g->dynobj = [](glp *h) {
+                if (h->niter >= 1) h->wfact = WFACT_REFACT;
+                return 0;
+            };
+        ASSERT_EQ(psimplex(g), 0);
+        g->dynobj = nullptr;
+        ASSERT_EQ(g->xstat, c.xstat);
+        int differ = 0;
+        for (int i = 0; i < g->m; ++i) differ += g->dj[g->n + i] != g->ydual[i];
+        if (c.xstat == XSTAT_OPT) EXPECT_EQ(differ, 0);
+        else EXPECT_GT(differ, 0);
+    }
 }
