@@ -153,9 +153,16 @@ int kxi_spx_ppivotin(glp *g, int j)
             if (g->pivi == -2) KXlogmod(g->model, g->prtfg, "\nWarning: no leaving variable for pivj=%d", j);
             if (j < g->n) KXlogmod(g->model, g->prtfg, "\nPivoting in structural col x[%d], minrat=%g", j, g->mrat);
             else KXlogmod(g->model, g->prtfg, "\nPivoting in slack of row %d, minrat=%g", j - g->n, g->mrat);
-            if (g->mrat != g->infinity && g->pivi != -2) {
+            if (g->pivi >= 0 && g->mrat != g->infinity) {
+                /* the step either brings j into the basis or fails: a pivot
+                 * refused for its size, or a leaving variable whose new bound
+                 * is infinite, leaves the basis as it was */
+                const int xstat = g->xstat;
                 const int u = ppivot(g);
                 if (u == 2 || u == 3) {
+                    code = 2019;
+                } else if (g->pivj != j || g->cbas[j] < 0) {
+                    g->xstat = xstat;
                     code = 2019;
                 } else {
                     if (u == 1) kxi_new_wfact(g, WFACT_REFACT, "common", __LINE__);
@@ -164,6 +171,8 @@ int kxi_spx_ppivotin(glp *g, int j)
                     return 0;
                 }
             } else {
+                /* no leaving row, or j reaches its other bound first: it
+                 * cannot enter */
                 code = 2019;
             }
         }

@@ -35,6 +35,10 @@ int pchuzr2(glp *glp);
  * factorisation (with a warning and a stricter LU threshold); with updates
  * held nothing is changed and WFACT_NUMERR is requested (result 1). */
 int ppivot(glp *glp);
+/* Moves the crossed bound of the basic variable at position i so that it
+ * lies within reps of its value (shift bookkeeping as for a degenerate
+ * step); nothing for a variable within its bounds or free. */
+void kxi_primal_hold_feasible(glp *glp, int i);
 /* Nonbasic status a basic variable takes when it leaves at its position
  * with letter s, pivot entry a (negative: it grows) and the ratio test's
  * step mrat: -1, -2, -4 (fixed), -3 only for a free variable. */

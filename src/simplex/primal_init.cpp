@@ -13,6 +13,7 @@
 #include "simplex/iter_log.h"
 #include "simplex/objrow.h"
 #include "simplex/primal.h"
+#include "simplex/tolerances.h"
 #include "simplex/reject_lists.h"
 
 namespace {
@@ -250,6 +251,12 @@ int plpini(glp *g, int *statuses)
     g->candthr[59] = HUGE_VAL;
     g->nrdcupd = 0;
     if (!g->pertrhs && DoubleCalloc(&g->pertrhs, static_cast<uint64_t>(m) + 1, __FILE__, __LINE__) != 0) return 1;
+    /* no perturbation of the right-hand side carries over into a run */
+    for (int i = 0; i < m; ++i) g->pertrhs[i] = 0.0;
+    if (g->pertrhs_sav)
+        for (int i = 0; i < m; ++i) g->pertrhs_sav[i] = 0.0;
+    if (g->rlist.val)
+        for (int i = 0; i < m; ++i) g->rlist.val[i] = 0.0;
     if (!g->bucknext && IntCalloc(&g->bucknext, static_cast<uint64_t>(N) + 1, __FILE__, __LINE__) != 0) return 1;
     for (int j = 0; j < N; ++j) g->bucknext[j] = j;
     g->prefresh = 0;
@@ -280,13 +287,17 @@ int plpini(glp *g, int *statuses)
             if (g->slackbas == 1 && !crash()) return 1;
         }
     }
+    /* the fallback basis starts as the slack basis */
+    if (g->oldbas.cbas) KXI_spx_set_biden(g, g->oldbas.cbas, nullptr);
     if (g->slackbas != 1) {
         if (countbas(g, "psetbas") != 0) KXI_spx_set_biden(g, g->cbas, g->rbas);
         kxi_verify_objrow_bas(g);
     }
     if (g->stpedg == 2 && kxi_primal_norms_init(g) != 0) return 1;
     /* the true bounds, for the shifts of this run to be removed against */
+    kxi_init_expcyc(g);
     if (g->npshift == 0) kxi_backup_bnds(g);
+    kxi_do_eps2cond(g);
     if (g->prtfg) kxi_init_msg(g);
     return 0;
 }

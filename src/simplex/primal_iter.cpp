@@ -5,7 +5,10 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/list.h"
 #include "lu/basis_recovery.h"
+#include "lu/lu_dispatch.h"
+#include "model/model.h"
 #include "simplex/sparse_vec.h"
 #include "simplex/lu_calls.h"
 #include "simplex/dual.h"
@@ -457,6 +460,47 @@ static bool pivot_usable(glp *g, const sparsv *col, int len, bool dense)
     return true;
 }
 
+void kxi_primal_hold_feasible(glp *g, int i)
+{
+    const int v = g->rbas[i];
+    const double x = g->xbas[i], inf = g->infinity;
+    if (g->clb[v] <= -inf && g->cub[v] >= inf) return;
+    int flag;
+    if (x < g->clb[v] - g->reps) {
+        const double nb = x + g->reps;
+        g->shift[v] += nb - g->clb[v];
+        g->clb[v] = nb;
+        flag = -1;
+    } else if (x > g->cub[v] + g->reps) {
+        const double nb = x - g->reps;
+        g->shift[v] += g->cub[v] - nb;
+        g->cub[v] = nb;
+        flag = -2;
+    } else {
+        return;
+    }
+    if (g->shiftflag[v] == 0) g->npshift += 1;
+    g->shiftflag[v] = flag;
+}
+
+/* The model's count of how often each column (structural or slack) entered
+ * the basis, and the note of a dense structural column entering. */
+static void count_entry(glp *g)
+{
+    KXmodel md = g->model;
+    const int q = g->pivj;
+    int cnt = 0;
+    if (md && q < g->n) {
+        if (md->pivact_col && q < md->pivact_col_cap) cnt = ++md->pivact_col[q];
+    } else if (md) {
+        const int i = q - g->n;
+        if (md->pivact_row && i < md->pivact_row_cap) cnt = ++md->pivact_row[i];
+    }
+    if ((g->prtfg & 0x8) && q < g->n && g->col[q].len > 0.1 * g->m)
+        KXlogmod(g->model, g->prtfg, "\niter:%g: Dense col[%d]=%d will enter B (act=%d), nzj=%d (%.2f) ", g->niter, q,
+                 g->cbas[q], cnt, g->col[q].len, static_cast<double>(g->col[q].len) / g->m);
+}
+
 int ppivot(glp *g)
 {
     const int m = g->m, q = g->pivj;
@@ -479,6 +523,7 @@ int ppivot(glp *g)
             if (g->xstat != XSTAT_UNB) kxi_new_xstat(g, XSTAT_UNB, "pcommon", __LINE__);
             return 0;
         }
+        if (g->proflevel & 4) count_entry(g);
     }
     /* counters of an exchange or a swing */
     const int f = g->fiter;
@@ -564,8 +609,10 @@ int ppivot(glp *g)
     /* the step that puts the leaving variable exactly on its bound */
     const double b = leave == CBAS_UPPER ? g->cub[p] : g->clb[p];
     double t = a != 0.0 ? (g->xbas[r] - b) / a : 0.0;
+    bool shifted = false; /* a shifted degenerate step */
     if (!(t >= 0.0)) {
         if (g->lptool4 && !fixed && a != 0.0) {
+            shifted = true;
             /* a negative degenerate step: shift the leaving bound so that a
              * tiny positive step ends on it */
             t = 1e-12;
@@ -638,11 +685,26 @@ int ppivot(glp *g)
     g->rbas[r] = q;
     g->cbas[q] = r;
     g->vleave = p;
+    if (shifted && g->lptool8 && (g->spxflags & SPXF_PFEAS)) {
+        /* once feasible, a shifted step keeps every basic variable it
+         * touches feasible by moving the bound it crossed */
+        for (int k = 0; k < len; ++k) kxi_primal_hold_feasible(g, dense ? k : col->ind[k]);
+        kxi_primal_hold_feasible(g, r);
+    }
     g->fiter += 1;
     g->slackbas = 0;
+    /* the pool search re-queues the entering column last on the zero
+     * reduced-cost list: it now names the leaving one */
+    if (g->djnul && !list_isempty(g->djnul)) lnode_put(list_last(g->djnul), &g->dj[p]);
     const int ys = g->ystate;
     const double dq = g->dj[q];
     g->ystate = 0;
+    if (g->lptool32768 && g->wfact == WFACT_NO) {
+        /* the LU engine's own view on whether to refactorise */
+        const int w = KXI_lu_get_wfact(g);
+        if (w != WFACT_NO) kxi_new_wfact(g, w, "pcommon", __LINE__);
+        else ++g->wfactcnt[WFACT_NO];
+    }
     const int u = KXI_spx_bupdate(g);
     if (u == 2) return 2;
     if (u == 3) return 3;

@@ -254,6 +254,16 @@ int psimplex(glp *g)
             }
             const bool was_feasible = g->npinf == 0;
             const int npinf = pcalcstat_pinf(g);
+            /* feasibility state of the values and its number of changes */
+            if (npinf == 0) {
+                if (g->dphase_aux == 1) {
+                    g->nphasechg += 1;
+                    g->dphase_aux = 2;
+                }
+            } else {
+                if (g->dphase_aux == 2) g->nphasechg += 1;
+                g->dphase_aux = 1;
+            }
             if (g->fiter == 0) {
                 /* values recomputed from the factorisation */
                 if (npinf == 0) {

@@ -301,3 +301,41 @@ TEST_F(ObjRow, PolishingAMaximisationKeepsItsSense)
     ASSERT_EQ(g->xstat, XSTAT_OPT);
     EXPECT_TRUE(rel_close(objval(g), 2.0, 1e-9)) << objval(g);
 }
+
+/* A single pivot succeeds only when the variable really enters: a column
+ * whose own range is reached before any row blocks cannot enter, and the
+ * failure leaves statuses, values and the run state as they were. */
+TEST_F(ObjRow, SinglePivotReportsAColumnThatCannotEnter)
+{
+    struct Case {
+        double up;
+        int code;
+    };
+    for (const Case c : {Case{100.0, 0}, Case{1.0, 2019}}) {
+        SCOPED_TRACE(c.up);
+        LpData d = four_lp({1, 1, 1, 1});
+        d.up.assign(4, c.up);
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        load(d);
+        make();
+        ASSERT_EQ(kxi_spx_solve(g, model, -1), 0);
+        ASSERT_EQ(g->xstat, XSTAT_OPT);
+        ASSERT_EQ(g->cbas[0], CBAS_LOWER);
+        const std::vector<int> cbas(g->cbas, g->cbas + g->n + g->m);
+        const std::vector<double> xbas(g->xbas, g->xbas + g->m);
+        EXPECT_EQ(kxi_spx_ppivotin(g, 0), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(g->cbas[0], 0);
+            EXPECT_EQ(g->xstat, XSTAT_CONT);
+        } else {
+            EXPECT_EQ(std::vector<int>(g->cbas, g->cbas + g->n + g->m), cbas);
+            EXPECT_EQ(std::vector<double>(g->xbas, g->xbas + g->m), xbas);
+            EXPECT_EQ(g->xstat, XSTAT_OPT);
+        }
+        if (model->glp == g) model->glp = nullptr;
+        freeglp(g);
+        g = nullptr;
+    }
+}

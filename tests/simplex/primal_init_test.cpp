@@ -164,3 +164,36 @@ TEST_F(PrimalInit, IllConditionedGivenBasisFallsBackToTheCrash)
     EXPECT_EQ(g->rbas[0], 0);
     EXPECT_EQ(g->rbas[1], 1);
 }
+
+TEST_F(PrimalInit, StartClearsCarriedStateAndExpandsTolerances)
+{
+    /* a crash basis differs from the slack basis the fallback is reset to */
+    make(lp({0, 0}, "EL", {2, 3}, {{{0, 1.0}}, {{1, 1.0}}}, {-INF, 0}, {INF, 5}));
+    const int m = g->m, n = g->n;
+    ASSERT_NE(g->oldbas.cbas, nullptr);
+    for (int j = 0; j < n + m; ++j) g->oldbas.cbas[j] = 7;
+    ASSERT_EQ(plpini(g, nullptr), 0); /* allocates the perturbation arrays */
+    for (int i = 0; i < m; ++i) {
+        g->pertrhs[i] = 1.0;
+        if (g->pertrhs_sav) g->pertrhs_sav[i] = 1.0;
+        if (g->rlist.val) g->rlist.val[i] = 1.0;
+    }
+    for (int j = 0; j < n + m; ++j) g->oldbas.cbas[j] = 7;
+    g->expand = 1;
+    g->pord = 0;
+    g->reps0 = 1e-6;
+    ASSERT_EQ(plpini(g, nullptr), 0);
+    EXPECT_EQ(g->cbas[0], 0); /* the free singleton took row 0 */
+    for (int i = 0; i < m; ++i) {
+        EXPECT_EQ(g->pertrhs[i], 0.0);
+        if (g->pertrhs_sav) EXPECT_EQ(g->pertrhs_sav[i], 0.0);
+        if (g->rlist.val) EXPECT_EQ(g->rlist.val[i], 0.0);
+    }
+    EXPECT_EQ(g->oldbas.cbas[0], CBAS_FREE);
+    EXPECT_EQ(g->oldbas.cbas[1], CBAS_LOWER);
+    for (int i = 0; i < m; ++i) EXPECT_EQ(g->oldbas.cbas[n + i], 0);
+    EXPECT_TRUE(logged("as fallback basis"));
+    /* expanding tolerances start from a hundredth of the primal one */
+    EXPECT_DOUBLE_EQ(g->reps, 0.01 * g->reps0);
+    EXPECT_DOUBLE_EQ(g->repsstep, 0.98 * g->reps0 / g->expperiod);
+}

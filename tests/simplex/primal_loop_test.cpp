@@ -128,6 +128,11 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
         if (c.xstat == XSTAT_UNB) {
             EXPECT_GE(g->pivj_xray, 0);
         }
+        /* the feasibility state of the last values, each change counted */
+        const bool feasible = c.xstat != XSTAT_INF;
+        EXPECT_EQ(g->dphase_aux, feasible ? 2 : 1);
+        EXPECT_EQ(g->nphasechg % 2, feasible ? 1 : 0);
+        if (!feasible) EXPECT_EQ(g->nphasechg, 0);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/list.h"
+#include "env/memory.h"
 #include "simplex/lu_calls.h"
 #include "simplex/primal.h"
 #include "simplex/spx_trace.h"
@@ -375,4 +377,92 @@ TEST_F(PrimalUpdate, LeavingToAnInfiniteBoundIsAnUnboundedStep)
     EXPECT_EQ(g->niter, 0.0);
     EXPECT_EQ(std::vector<double>(g->xbas, g->xbas + g->m), x);
     EXPECT_EQ(std::vector<int>(g->cbas, g->cbas + g->n + g->m), st);
+}
+
+TEST_F(PrimalUpdate, ShiftedStepOptionsAndZeroReducedCostList)
+{
+    /* a shifted degenerate step (x enters, the slack of row 0 leaves) while
+     * the slack of row 1 lies 1 below its lower bound */
+    struct Case {
+        int lptool8;     /* hold the touched basics feasible */
+        bool pfeas;      /* feasibility was reached before */
+        int lptool32768; /* ask the LU engine before the update */
+        bool moved;      /* the slack's lower bound is moved to it */
+    } cases[] = {
+        {1, true, 0, true}, {1, false, 1, false}, {0, true, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "lptool8 " << c.lptool8 << " pfeas " << c.pfeas << " lptool32768 "
+                                        << c.lptool32768);
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
+        const int s0 = g->n, s1 = g->n + 1;
+        g->lptool4 = 1;
+        g->lptool8 = c.lptool8;
+        g->lptool32768 = c.lptool32768;
+        if (c.pfeas) g->spxflags |= SPXF_PFEAS;
+        else g->spxflags &= ~SPXF_PFEAS;
+        g->xbas[0] = -1e-9;
+        /* the pool search re-queued the entering column last */
+        g->djnul = list_create(static_cast<uint64_t>(-1));
+        ASSERT_NE(g->djnul, nullptr);
+        list_append(g->djnul, lnode_create(&g->dj[1]));
+        list_append(g->djnul, lnode_create(&g->dj[0]));
+        ASSERT_EQ(choose(0, -1.0), 0);
+        g->xbas[1] = -1.0;
+        const int cnt0 = g->wfactcnt[WFACT_NO];
+        ASSERT_EQ(ppivot(g), 0);
+        ASSERT_EQ(g->vleave, s0);
+        EXPECT_EQ(lnode_get(list_last(g->djnul)), &g->dj[s0]);
+        EXPECT_EQ(lnode_get(list_first(g->djnul)), &g->dj[1]);
+        const int npshift = 1 + (c.moved ? 1 : 0); /* the leaving bound's shift first */
+        EXPECT_EQ(g->npshift, npshift);
+        if (c.moved) {
+            EXPECT_EQ(g->clb[s1], g->xbas[1] + g->reps);
+            EXPECT_EQ(g->shiftflag[s1], -1);
+            EXPECT_EQ(g->shift[s1], g->clb[s1]);
+            kxi_primal_set_rhsf(g);
+            EXPECT_EQ(g->rhsf[1], 'L');
+        } else {
+            EXPECT_EQ(g->clb[s1], 0.0);
+            EXPECT_EQ(g->shiftflag[s1], 0);
+        }
+        /* the engine's advice is counted, a zero one under WFACT_NO */
+        if (c.lptool32768 && g->wfact == WFACT_NO) EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0 + 1);
+        if (!c.lptool32768) EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0);
+    }
+}
+
+TEST_F(PrimalUpdate, EnteringColumnsAreCountedForTheModel)
+{
+    /* x (two entries in two rows: dense) enters at row 0, once with the
+     * statistics on and once with them off */
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        lines.clear();
+        capture_log();
+        start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
+        ASSERT_EQ(g->model, model);
+        ASSERT_EQ(IntCalloc(&model->pivact_col, 2, __FILE__, __LINE__), 0);
+        ASSERT_EQ(IntCalloc(&model->pivact_row, 2, __FILE__, __LINE__), 0);
+        model->pivact_col_cap = model->pivact_row_cap = 2;
+        g->proflevel = on ? 4 : 0;
+        g->prtfg = 8;
+        ASSERT_EQ(choose(0, -1.0), 0);
+        ASSERT_EQ(ppivot(g), 0);
+        ASSERT_EQ(g->cbas[0], 0);
+        EXPECT_EQ(model->pivact_col[0], on);
+        EXPECT_EQ(model->pivact_col[1], 0);
+        EXPECT_EQ(model->pivact_row[0] + model->pivact_row[1], 0);
+        EXPECT_EQ(logged("\niter:0: Dense col[0]=-1 will enter B (act=1), nzj=2 (1.00) "), on == 1);
+    }
 }
