@@ -247,7 +247,7 @@ int kxi_copy_inibas(glp *g, int *status, int mode)
 void KXI_spx_set_biden(glp *g, int *status, int *header)
 {
     set_identity(g, status, header, CBAS_FIXED);
-    if (g->objvar && !(g->spxflags & SPXF_OBJCUT_ACTIVE) && g->cbas[g->n - 1] < 0)
+    if (status == g->cbas && g->objvar && !(g->spxflags & SPXF_OBJCUT_ACTIVE) && g->cbas[g->n - 1] < 0)
         kxi_spx_baschg(g, g->n - 1, g->n + g->m - 1, CBAS_LOWER, nullptr);
     if (status == g->cbas)
         KXlogmod(g->model, g->prtfg, "\nSetting identity matrix (I) as initial basis (bhash=%llx).", 0ULL);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "simplex/bases.h"
 #include "simplex/objrow.h"
 #include "spx_solve_fixture.h"
 
@@ -338,4 +339,23 @@ TEST_F(ObjRow, SinglePivotReportsAColumnThatCannotEnter)
         freeglp(g);
         g = nullptr;
     }
+}
+
+TEST_F(ObjRow, FallbackIdentityLeavesTheLiveBasisAlone)
+{
+    read("afiro");
+    xmode(4);
+    make();
+    const int z = g->n - 1;
+    /* The live basis with the objective variable nonbasic, as a crash
+     * may leave it: resetting the fallback statuses must not pivot it in. */
+    KXI_spx_set_biden2(g, g->cbas, g->rbas);
+    ASSERT_LT(g->cbas[z], 0);
+    const std::vector<int32_t> live(g->cbas, g->cbas + g->n + g->m);
+    std::vector<int32_t> fallback(g->n + g->m, 99);
+    KXI_spx_set_biden(g, fallback.data(), nullptr);
+    for (int j = 0; j < g->n + g->m; ++j) EXPECT_EQ(g->cbas[j], live[j]) << j;
+    for (int i = 0; i < g->m; ++i) EXPECT_EQ(fallback[g->n + i], 0) << i;
+    KXI_spx_set_biden(g, g->cbas, g->rbas);
+    EXPECT_GE(g->cbas[z], 0);
 }
