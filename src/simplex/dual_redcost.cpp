@@ -452,21 +452,18 @@ void update_redcost(glp *g)
         return;
     }
     if (q < 0) return;
-    /* phase 2: where the ratio test clipped the step of a slightly
-     * wrong-signed entering reduced cost to zero, the step dj[q] / a_q is
-     * taken all the same, so that the reduced costs stay those of the new
-     * basis instead of drifting by dj[q] a_j / a_q */
-    double th = theta;
-    if (g->dphase == 2 && theta == 0.0 && g->rowpivcoe != 0.0) th = g->dj[q] / g->rowpivcoe;
-    if (th != 0.0) {
+    /* a step the ratio test clipped to zero leaves dj alone: the entering
+     * variable's slightly wrong-signed reduced cost is dropped, as a cost
+     * shift of that size would */
+    if (theta != 0.0) {
         for (int e = 0; e < row.nnz; ++e) {
             const double a = row.val[e];
             if (std::fabs(a) <= skip) continue;
-            g->dj[row.ind[e]] -= a * th;
+            g->dj[row.ind[e]] -= a * theta;
         }
     }
     g->dj[q] = 0.0;
-    if (p >= 0) g->dj[p] = -th;
+    if (p >= 0) g->dj[p] = -theta;
     if (g->dphase == 3) {
         /* the leaving and the flipped variables keep a reduced cost of the
          * right sign for the bound they now rest on */
