@@ -15,11 +15,22 @@
 #include "simplex/primal.h"
 #include "simplex/reject_lists.h"
 #include "simplex/spx_trace.h"
+#include "simplex/tolerances.h"
 #include "simplex/vec_norms.h"
 
 namespace {
 
 double pivot_floor(const glp *g) { return g->pvteps > 0.0 ? g->pvteps : 1e-9; }
+
+/* The feasibility tolerance of this value update: the expanding scheme's
+ * current value, or the base value, unless the condition-based tolerances
+ * are in force. Called with fiter > 0 for an update after a pivot and with
+ * fiter = 0 for the recomputation after a factorisation, where it may also
+ * restart the expansion period and remove the bound shifts. */
+void update_reps(glp *g)
+{
+    if (!(g->spxflags & SPXF_EPS2COND)) kxi_set_dynreps(g);
+}
 
 } // namespace
 
@@ -27,6 +38,7 @@ extern "C" {
 
 int pdrhs(glp *g)
 {
+    update_reps(g);
     /* the dual's recomputation with the true right-hand side */
     const int saved = g->dphase;
     g->dphase = 0;
@@ -544,6 +556,7 @@ int ppivot(glp *g)
     if (g->pivi < 0) {
         /* a swing is an update of the values like an exchange */
         g->fiter += 1;
+        update_reps(g);
         kxi_spx_ppivot_swing(g);
         if (g->pivj < 0) return 0; /* already at that bound: nothing moves */
         /* the basic values follow the entering variable's step */
@@ -685,13 +698,14 @@ int ppivot(glp *g)
     g->rbas[r] = q;
     g->cbas[q] = r;
     g->vleave = p;
+    g->fiter += 1;
+    update_reps(g);
     if (shifted && g->lptool8 && (g->spxflags & SPXF_PFEAS)) {
         /* once feasible, a shifted step keeps every basic variable it
          * touches feasible by moving the bound it crossed */
         for (int k = 0; k < len; ++k) kxi_primal_hold_feasible(g, dense ? k : col->ind[k]);
         kxi_primal_hold_feasible(g, r);
     }
-    g->fiter += 1;
     g->slackbas = 0;
     /* the pool search re-queues the entering column last on the zero
      * reduced-cost list: it now names the leaving one */

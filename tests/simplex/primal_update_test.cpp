@@ -12,6 +12,7 @@
 #include "simplex/lu_calls.h"
 #include "simplex/primal.h"
 #include "simplex/spx_trace.h"
+#include "simplex/tolerances.h"
 #include "spx_fixture.h"
 
 namespace {
@@ -464,5 +465,58 @@ TEST_F(PrimalUpdate, EnteringColumnsAreCountedForTheModel)
         EXPECT_EQ(model->pivact_col[1], 0);
         EXPECT_EQ(model->pivact_row[0] + model->pivact_row[1], 0);
         EXPECT_EQ(logged("\niter:0: Dense col[0]=-1 will enter B (act=1), nzj=2 (1.00) "), on == 1);
+    }
+}
+
+TEST_F(PrimalUpdate, FeasibilityToleranceFollowsTheExpandingScheme)
+{
+    /* after an exchange: the expanding scheme moves reps one step, without
+     * it reps is the base value, and the condition-based tolerances are
+     * left alone */
+    struct Case {
+        int expand;
+        bool eps2cond;
+        double factor; /* expected reps / reps0, less the step */
+        bool step;
+    } cases[] = {{1, false, 0.5, true}, {0, false, 1.0, false}, {1, true, 0.5, false}, {0, true, 0.5, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "expand " << c.expand << " eps2cond " << c.eps2cond);
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
+        const double r0 = g->reps0, step = 1e-3 * r0;
+        g->expand = c.expand;
+        g->pord = 0;
+        g->reps = 0.5 * r0;
+        g->repsstep = step;
+        if (c.eps2cond) g->spxflags |= SPXF_EPS2COND;
+        ASSERT_EQ(choose(0, -1.0), 0);
+        ASSERT_EQ(ppivot(g), 0);
+        ASSERT_EQ(g->rbas[0], 0);
+        EXPECT_EQ(g->reps, c.factor * r0 + (c.step ? step : 0.0));
+    }
+
+    /* the recomputation after a factorisation ends an expansion period that
+     * has run out: reps restarts at 1 % of its base and the bound shifts
+     * are removed; under the condition-based tolerances nothing changes */
+    for (bool eps2cond : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "restart, eps2cond " << eps2cond);
+        g->spxflags &= ~SPXF_EPS2COND;
+        if (eps2cond) g->spxflags |= SPXF_EPS2COND;
+        const int s0 = g->n;
+        g->clb[s0] = -1e-9;
+        g->shift[s0] = -1e-9;
+        g->shiftflag[s0] = -1;
+        g->npshift = 1;
+        g->expand = 1;
+        g->reps = g->reps0;
+        g->fiter = 0;
+        ASSERT_EQ(pdrhs(g), 0);
+        EXPECT_EQ(g->reps, eps2cond ? g->reps0 : 0.01 * g->reps0);
+        EXPECT_EQ(g->npshift, eps2cond ? 1 : 0);
+        EXPECT_EQ(g->clb[s0], eps2cond ? -1e-9 : 0.0);
     }
 }
