@@ -16,6 +16,7 @@
 #include "simplex/dual.h"
 #include "simplex/dual_prof.h"
 #include "simplex/primal.h"
+#include "simplex/pivot_activity.h"
 #include "simplex/coef_ranges.h"
 #include "simplex/dual_rhscnd.h"
 #include "lu/lu_dispatch.h"
@@ -1017,6 +1018,7 @@ restart:
         if (!reject_row(g, r)) return 1;
         goto restart;
     }
+    if (g->proflevel & 4) kxi_pivot_activity(g, true);
     sparsv *col = &g->pivcol;
     const double alpha = g->pivcoe;
     /* bound flips: statuses, then one solve for their effect on xbas */

@@ -13,6 +13,7 @@
 #include "simplex/lu_calls.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
+#include "simplex/pivot_activity.h"
 #include "simplex/reject_lists.h"
 #include "simplex/spx_trace.h"
 #include "simplex/tolerances.h"
@@ -495,24 +496,6 @@ void kxi_primal_hold_feasible(glp *g, int i)
     g->shiftflag[v] = flag;
 }
 
-/* The model's count of how often each column (structural or slack) entered
- * the basis, and the note of a dense structural column entering. */
-static void count_entry(glp *g)
-{
-    KXmodel md = g->model;
-    const int q = g->pivj;
-    int cnt = 0;
-    if (md && q < g->n) {
-        if (md->pivact_col && q < md->pivact_col_cap) cnt = ++md->pivact_col[q];
-    } else if (md) {
-        const int i = q - g->n;
-        if (md->pivact_row && i < md->pivact_row_cap) cnt = ++md->pivact_row[i];
-    }
-    if ((g->prtfg & 0x8) && q < g->n && g->col[q].len > 0.1 * g->m)
-        KXlogmod(g->model, g->prtfg, "\niter:%g: Dense col[%d]=%d will enter B (act=%d), nzj=%d (%.2f) ", g->niter, q,
-                 g->cbas[q], cnt, g->col[q].len, static_cast<double>(g->col[q].len) / g->m);
-}
-
 int ppivot(glp *g)
 {
     const int m = g->m, q = g->pivj;
@@ -535,7 +518,7 @@ int ppivot(glp *g)
             if (g->xstat != XSTAT_UNB) kxi_new_xstat(g, XSTAT_UNB, "pcommon", __LINE__);
             return 0;
         }
-        if (g->proflevel & 4) count_entry(g);
+        if (g->proflevel & 4) kxi_pivot_activity(g, false);
     }
     /* counters of an exchange or a swing */
     const int f = g->fiter;

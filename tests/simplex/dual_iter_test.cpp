@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "env/memory.h"
 #include "korva.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
@@ -337,5 +339,80 @@ TEST_F(DualIter, DegenerateStepsAndAFixedLeavingVariableByPhase)
         EXPECT_EQ(h.pivj, q) << what;
         EXPECT_EQ(h.vleave, p) << what;
         EXPECT_EQ(h.pivbas, g->enterstat) << what;
+    }
+}
+
+TEST_F(DualIter, PivotActivityIsCountedOnlyWhenAsked)
+{
+    load(afiro_lp());
+    capture_log();
+    const int n = model->n_vars, m = model->n_cons;
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        lines.clear();
+        KXI_Free(&model->pivact_col);
+        KXI_Free(&model->pivact_row);
+        ASSERT_EQ(IntCalloc(&model->pivact_col, n, __FILE__, __LINE__), 0);
+        ASSERT_EQ(IntCalloc(&model->pivact_row, m, __FILE__, __LINE__), 0);
+        model->pivact_col_cap = n;
+        model->pivact_row_cap = m;
+        /* a whole run: every pivot row counts twice, every entering
+         * structural column once, slacks entering not at all */
+        freeglp(g);
+        g = build();
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->model, model);
+        g->proflevel = on ? 4 : 0;
+        g->prtfg = 8;
+        ASSERT_EQ(dsimplex(g), 0);
+        ASSERT_EQ(g->xstat, XSTAT_OPT);
+        ASSERT_GT(g->niter, 0);
+        long rows = 0, cols = 0;
+        for (int i = 0; i < m; ++i) rows += model->pivact_row[i];
+        for (int j = 0; j < n; ++j) cols += model->pivact_col[j];
+        EXPECT_EQ(rows, on ? 2 * static_cast<long>(g->niter) : 0);
+        if (on) {
+            EXPECT_GT(cols, 0);
+            EXPECT_LE(cols, static_cast<long>(g->niter));
+        } else {
+            EXPECT_EQ(cols, 0);
+        }
+        bool dense = false, exact = true;
+        for (const auto &l : lines) {
+            int it = -1, j = -1, st = 0, act = -1, nz = -1;
+            double ratio = 0;
+            if (l.find("Dense col[") == std::string::npos) continue;
+            dense = true;
+            exact = exact && std::sscanf(l.c_str(), "\niter:%d Dense col[%d]=%d will enter B (act=%d), nzj=%d (%lf) ", &it,
+                                         &j, &st, &act, &nz, &ratio) == 6 &&
+                    j >= 0 && j < n && act >= 1 && nz == g->col[j].len && nz > 0.1 * m;
+        }
+        EXPECT_EQ(dense, on == 1);
+        EXPECT_TRUE(exact);
+        /* one step on the solved instance with a row made infeasible: the
+         * entering column's count and the note of a dense column */
+        resume();
+        lines.clear();
+        int r = -1;
+        for (int i = 0; i < m && r < 0; ++i)
+            if (g->rbas[i] < n) r = i;
+        ASSERT_GE(r, 0);
+        const int p = g->rbas[r];
+        g->clb[p] = g->cub[p] = g->clb0[p] = g->cub0[p] = g->xbas[r] - 1.0;
+        int fixedlist[1] = {p};
+        g->nfixbas = 1;
+        g->dphase = 2;
+        g->dpickrow = 1;
+        g->fiter = 0;
+        std::vector<int> col(model->pivact_col, model->pivact_col + n), row(model->pivact_row, model->pivact_row + m);
+        ASSERT_EQ(getrow(g, fixedlist), 0);
+        ASSERT_EQ(g->pivi, r);
+        const int q = g->pivj;
+        ASSERT_GE(q, 0);
+        /* a slack enters here: only its row is counted */
+        ASSERT_GE(q, n);
+        EXPECT_EQ(model->pivact_row[r] - row[r], 2 * on);
+        EXPECT_TRUE(std::equal(col.begin(), col.end(), model->pivact_col));
+        EXPECT_FALSE(logged("Dense col["));
     }
 }
