@@ -238,6 +238,14 @@ void candidates(glp *g, bool reset)
     rhspar_reset(g, 1);
 }
 
+/* The feasibility tolerance of the values about to be listed: the
+ * expanding scheme's next value, or the base value, unless the
+ * condition-based tolerances are in force. */
+void rhs_tolerance(glp *g)
+{
+    if (!(g->spxflags & SPXF_EPS2COND)) kxi_set_dynreps(g);
+}
+
 /* Everything that is recomputed after a refactorisation. */
 void recompute(glp *g, int reason, double *dbound)
 {
@@ -264,6 +272,7 @@ void recompute(glp *g, int reason, double *dbound)
         raise_ceps_on_phase_change(g);
     }
     reset_nnb(g);
+    rhs_tolerance(g);
     compute_rhs(g);
     compute_pinfeas(g);
     /* weights anew for a new or restored basis, and at the change to phase
@@ -1295,6 +1304,7 @@ int dsimplex(glp *g)
             compute_redcost(g);
             compute_dinfeas(g);
             choose_dual_phase(g);
+            rhs_tolerance(g);
             compute_rhs(g);
             compute_pinfeas(g);
         }

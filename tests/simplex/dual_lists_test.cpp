@@ -12,6 +12,7 @@
 #include "simplex/dual.h"
 #include "simplex/dual_rhscnd.h"
 #include "simplex/lu_calls.h"
+#include "simplex/tolerances.h"
 #include "afiro_lp.h"
 
 namespace {
@@ -190,4 +191,30 @@ TEST_F(DualLists, PhaseOneStatisticsOnlyClearTheRequest)
     EXPECT_EQ(g->pinfsum, 3.5);
     EXPECT_EQ(g->tobj, 11.0);
     EXPECT_EQ(g->dpobj, 12.0);
+}
+
+TEST_F(DualLists, RecomputationSetsTheFeasibilityToleranceFirst)
+{
+    /* the values are listed with the expanding scheme's next tolerance, or
+     * with the base value; the condition-based tolerances are left alone */
+    solved_afiro();
+    const double r0 = g->reps0, step = 1e-3 * r0;
+    struct Case {
+        int expand;
+        bool eps2cond;
+        double want;
+    } cases[] = {{1, false, 0.5 * r0 + step}, {0, false, r0}, {1, true, 0.5 * r0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "expand " << c.expand << " eps2cond " << c.eps2cond);
+        g->expand = c.expand;
+        g->pord = 0;
+        g->reps = 0.5 * r0;
+        g->repsstep = step;
+        g->spxflags &= ~SPXF_EPS2COND;
+        if (c.eps2cond) g->spxflags |= SPXF_EPS2COND;
+        refactor(WFACT_REFACT);
+        EXPECT_EQ(g->reps, c.want);
+    }
+    g->spxflags &= ~SPXF_EPS2COND;
+    g->expand = 0;
 }
