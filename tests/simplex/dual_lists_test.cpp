@@ -13,26 +13,12 @@
 #include "simplex/dual_rhscnd.h"
 #include "simplex/lu_calls.h"
 #include "simplex/tolerances.h"
-#include "afiro_lp.h"
+#include "dual_fixture.h"
 
 namespace {
 
-struct DualLists : SpxFixture {
-    glp *g = nullptr;
-    void TearDown() override
-    {
-        freeglp(g);
-        SpxFixture::TearDown();
-    }
-    void solved_afiro()
-    {
-        load(afiro_lp());
-        int err = 0;
-        g = build(&err);
-        ASSERT_NE(g, nullptr) << err;
-        ASSERT_EQ(dsimplex(g), 0);
-        ASSERT_EQ(g->xstat, XSTAT_OPT);
-    }
+struct DualLists : DualAfiro {
+    void solved_afiro() { ASSERT_NO_FATAL_FAILURE(solve_afiro()); }
     void refactor(int reason)
     {
         g->wfact = reason;

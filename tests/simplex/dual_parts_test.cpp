@@ -12,21 +12,10 @@
 #include "simplex/dual_rhscnd.h"
 #include "simplex/lu_calls.h"
 #include "afiro_lp.h"
+#include "dual_fixture.h"
 #include "ratio_bed.h"
 
 namespace {
-
-struct Sv {
-    std::vector<int32_t> ind;
-    std::vector<double> val;
-    sparsv v{};
-    Sv(std::vector<int32_t> i, std::vector<double> x) : ind(std::move(i)), val(std::move(x))
-    {
-        v.nnz = static_cast<int32_t>(ind.size());
-        v.ind = ind.data();
-        v.val = val.data();
-    }
-};
 
 struct DualParts : SpxFixture {
     glp *g = nullptr;

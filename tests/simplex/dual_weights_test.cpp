@@ -10,39 +10,16 @@
 #include "simplex/bases.h"
 #include "simplex/dual.h"
 #include "simplex/lu_calls.h"
-#include "afiro_lp.h"
+#include "dual_fixture.h"
 
 namespace {
 
-struct Sv {
-    std::vector<int32_t> ind;
-    std::vector<double> val;
-    sparsv v{};
-    Sv(std::vector<int32_t> i, std::vector<double> x) : ind(std::move(i)), val(std::move(x))
-    {
-        v.nnz = static_cast<int32_t>(ind.size());
-        v.ind = ind.data();
-        v.val = val.data();
-    }
-};
-
-struct DualWeights : SpxFixture {
-    glp *g = nullptr;
-    void TearDown() override
-    {
-        freeglp(g);
-        SpxFixture::TearDown();
-    }
+struct DualWeights : DualAfiro {
     /* afiro solved by the dual: a factor with updates-free weights of a
      * non-slack basis */
     void solved_afiro()
     {
-        load(afiro_lp());
-        int err = 0;
-        g = build(&err);
-        ASSERT_NE(g, nullptr) << err;
-        ASSERT_EQ(dsimplex(g), 0);
-        ASSERT_EQ(g->xstat, XSTAT_OPT);
+        ASSERT_NO_FATAL_FAILURE(solve_afiro());
         ASSERT_EQ(g->stpedg, 1);
         ASSERT_EQ(g->slackbas, 0);
     }
