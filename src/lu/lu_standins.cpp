@@ -14,6 +14,4 @@ int kxi_lu_model_file(KXmodel, const char **folder, const char **name) {
     return 2009;
 }
 
-int kxi_unreject_allrow(glp *) { return 0; }
-
 }  // extern "C"

@@ -13,9 +13,6 @@ extern "C" {
 int kxi_lu_quickback_info(KXmodel model, int where, int id, int *value);
 /* Folder and name of the file a model was read from; absent: 2009. */
 int kxi_lu_model_file(KXmodel model, const char **folder, const char **name);
-/* Releases the dual simplex's rejected rows; absent until the dual
- * simplex exists: 0 rows released. */
-int kxi_unreject_allrow(glp *glp);
 
 #ifdef __cplusplus
 }

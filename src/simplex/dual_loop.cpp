@@ -520,8 +520,9 @@ int check_terminate_phase3(double ceps_in, glp *g, int *unscaled, double *saveds
 
 void kxi_dual_unreject_rows(glp *g)
 {
-    for (int k = 0; k < g->rejrow.nnz; ++k) g->rhsf[g->rejrow.ind[k]] = 'N';
-    g->rejrow.nnz = 0;
+    const int countdown = g->rejrowflag;
+    kxi_unreject_allrow(g);
+    g->rejrowflag = countdown;
 }
 
 void kxi_dual_recompute(glp *g, int reason, double *dbound) { recompute(g, reason, dbound); }

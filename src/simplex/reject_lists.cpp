@@ -51,6 +51,15 @@ int kxi_exclude_col(glp *g, int j, const char *file, int line)
 int kxi_unreject_allcol(glp *g) { return unmark_all(g, COLF_REJECTED, &g->nrejcol, "rejection"); }
 int kxi_unexclude_allcol(glp *g) { return unmark_all(g, COLF_EXCLUDED, &g->nexcol, "exclude"); }
 
+int kxi_unreject_allrow(glp *g)
+{
+    const int n = g->rejrow.nnz;
+    for (int k = 0; k < n; ++k) g->rhsf[g->rejrow.ind[k]] = 'N';
+    g->rejrow.nnz = 0;
+    g->rejrowflag = 0;
+    return n;
+}
+
 int kxi_backup_bnds(glp *g)
 {
     const size_t N = static_cast<size_t>(g->n + g->m);

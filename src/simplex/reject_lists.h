@@ -12,6 +12,9 @@ extern "C" {
 int kxi_reject_col(glp *glp, int j, const char *file, int line);
 int kxi_exclude_col(glp *glp, int j, const char *file, int line);
 int kxi_unreject_allcol(glp *glp);
+/* Releases the dual's rejected rows (their marks back to 'N') and clears
+ * the rejection countdown; returns the number released. */
+int kxi_unreject_allrow(glp *glp);
 int kxi_unexclude_allcol(glp *glp);
 int kxi_backup_bnds(glp *glp);
 int kxi_restore_bnds(glp *glp);

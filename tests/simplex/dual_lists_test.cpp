@@ -204,3 +204,21 @@ TEST_F(DualLists, RecomputationSetsTheFeasibilityToleranceFirst)
     g->spxflags &= ~SPXF_EPS2COND;
     g->expand = 0;
 }
+
+TEST_F(DualLists, RejectedRowsReleasedWhenTheirCountdownEnds)
+{
+    solved_afiro();
+    g->rhsf[0] = '3';
+    g->rejrow.ind[0] = 0;
+    g->rejrow.nnz = 1;
+    g->rejrowflag = 2;
+    g->wfact = WFACT_REFACT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    EXPECT_EQ(g->rejrow.nnz, 1); /* one refactorisation left */
+    EXPECT_EQ(g->rejrowflag, 1);
+    g->wfact = WFACT_REFACT;
+    ASSERT_EQ(KXI_spx_bupdate(g), 0);
+    EXPECT_EQ(g->rejrow.nnz, 0);
+    EXPECT_EQ(g->rhsf[0], 'N');
+    EXPECT_EQ(g->rejrowflag, 0);
+}
