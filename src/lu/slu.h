@@ -285,19 +285,22 @@ void slu_resize_uv(slu_inv *inv);
 void slu_rebuild_order(slu_inv *inv);
 void slu_debug_fprint_inv(slu_inv *inv, const char *path);
 /* Binary heaps of pivot positions kept in an int array; the solves call
- * them once per visited position, so they are inline. */
-inline void slu_push_maxh(int *heap, int *count, int key) {
+ * them once per visited position, so they are inline.  above(a, b) says
+ * that key a belongs nearer the top than key b. */
+template <class Above>
+inline void slu_push_heap(int *heap, int *count, int key, Above above) {
     int i = (*count)++;
     while (i > 0) {
         int p = (i - 1) >> 1;
-        if (heap[p] >= key) break;
+        if (!above(key, heap[p])) break;
         heap[i] = heap[p];
         i = p;
     }
     heap[i] = key;
 }
 
-inline int slu_pop_maxh(int *heap, int *count) {
+template <class Above>
+inline int slu_pop_heap(int *heap, int *count, Above above) {
     int top = heap[0];
     int n = --(*count);
     int last = heap[n];
@@ -305,8 +308,8 @@ inline int slu_pop_maxh(int *heap, int *count) {
     for (;;) {
         int c = 2 * i + 1;
         if (c >= n) break;
-        c += (c + 1 < n && heap[c + 1] > heap[c]);
-        if (last >= heap[c]) break;
+        c += (c + 1 < n && above(heap[c + 1], heap[c]));
+        if (!above(heap[c], last)) break;
         heap[i] = heap[c];
         i = c;
     }
@@ -314,33 +317,16 @@ inline int slu_pop_maxh(int *heap, int *count) {
     return top;
 }
 
-inline void slu_push_minh(int *heap, int *count, int key) {
-    int i = (*count)++;
-    while (i > 0) {
-        int p = (i - 1) >> 1;
-        if (heap[p] <= key) break;
-        heap[i] = heap[p];
-        i = p;
-    }
-    heap[i] = key;
-}
-
-inline int slu_pop_minh(int *heap, int *count) {
-    int top = heap[0];
-    int n = --(*count);
-    int last = heap[n];
-    int i = 0;
-    for (;;) {
-        int c = 2 * i + 1;
-        if (c >= n) break;
-        c += (c + 1 < n && heap[c + 1] < heap[c]);
-        if (last <= heap[c]) break;
-        heap[i] = heap[c];
-        i = c;
-    }
-    heap[i] = last;
-    return top;
-}
+struct slu_key_greater {
+    bool operator()(int a, int b) const { return a > b; }
+};
+struct slu_key_less {
+    bool operator()(int a, int b) const { return a < b; }
+};
+inline void slu_push_maxh(int *heap, int *count, int key) { slu_push_heap(heap, count, key, slu_key_greater{}); }
+inline int slu_pop_maxh(int *heap, int *count) { return slu_pop_heap(heap, count, slu_key_greater{}); }
+inline void slu_push_minh(int *heap, int *count, int key) { slu_push_heap(heap, count, key, slu_key_less{}); }
+inline int slu_pop_minh(int *heap, int *count) { return slu_pop_heap(heap, count, slu_key_less{}); }
 
 /* Arranges the first count keys of heap into a max-heap (or min-heap) in
  * linear time. */
