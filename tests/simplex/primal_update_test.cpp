@@ -24,6 +24,16 @@ struct PrimalUpdate : SpxFixture {
         freeglp(g);
         SpxFixture::TearDown();
     }
+    /* Drops the instance and starts over on an empty model. */
+    void fresh_model()
+    {
+        freeglp(g);
+        g = nullptr;
+        KXdeleteModel(&model);
+        int err = 0;
+        model = KXcreateModel(env, &err);
+        ASSERT_NE(model, nullptr);
+    }
     /* An unscaled instance in the slack basis with the structural statuses
      * given, factorised and with its basic values computed. */
     void start(const LpData &d, const std::vector<int> &status)
@@ -113,11 +123,7 @@ TEST_F(PrimalUpdate, DegenerateNegativeStepShiftsTheLeavingBound)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "enter " << c.enter << " lptool4 " << c.lptool4 << " shifted "
                                         << c.shifted);
-        freeglp(g);
-        g = nullptr;
-        KXdeleteModel(&model);
-        int err = 0;
-        model = KXcreateModel(env, &err);
+        fresh_model();
         start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
         const int n = g->n, s0 = n;
         g->lptool4 = c.lptool4;
@@ -284,11 +290,7 @@ TEST_F(PrimalUpdate, DenseEntriesAtTheZeroToleranceAreSkippedOnRequest)
     d.b = {2, 5};
     for (int umode1 : {1, 0}) {
         SCOPED_TRACE(umode1);
-        freeglp(g);
-        g = nullptr;
-        KXdeleteModel(&model);
-        int err = 0;
-        model = KXcreateModel(env, &err);
+        fresh_model();
         start(d, {CBAS_LOWER, CBAS_UPPER});
         g->umode1 = umode1;
         g->pivj = 0;
@@ -309,11 +311,7 @@ TEST_F(PrimalUpdate, PivotBelowTheToleranceOnlyOnAFreshFactorisation)
     /* x - y <= 0, x + y <= 5 with x entering: row 0's entry is made tiny */
     for (int held : {0, 1}) {
         SCOPED_TRACE(held);
-        freeglp(g);
-        g = nullptr;
-        KXdeleteModel(&model);
-        int err = 0;
-        model = KXcreateModel(env, &err);
+        fresh_model();
         lines.clear();
         capture_log();
         set_int(KX_IPARAM_LP_PRTFG, 1);
@@ -395,11 +393,7 @@ TEST_F(PrimalUpdate, ShiftedStepOptionsAndZeroReducedCostList)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "lptool8 " << c.lptool8 << " pfeas " << c.pfeas << " lptool32768 "
                                         << c.lptool32768);
-        freeglp(g);
-        g = nullptr;
-        KXdeleteModel(&model);
-        int err = 0;
-        model = KXcreateModel(env, &err);
+        fresh_model();
         start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
         const int s0 = g->n, s1 = g->n + 1;
         g->lptool4 = 1;
@@ -444,11 +438,7 @@ TEST_F(PrimalUpdate, EnteringColumnsAreCountedForTheModel)
      * statistics on and once with them off */
     for (int on : {1, 0}) {
         SCOPED_TRACE(on);
-        freeglp(g);
-        g = nullptr;
-        KXdeleteModel(&model);
-        int err = 0;
-        model = KXcreateModel(env, &err);
+        fresh_model();
         lines.clear();
         capture_log();
         start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
@@ -481,11 +471,7 @@ TEST_F(PrimalUpdate, FeasibilityToleranceFollowsTheExpandingScheme)
     } cases[] = {{1, false, 0.5, true}, {0, false, 1.0, false}, {1, true, 0.5, false}, {0, true, 0.5, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "expand " << c.expand << " eps2cond " << c.eps2cond);
-        freeglp(g);
-        g = nullptr;
-        KXdeleteModel(&model);
-        int err = 0;
-        model = KXcreateModel(env, &err);
+        fresh_model();
         start(two_rows(), {CBAS_LOWER, CBAS_UPPER});
         const double r0 = g->reps0, step = 1e-3 * r0;
         g->expand = c.expand;
