@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +142,131 @@ TEST(ParamsApi, DataTypeOfEveryParameterIsItsAccessorWidth) {
     EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
 
     EXPECT_EQ(KXdeleteModel(&model), 0);
+    EXPECT_EQ(KXdeleteEnv(&env), 0);
+}
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path dir;
+    TempDir() {
+        dir = fs::temp_directory_path() /
+              ("kx_parapi_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    ~TempDir() { fs::remove_all(dir); }
+    std::string path(const std::string &name) const { return (dir / name).string(); }
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The first line where two files differ, or "" when they are equal.
+std::string first_difference(const std::string &a, const std::string &b) {
+    std::stringstream sa(slurp(a)), sb(slurp(b));
+    std::string la, lb;
+    for (;;) {
+        const bool ea = !std::getline(sa, la), eb = !std::getline(sb, lb);
+        if (ea && eb) return "";
+        if (ea != eb || la != lb) return la + " | " + lb;
+    }
+}
+
+// Refusals the readers report through the log callbacks.
+std::vector<std::string> g_refused;
+void env_log(KXenv, const char *line, void *) {
+    if (std::strstr(line, "failed to set")) g_refused.push_back(line);
+}
+void model_log(KXmodel, const char *line, void *) {
+    if (std::strstr(line, "failed to set")) g_refused.push_back(line);
+}
+
+// A parameter file read back gives exactly the parameters written: reading
+// it refuses nothing, and the reader's owner writes the same file again.
+TEST(ParamsApi, ParameterFilesReadBackWhatTheyWrote) {
+    TempDir tmp;
+    int err = -1;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    KXmodel fresh = KXcreateModel(env, &err);
+    KXmodel changed = KXcreateModel(env, &err);
+    ASSERT_NE(changed, nullptr);
+
+    struct IntSet {
+        int id, value;
+    };
+    struct DouSet {
+        int id;
+        double value;
+    };
+    const IntSet ints[] = {{KX_IPARAM_LP_SCALE, 2},           {KX_IPARAM_LP_ITRLMT, 5000},
+                           {KX_IPARAM_MIP_NODESELRULE, 2},    {KX_IPARAM_NLP_ITRLMT, 300},
+                           {KX_IPARAM_IIS_ITER_LIMIT, 77},    {KX_IPARAM_GOP_LIM_MODE, 3},
+                           {KX_IPARAM_SPLEX_DPRICING, 2},     {KX_IPARAM_NLP_MAXSUP, 9},
+                           {KX_IPARAM_GA_POPSIZE, 50},        {KX_IPARAM_MIP_TIMLIM, 30},
+                           {KX_IPARAM_IIS_TOPOPT, 2},         {KX_IPARAM_STOC_METHOD, 4}};
+    const DouSet dous[] = {{KX_DPARAM_SOLVER_FEASTOL, 3e-8},   {KX_DPARAM_SOLVER_TIMLMT, 123.5},
+                           {KX_DPARAM_MIP_RELOPTTOL, 1e-5},    {KX_DPARAM_GOP_TIMLIM, 60},
+                           {KX_DPARAM_LU_EPS_PIVREL, 0.25},    {KX_DPARAM_GA_CXOVER_PROB, 0.25},
+                           {KX_DPARAM_CALLBACKFREQ, 2.0},      {KX_DPARAM_SOLVER_CUTOFFVAL, 42.0},
+                           {KX_DPARAM_MIP_CUTOFFOBJ, 100.0}};
+    for (const IntSet &x : ints) ASSERT_EQ(KXsetModelIntParameter(changed, x.id, x.value), 0) << x.id;
+    for (const DouSet &x : dous) ASSERT_EQ(KXsetModelDouParameter(changed, x.id, x.value), 0) << x.id;
+    // Both cutoffs switched off again after their values were set.
+    ASSERT_EQ(KXsetModelIntParameter(changed, KX_IPARAM_SOLVER_USECUTOFFVAL, 0), 0);
+    ASSERT_EQ(KXsetModelIntParameter(changed, KX_IPARAM_MIP_USECUTOFFOBJ, 0), 0);
+
+    const struct {
+        const char *label;
+        KXmodel written;  // NULL: the environment itself
+    } cases[] = {{"fresh environment", nullptr}, {"fresh model", fresh}, {"20 changed parameters", changed}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string first = tmp.path("first.par"), second = tmp.path("second.par");
+        g_refused.clear();
+        KXenv env2 = KXcreateEnv(&err, nullptr);
+        ASSERT_NE(env2, nullptr);
+        if (c.written == nullptr) {
+            ASSERT_EQ(KXwriteEnvParameter(env, first.c_str()), 0);
+            KXsetEnvLogfunc(env2, env_log, nullptr);
+            EXPECT_EQ(KXreadEnvParameter(env2, first.c_str()), 0);
+            ASSERT_EQ(KXwriteEnvParameter(env2, second.c_str()), 0);
+        } else {
+            ASSERT_EQ(KXwriteModelParameter(c.written, first.c_str()), 0);
+            KXmodel read = KXcreateModel(env2, &err);
+            KXsetModelLogfunc(read, model_log, nullptr);
+            EXPECT_EQ(KXreadModelParameter(read, first.c_str()), 0);
+            ASSERT_EQ(KXwriteModelParameter(read, second.c_str()), 0);
+            if (c.written == changed) {
+                int flag = -1;
+                double cutoff = 0;
+                EXPECT_EQ(KXgetModelIntParameter(read, KX_IPARAM_SOLVER_USECUTOFFVAL, &flag), 0);
+                EXPECT_EQ(flag, 0);
+                EXPECT_EQ(KXgetModelDouParameter(read, KX_DPARAM_SOLVER_CUTOFFVAL, &cutoff), 0);
+                EXPECT_EQ(cutoff, 42.0);
+                EXPECT_EQ(KXgetModelIntParameter(read, KX_IPARAM_MIP_USECUTOFFOBJ, &flag), 0);
+                EXPECT_EQ(flag, 0);
+            }
+        }
+        EXPECT_TRUE(g_refused.empty()) << g_refused.front();
+        EXPECT_EQ(first_difference(first, second), "");
+        EXPECT_EQ(KXdeleteEnv(&env2), 0);
+    }
+
+    // A cutoff in use comes back in use.
+    ASSERT_EQ(KXsetModelDouParameter(changed, KX_DPARAM_SOLVER_CUTOFFVAL, 42.0), 0);
+    const std::string file = tmp.path("on.par");
+    ASSERT_EQ(KXwriteModelParameter(changed, file.c_str()), 0);
+    KXmodel read = KXcreateModel(env, &err);
+    EXPECT_EQ(KXreadModelParameter(read, file.c_str()), 0);
+    int flag = -1;
+    EXPECT_EQ(KXgetModelIntParameter(read, KX_IPARAM_SOLVER_USECUTOFFVAL, &flag), 0);
+    EXPECT_EQ(flag, 1);
     EXPECT_EQ(KXdeleteEnv(&env), 0);
 }
 
