@@ -35,6 +35,7 @@ extern "C" const KXI_BuiltinMessage kxi_builtin_messages[] = {
     {KXERR_GOP_FUNC_NOT_SUPPORTED, "Model contains unsupported function for global solver."},
     {KXERR_GOP_BRANCH_LIMIT, "Branch limit is reached in the global solver."},
     {KXERR_INVALID_DECOMPOSITION_TYPE, "The specified decomposition type is invalid."},
+    {KXERR_INVALID_VARIABLE_TYPE, "The specified variable type is invalid."},
     {KXERR_INVALID_BASIS_VALUE, "The specified value for basis status does not match to the  upper or lower bound the variable can attain."},
     {KXERR_INVALID_COLUMN_BASIS_STATUS, "The specified basis status for a column is invalid."},
     {KXERR_INVALID_BASIS, "The given basis is invalid."},

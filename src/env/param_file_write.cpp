@@ -116,8 +116,20 @@ bool differs_from_catalogue(const par_list_t &row, const Value &v) {
     return std::fabs(cat - v.dv) > kDoubleTol && std::fabs(v.dv) < 1e30;
 }
 
+/* A cutoff value and its use flag.  Setting the value switches the flag on,
+ * and a file is read in ascending id order, value first: so the flag's line
+ * is written active whenever the value's line is, and a cutoff the owner had
+ * switched off stays off when the file is read back. */
+struct CutoffPair {
+    int value_id;
+    int flag_id;
+};
+const CutoffPair kCutoffPairs[] = {{KX_DPARAM_SOLVER_CUTOFFVAL, KX_IPARAM_SOLVER_USECUTOFFVAL},
+                                   {KX_DPARAM_MIP_CUTOFFOBJ, KX_IPARAM_MIP_USECUTOFFOBJ}};
+
 /* Writes the entries of every reported parameter; collects the CSV lines. */
 void write_entries(FILE *f, const Owner &o, std::string *names, std::string *values) {
+    bool value_active[2] = {false, false};
     for (const par_list_t *row : rows_by_id()) {
         if (is_version_row(row->xxx_id)) continue;
         if (row->xxx_type != 4 && row->xxx_type != 8) continue;
@@ -131,7 +143,12 @@ void write_entries(FILE *f, const Owner &o, std::string *names, std::string *val
             }
         }
         if (!v.found) continue;
-        const bool active = v.from_owner && differs_from_catalogue(*row, v);
+        bool active = v.from_owner && differs_from_catalogue(*row, v);
+        for (int k = 0; k < 2; k++) {
+            const CutoffPair &pair = kCutoffPairs[k];
+            if (row->xxx_id == pair.value_id) value_active[k] = active;
+            if (row->xxx_id == pair.flag_id && v.from_owner && value_active[k]) active = true;
+        }
         const std::string text = row->xxx_type == 4 ? std::to_string(v.iv) : kxi_format_double(v.dv);
         if (f != nullptr) {
             write_description(f, row->xxx_help);

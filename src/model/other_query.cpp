@@ -12,6 +12,7 @@
 #include "env/env.h"
 #include "env/memory.h"
 #include "env/params/param_catalogue.h"
+#include "env/params/param_fixed.h"
 #include "model/info_items.h"
 #include "model/info_sources.h"
 #include "model/model.h"
@@ -285,11 +286,18 @@ int KXgetDataType(void *handle, int id)
     if (int_info_ok(id)) return 4;
     if (dou_info_ok(id)) return 8;
     if (string_info_ok(id)) return 0;
-    for (int r = 0; r < KXI_NPARAMS && parlist[r].xxx_szid; ++r)
-        if (parlist[r].xxx_id == id) return parlist[r].xxx_type == 4 ? 4 : parlist[r].xxx_type == 8 ? 8 : 0;
+    /* A block parameter has the width its typed calls pass: an integer view
+     * such as KX_IPARAM_SOLVER_TIMLMT is an int there, although its
+     * catalogue row is typed double after the field it shares. */
+    if (int_par_ok(id)) return 4;
+    if (dou_par_ok(id)) return 8;
+    if (string_par_ok(id)) return 0;
     if (int_sp_par_ok(id)) return 4;
     if (dou_sp_par_ok(id)) return 8;
     if (string_sp_par_ok(id)) return 0;
+    /* Parameters held only in the item tables: the catalogue's type. */
+    for (int r = 0; r < KXI_NPARAMS && parlist[r].xxx_szid; ++r)
+        if (parlist[r].xxx_id == id) return parlist[r].xxx_type == 4 ? 4 : parlist[r].xxx_type == 8 ? 8 : 0;
     return -1;
 }
 

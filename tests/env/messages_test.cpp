@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <cstring>
@@ -295,6 +296,26 @@ TEST_F(Messages, BuiltinTextsWithAndWithoutEnvironment) {
         EXPECT_FALSE(internal.empty());
     }
     EXPECT_EQ(message(env, 2048).size(), 139u);  // the longest text fits the buffer
+    EXPECT_EQ(KXdeleteEnv(&env), 0);
+}
+
+// Every error code the public header names has a text of its own.
+TEST_F(Messages, EveryNamedCodeHasAText) {
+    std::ifstream header(KORVA_TEST_DATA "/../../include/korva.h");
+    ASSERT_TRUE(header.good());
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    int codes = 0;
+    for (std::string line; std::getline(header, line);) {
+        char name[128];
+        int code = -1;
+        if (std::sscanf(line.c_str(), "#define KXERR_%127s %d", name, &code) != 2) continue;
+        ++codes;
+        EXPECT_FALSE(message(env, code).empty()) << "KXERR_" << name << " " << code;
+    }
+    EXPECT_GT(codes, 200);
+    EXPECT_EQ(message(env, KXERR_INVALID_VARIABLE_TYPE), "The specified variable type is invalid.");
     EXPECT_EQ(KXdeleteEnv(&env), 0);
 }
 

@@ -152,7 +152,7 @@ TEST(ParameterFile, EnvironmentFileRoundTripHeaderCsvAndAsciiDoc) {
     // The result is the code of the last setting applied; the values are
     // what this test checks.
     int rc = KXreadEnvParameter(fresh, file.c_str());
-    EXPECT_TRUE(rc == 0 || rc == 2024) << rc;
+    EXPECT_EQ(rc, 0);
     for (auto &s : ints) {
         int v = -1;
         KXgetEnvIntParameter(fresh, s.id, &v);
@@ -265,7 +265,7 @@ TEST_F(ModelFiles, WriteActiveLinesHeaderAndReadBack) {
 
     KXmodel m2 = fresh();
     int rc = KXreadModelParameter(m2, file.c_str());  // the last setting's code
-    EXPECT_TRUE(rc == 0 || rc == 2024) << rc;
+    EXPECT_EQ(rc, 0);
     int scale = 0;
     double feastol = 0;
     KXgetModelIntParameter(m2, KX_IPARAM_LP_SCALE, &scale);

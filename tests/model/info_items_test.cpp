@@ -31,8 +31,8 @@ TEST(InfoVocabulary, ClassifiersAndNameTable)
         nd += b;
         ns += c;
     }
-    EXPECT_EQ(ni, 310);
-    EXPECT_EQ(nd, 145);
+    EXPECT_EQ(ni, 309);
+    EXPECT_EQ(nd, 146); /* the time to the best solution is a double */
     EXPECT_EQ(ns, 15);
     for (int id : {990, 1022, 21001})
         EXPECT_EQ(int_info_ok(id) + dou_info_ok(id) + string_info_ok(id), 0) << id;
@@ -251,6 +251,80 @@ TEST_F(FullRecords, EveryItemPresentAndAbsent)
     EXPECT_EQ(KXgetInfo(m, 11368, text), 2009);
     EXPECT_STREQ(text, "|100%|");
     EXPECT_EQ(KXgetInfo(m, 12345, text), 2009); /* a profiler id without profiler */
+}
+
+/* Bytes of an item buffer that a call changed, from the start to the last
+ * changed byte; two fill patterns so that no value can hide its width. */
+template <typename T, typename Call>
+int written_width(Call call, int *rc)
+{
+    int width = 0;
+    for (const unsigned char fill : {0x5a, 0xa5}) {
+        alignas(8) unsigned char buf[32];
+        std::memset(buf, fill, sizeof(buf));
+        *rc = call(reinterpret_cast<T *>(buf));
+        for (int k = 0; k < static_cast<int>(sizeof(buf)); ++k)
+            if (buf[k] != fill && k + 1 > width) width = k + 1;
+    }
+    return width;
+}
+
+/* Every id: the typed doors answer only the items of their own kind, and
+ * write nothing or exactly the width that KXgetDataType reports for it. */
+void expect_typed_widths(KXmodel m, const char *state)
+{
+    for (int id = 900; id < 23000; ++id) {
+        const int type = KXgetDataType(nullptr, id);
+        int rc_i = -1, rc_d = -1;
+        const int wi = written_width<int>([&](int *p) { return KXgetIntInfo(m, id, p); }, &rc_i);
+        const int wd = written_width<double>([&](double *p) { return KXgetDouInfo(m, id, p); }, &rc_d);
+        if (int_info_ok(id)) {
+            EXPECT_EQ(type, 4) << state << " id " << id;
+            EXPECT_TRUE(wi == 0 || wi == 4) << state << " id " << id << " wrote " << wi;
+        } else {
+            EXPECT_EQ(rc_i, 2009) << state << " id " << id;
+            EXPECT_EQ(wi, 0) << state << " id " << id;
+        }
+        if (dou_info_ok(id)) {
+            EXPECT_EQ(type, 8) << state << " id " << id;
+            EXPECT_TRUE(wd == 0 || wd == 8) << state << " id " << id << " wrote " << wd;
+        } else {
+            EXPECT_EQ(rc_d, 2009) << state << " id " << id;
+            EXPECT_EQ(wd, 0) << state << " id " << id;
+        }
+    }
+}
+
+TEST_F(FullRecords, TypedDoorsWriteTheWidthOfTheItemType)
+{
+    fill();
+    m->sol->time_to_best = 2.5;
+    expect_typed_widths(m, "records present");
+    int i = -7;
+    double d = -7;
+    EXPECT_EQ(KXgetDataType(nullptr, KX_DINFO_TIME_TO_BESTSOL), 8);
+    EXPECT_EQ(KXgetIntInfo(m, KX_DINFO_TIME_TO_BESTSOL, &i), 2009);
+    EXPECT_EQ(i, -7);
+    EXPECT_EQ(KXgetDouInfo(m, KX_DINFO_TIME_TO_BESTSOL, &d), 0);
+    EXPECT_EQ(d, 2.5);
+    KXmipdeleteSolution(&m->mipsol);
+    KXdeleteSolution(&m->sol);
+    KXgopdeleteSolution(&m->gopsol);
+    KXdeleteIISInfo(&m->iis_info);
+    KXdeleteIUSInfo(&m->ius_info);
+    expect_typed_widths(m, "records absent");
+}
+
+TEST_F(InfoItems, TypedDoorsOnASolvedModel)
+{
+    ASSERT_EQ(KXreadMPSFile(m, KORVA_SHARED_DATA "/netlib/afiro.mps.gz", 1), 0);
+    int status = 0;
+    ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+    ASSERT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
+    expect_typed_widths(m, "afiro solved");
+    double t = -1;
+    EXPECT_EQ(KXgetDouInfo(m, KX_DINFO_TIME_TO_BESTSOL, &t), 0);
+    EXPECT_GE(t, 0.0);
 }
 
 TEST_F(FullRecords, RedirectsToMasterAndParent)

@@ -1056,7 +1056,7 @@ const KXI_FixedPar kxi_fixed_pars[KXI_NFIXED] = {
      {PA_RANGE, 0.0, HUGE_VAL, 0, 0}, {PA_RANGE, 0.0, 1.0, 0, 0}, 0.0, 2147483647.0},
     {6429, PT_INT, PB_GOP, PK_I32, offsetof(GOPPam, lim_mode), PC_NONE, 0,
      PF_MODEL_GET | PF_MODEL_SET | PF_ENV_GET | PF_ENV_SET,
-     {PA_RANGE, 0.0, 3.0, 0, 0}, {PA_RANGE, 0.0, 3.0, 0, 0}, 0.0, 3.0},
+     {PA_RANGE, 0.0, 7.0, 0, 0}, {PA_RANGE, 0.0, 7.0, 0, 0}, 0.0, 7.0},
     {6430, PT_DOUBLE, PB_GOP, PK_F64, offsetof(GOPPam, itrlim), PC_NONE, 0,
      PF_MODEL_GET | PF_MODEL_SET | PF_ENV_GET | PF_ENV_SET,
      {PA_RANGE, -1.0, HUGE_VAL, 0, 0}, {PA_RANGE, -1.0, HUGE_VAL, 0, 0}, -1.0, 1e+30},
