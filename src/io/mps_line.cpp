@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "env/memory.h"
 
@@ -28,6 +29,14 @@ int64_t fill_stream(void *src, KXenv env, char *dst, int64_t n) {
         total += got;
     }
     return total;
+}
+
+/* Ends a field of the given width behind its last character that is not a
+ * blank (a name field holds at least one such character). */
+void cut_trailing_blanks(char *field, int width) {
+    int end = width;
+    while (end > 0 && field[end - 1] == ' ') --end;
+    field[end] = '\0';
 }
 
 bool is_white(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\f' || ch == '\v'; }
@@ -154,6 +163,9 @@ extern "C" void KXI_GetFormattedFields(mps_line *line) {
                 line->field[f] = t + first[f];
                 line->nfields++;
             }
+        /* the blanks that pad a name to its field are not part of it */
+        for (int f : {1, 2, 4})
+            if (line->field[f] != nullptr) cut_trailing_blanks(line->field[f], width[f]);
     } else {
         t[22] = '\0';
         line->field[0] = t;
@@ -161,6 +173,7 @@ extern "C" void KXI_GetFormattedFields(mps_line *line) {
         if (!all_blank(t + 14, 8)) {
             line->field[2] = t + 14;
             line->nfields = 2;
+            cut_trailing_blanks(t + 14, 8);
         }
     }
 }

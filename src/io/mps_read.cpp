@@ -304,6 +304,7 @@ int MpsReader::handle_line() {
             state = MPS_S_ROWS;
         } else if (mps_kw(f[0], "OBJSENSE")) {
             state = MPS_S_OBJSENSE;
+            return sense_on_header();
         } else {
             return KXERR_BAD_MODEL_FILE;
         }
@@ -327,6 +328,26 @@ int MpsReader::handle_line() {
     case MPS_S_INDICATORS: return state_indicators();
     default: return KXERR_INTERNAL_ERROR;
     }
+}
+
+/* "OBJSENSE MAX" (or MAXIMIZE, MIN, MINIMIZE) on the header line gives the
+ * sense as a following "MAX" or "MIN" line would; a later line still may. */
+int MpsReader::sense_on_header() {
+    const char *word = nullptr;
+    if (freeform) {
+        word = line.field[1];
+    } else {
+        /* the fixed-form header is one field up to column 22 */
+        word = line.field[0] + 8;
+        while (*word && !(*word == ' ' || *word == '\t')) ++word;
+        while (*word == ' ' || *word == '\t') ++word;
+        if (*word == '\0') word = nullptr;
+    }
+    if (word == nullptr) return 0;
+    if (mps_kw(word, "MAX")) sense = -1;
+    else if (mps_kw(word, "MIN")) sense = 1;
+    else return KXERR_BAD_MODEL_FILE;
+    return 0;
 }
 
 int MpsReader::state_rows() {
@@ -750,26 +771,23 @@ int MpsReader::assemble() {
         m->n_sets = m->n_sets_alloc = ns;
         m->set_nnz = m->set_nnz_alloc = nm;
     }
-    /* semicontinuous columns */
+    /* semicontinuous columns: the reader keeps their lower values by column,
+     * the model by entry of its list */
     if (!scList.empty()) {
         const int ns = static_cast<int>(scList.size());
         scIndex.resize(static_cast<size_t>(ntot), 0);
-        scLower.resize(static_cast<size_t>(ntot), 0.0);
         if (IntMalloc(&m->sc_cols, static_cast<uint64_t>(ns), __FILE__, __LINE__) ||
-            IntMalloc(&m->sc_pos, static_cast<uint64_t>(m->n_vars_cap), __FILE__, __LINE__) ||
-            DoubleCalloc(&m->sc_lower, static_cast<uint64_t>(m->n_vars_cap), __FILE__, __LINE__))
+            IntCalloc(&m->sc_pos, static_cast<uint64_t>(std::max(m->n_vars_cap, ntot)) + 1, __FILE__, __LINE__) ||
+            DoubleMalloc(&m->sc_lower, static_cast<uint64_t>(ns), __FILE__, __LINE__))
             return KXERR_OUT_OF_MEMORY;
-        std::memcpy(m->sc_cols, scList.data(), sizeof(int) * static_cast<size_t>(ns));
+        for (int k = 0; k < ns; ++k) {
+            m->sc_cols[k] = scList[static_cast<size_t>(k)];
+            m->sc_lower[k] = scLower[static_cast<size_t>(scList[static_cast<size_t>(k)])];
+        }
         std::memcpy(m->sc_pos, scIndex.data(), sizeof(int) * static_cast<size_t>(ntot));
-        std::memcpy(m->sc_lower, scLower.data(), sizeof(double) * static_cast<size_t>(ntot));
         m->n_sc = ns;
     }
-    /* cones */
-    if (!coneType.empty()) {
-        rc = load_cones(ntot);
-        if (rc != 0) return rc;
-    }
-    /* names */
+    /* names (those of the cones come with the cones) */
     std::vector<char *> colNames(static_cast<size_t>(ntot));
     for (int j = 0; j < n; ++j) colNames[static_cast<size_t>(j)] = cols.names[j];
     std::vector<char *> rowNames(static_cast<size_t>(mrows) + 1, nullptr);
@@ -777,7 +795,7 @@ int MpsReader::assemble() {
     rc = KXloadNameData(m, haveTitle ? title.c_str() : nullptr, haveObj ? objName.c_str() : nullptr,
                         haveRhsSet ? rhsSet.c_str() : nullptr, haveRngSet ? rngSet.c_str() : nullptr,
                         haveBndSet ? bndSet.c_str() : nullptr, mrows > 0 ? rowNames.data() : nullptr,
-                        ntot > 0 ? colNames.data() : nullptr, m->n_cones > 0 ? cones.names : nullptr);
+                        ntot > 0 ? colNames.data() : nullptr, nullptr);
     if (rc != 0) return rc;
     rc = incorporate_ranges();
     if (rc != 0) return rc;

@@ -1,5 +1,6 @@
 // MPS reader: quadratic sections, cones, indicators, the objective pool,
 // and the exported entry points.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -144,9 +145,9 @@ int MpsReader::check_csection() {
         raw_field(line, 25, 12, param);
         raw_field(line, 39, 200, type);
         if (name.empty() || type.empty()) return KXERR_BAD_MODEL_FILE;
-        /* fixed-form names are the 8 characters of their field */
+        /* a fixed-form name is its field without the blanks that pad it */
         name.assign(line.origin + 14, static_cast<size_t>(std::min<int64_t>(8, line.length - 14)));
-        name.resize(8, ' ');
+        name.erase(name.find_last_not_of(' ') + 1);
     }
     if (!cones.ready && cones.init(10) != 0) return KXERR_OUT_OF_MEMORY;
     const int r = cones.insert(name.c_str(), static_cast<int>(coneType.size()));
@@ -255,7 +256,7 @@ int MpsReader::load_cones(int ntot) {
         IntMalloc(&m->cone_beg, static_cast<uint64_t>(nc) + 1, __FILE__, __LINE__) ||
         IntMalloc(&m->cone_cols, static_cast<uint64_t>(nnz) + 1, __FILE__, __LINE__) ||
         IntMalloc(&m->cone_len, static_cast<uint64_t>(nc), __FILE__, __LINE__) ||
-        CharCalloc(&m->cone_count, static_cast<uint64_t>(m->n_vars_cap) + 1, __FILE__, __LINE__))
+        CharCalloc(&m->cone_count, static_cast<uint64_t>(std::max(m->n_vars_cap, ntot)) + 1, __FILE__, __LINE__))
         return KXERR_OUT_OF_MEMORY;
     std::memcpy(m->cone_type, coneType.data(), static_cast<size_t>(nc));
     std::memcpy(m->cone_alpha, coneAlpha.data(), sizeof(double) * static_cast<size_t>(nc));
@@ -327,6 +328,14 @@ int MpsReader::load_extras() {
     const int linear = (m->nlp_nnz == 0 && m->n_nlp_obj == 0) ? 1 : 0;
     rc = KXsetModelIntParameter(m, KX_IPARAM_NLP_LINEARITY, linear);
     if (rc != 0) return rc;
+    /* cones after the quadratic terms: the quadratic loader refuses a model
+     * that holds cones */
+    if (!coneType.empty()) {
+        rc = load_cones(m->n_vars);
+        if (rc != 0) return rc;
+        rc = KXloadNameData(m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cones.names);
+        if (rc != 0) return rc;
+    }
     if (!poolList.empty()) {
         const int r = kxi_add_objpool_list(m, &poolList, "MPS reader", printlevel);
         if (r != 0) {

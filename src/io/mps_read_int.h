@@ -133,6 +133,7 @@ struct MpsReader {
     void record_error_line();
     void dlog(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
+    int sense_on_header();
     int state_rows();
     int state_columns();
     int finish_columns();

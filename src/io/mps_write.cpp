@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "env/memory.h"
 #include "io/mps.h"
+#include "io/mps_line.h"
 #include "io/mps_neighbours.h"
 #include "model/model.h"
 #include "model/obj_pool.h"
@@ -50,6 +52,10 @@ std::string trimmed(const char *s) {
 /* The name to write, or a refusal (2029) when the form cannot hold it. */
 int pick_name(Writer &w, const char *given, const char *generated, std::string &out) {
     if (blank(given)) {
+        if (w.fixed && std::strlen(generated) > 8) {
+            KXlogmod(w.m, 1, "\nMPS Writer: name '%s' is longer than 8 characters; use the free form", generated);
+            return KXERR_NOT_SUPPORTED;
+        }
         out = generated;
         return 0;
     }
@@ -66,6 +72,31 @@ int pick_name(Writer &w, const char *given, const char *generated, std::string &
         KXlogmod(w.m, 1, "\nMPS Writer: name '%s' holds a blank; the free form cannot carry it", given);
         return KXERR_NOT_SUPPORTED;
     }
+    return 0;
+}
+
+/* A name as the reader will see it: the fixed form drops the blanks that
+ * pad a name field. */
+std::string as_read(const Writer &w, const std::string &s) {
+    if (!w.fixed) return s;
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+/* The reader takes a row named like the objective for the objective, so the
+ * objective gets a name no row has: its own, else "OBJ", "OBJ_1", ... */
+int unique_objective_name(Writer &w) {
+    std::unordered_set<std::string> taken;
+    for (const std::string &r : w.rowName) taken.insert(as_read(w, r));
+    if (taken.count(as_read(w, w.objName)) == 0) return 0;
+    std::string name = "OBJ";
+    for (int k = 1; taken.count(name) != 0; ++k) {
+        name = "OBJ_" + std::to_string(k);
+        if (w.fixed && name.size() > 8) {
+            KXlogmod(w.m, 1, "\nMPS Writer: no name of 8 characters is left for the objective; use the free form");
+            return KXERR_NOT_SUPPORTED;
+        }
+    }
+    w.objName = name;
     return 0;
 }
 
@@ -104,11 +135,77 @@ int collect_names(Writer &w) {
     }
     const bool any = allowed;
     if (rc == 0) rc = pick_name(w, any ? m->obj_name : nullptr, "OBJ", w.objName);
+    if (rc == 0) rc = unique_objective_name(w);
     if (rc == 0) rc = pick_name(w, any ? m->rhs_name : nullptr, "RHS1", w.rhsSet);
     if (rc == 0) rc = pick_name(w, any ? m->rng_name : nullptr, "RHS1", w.rngSet);
     if (rc == 0) rc = pick_name(w, any ? m->bnd_name : nullptr, "BND1", w.bndSet);
     w.title = (any && !blank(m->title)) ? (w.fixed ? std::string(m->title) : trimmed(m->title)) : "NO_TITLE";
     return rc;
+}
+
+/* The reader takes lines of at most MPS_LINE_MAX characters.  Every line the
+ * writer would write is measured from its names, with each number at its
+ * longest text (12 characters in the fixed form; in the free form 22, or 24
+ * for the shortest exact text of a double); a file with a longer line is not
+ * written. */
+int lines_fit(Writer &w) {
+    KXmodel m = w.m;
+    const size_t num = w.fixed ? 12 : 24;
+    size_t longest = 0;
+    const std::string *culprit = nullptr;
+    auto line = [&](size_t len, const std::string &name) {
+        if (len > longest) {
+            longest = len;
+            culprit = &name;
+        }
+    };
+    auto field = [](const std::string &s) { return s.size() < 8 ? size_t{8} : s.size(); };
+    auto row = [&](int i) -> const std::string & { return i < 0 ? w.objName : w.rowName[static_cast<size_t>(i)]; };
+    /* pool rows: name, rank (at most 11 characters), three numbers, sense */
+    const size_t poolTail = 1 + 11 + 3 * (1 + num) + 4;
+    line(14 + w.title.size(), w.title);
+    line(4 + w.objName.size() + (w.pool != nullptr ? poolTail : 0), w.objName);
+    for (int i = 0; i < m->n_cons; ++i)
+        line(4 + row(i).size() + (w.pool != nullptr && i >= w.firstPoolRow ? poolTail : 0), row(i));
+    for (int j = 0; j < m->n_vars; ++j) {
+        const std::string &cn = w.colName[static_cast<size_t>(j)];
+        if (m->obj_coef[j] != 0.0 || m->col_len[j] == 0) line(8 + cn.size() + w.objName.size() + num, cn);
+        for (int p = m->col_beg[j]; p < m->col_beg[j] + m->col_len[j]; ++p)
+            line(8 + cn.size() + row(m->row_ndx[p]).size() + num, cn);
+        line(8 + field(w.bndSet) + cn.size() + num, cn);
+    }
+    if (m->obj_const != 0.0) line(8 + field(w.rhsSet) + w.objName.size() + num, w.objName);
+    for (int i = 0; i < m->n_cons; ++i) {
+        if (m->rhs[i] != 0.0) line(8 + field(w.rhsSet) + row(i).size() + num, row(i));
+        if (m->con_type[i] == 'R') line(8 + field(w.rngSet) + row(i).size() + num, row(i));
+    }
+    if (m->qc_nnz > 0 && m->qc_row_ndx && m->qc_row_beg && m->qc_row_len) {
+        for (int k = 0; k < m->n_qc_rows; ++k) {
+            line(14 + row(m->qc_row_ndx[k]).size(), row(m->qc_row_ndx[k]));
+            for (int p = m->qc_row_beg[k]; p < m->qc_row_beg[k] + m->qc_row_len[k]; ++p) {
+                const std::string &c1 = w.colName[static_cast<size_t>(m->qc_cols1[p])];
+                line(8 + c1.size() + w.colName[static_cast<size_t>(m->qc_cols2[p])].size() + num, c1);
+            }
+        }
+    }
+    if (m->n_ind > 0 && !m->indApplied && m->ind_rows && m->ind_cols && m->ind_vals)
+        for (int k = 0; k < m->n_ind; ++k)
+            line(8 + row(m->ind_rows[k]).size() + w.colName[static_cast<size_t>(m->ind_cols[k])].size() + 12,
+                 row(m->ind_rows[k]));
+    if (m->n_cones > 0 && m->cone_nnz > 0 && m->cone_beg && m->cone_cols) {
+        for (int k = 0; k < m->n_cones; ++k) {
+            line(14 + field(w.coneName[static_cast<size_t>(k)]) + 3 + num + 7, w.coneName[static_cast<size_t>(k)]);
+            const int len = m->cone_len ? m->cone_len[k] : m->cone_beg[k + 1] - m->cone_beg[k];
+            for (int p = m->cone_beg[k]; p < m->cone_beg[k] + len; ++p) {
+                const std::string &cn = w.colName[static_cast<size_t>(m->cone_cols[p])];
+                line(5 + field(cn), cn);
+            }
+        }
+    }
+    if (longest <= MPS_LINE_MAX) return 0;
+    KXlogmod(m, 1, "\nMPS Writer: a line naming '%.64s' would be %zu characters long; a line holds at most %d",
+             culprit->c_str(), longest, MPS_LINE_MAX);
+    return KXERR_NOT_SUPPORTED;
 }
 
 /* Column order: set members grouped when every set can be written. */
@@ -155,6 +252,21 @@ bool column_order(KXmodel m, std::vector<int> &order, std::vector<int> &setOf) {
     return true;
 }
 
+/* The name of an integer-block or set marker.  The reader ignores it, but in
+ * the fixed form it must stay within its 8 columns, or 'MARKER' would leave
+ * its field: numbers too large for the usual name are written in base 36. */
+std::string marker_name(const Writer &w, const char *prefix, int number, const char *suffix) {
+    char buf[48];
+    std::snprintf(buf, sizeof(buf), "%s%04d%s", prefix, number, suffix);
+    const std::string name = buf;
+    if (!w.fixed || name.size() <= 8) return name;
+    const size_t digits = 8 - 1 - std::strlen(suffix);
+    std::string code(digits, '0');
+    for (size_t k = digits; k-- > 0 && number > 0; number /= 36)
+        code[k] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[number % 36];
+    return std::string(1, prefix[0]) + code + suffix;
+}
+
 int write_body(Writer &w) {
     KXmodel m = w.m;
     FILE *f = w.f;
@@ -163,8 +275,7 @@ int write_body(Writer &w) {
     (void)ns;
     auto N = [&](const std::string &s) { return s.c_str(); };
     /* NAME */
-    if (w.fixed) std::fprintf(f, "NAME          %8s\n", N(w.title));
-    else std::fprintf(f, "NAME          %s\n", N(w.title));
+    std::fprintf(f, "NAME          %s\n", N(w.title));
     int style = 2;
     int rc = KXgetModelIntParameter(m, KX_IPARAM_MPS_OBJ_WRITESTYLE, &style);
     if (rc != 0) return rc;
@@ -197,7 +308,7 @@ int write_body(Writer &w) {
         std::fprintf(f, " %s", w.num(a, e0.abstol));
         std::fprintf(f, " %s %3d\n", w.num(a, e0.reltol), 1);
     } else {
-        std::fprintf(f, w.fixed ? " N  %8s\n" : " N  %s\n", N(w.objName));
+        std::fprintf(f, " N  %s\n", N(w.objName));
     }
     int nRanged = 0;
     for (int i = 0; i < m->n_cons; ++i) {
@@ -214,7 +325,7 @@ int write_body(Writer &w) {
             t = 'L';
         }
         if (t != 'E' && t != 'G' && t != 'L' && t != 'N') return KXERR_INVALID_CONSTRAINT_TYPE;
-        std::fprintf(f, w.fixed ? " %c  %8s\n" : " %c  %s\n", t, N(w.rowName[static_cast<size_t>(i)]));
+        std::fprintf(f, " %c  %s\n", t, N(w.rowName[static_cast<size_t>(i)]));
     }
     /* COLUMNS */
     std::vector<int> order, setOf;
@@ -222,29 +333,28 @@ int write_body(Writer &w) {
     std::fprintf(f, "COLUMNS\n");
     int block = 0, openSet = 0;
     bool inBlock = false;
-    const char *entry = w.fixed ? "    %8s  %8s  %12s" : "    %s  %s  %s";
+    /* fixed-form names start their field and are padded behind */
+    const char *entry = w.fixed ? "    %-8s  %-8s  %12s" : "    %s  %s  %s";
     for (int j : order) {
         const char t = m->var_type ? m->var_type[j] : 'C';
         if (t == 'I' && !inBlock) {
-            std::fprintf(f, "    INT%04dB  'MARKER'                 'INTORG'\n", block);
+            std::fprintf(f, "    %-8s  'MARKER'                 'INTORG'\n", N(marker_name(w, "INT", block, "B")));
             inBlock = true;
         } else if (t != 'I' && inBlock) {
-            std::fprintf(f, "    INT%04dE  'MARKER'                 'INTEND'\n", block);
+            std::fprintf(f, "    %-8s  'MARKER'                 'INTEND'\n", N(marker_name(w, "INT", block, "E")));
             inBlock = false;
             ++block;
         }
         if (grouped) {
             const int s = setOf[static_cast<size_t>(j)];
             if (openSet != 0 && s != openSet) {
-                std::fprintf(f, "    SET%04d   'MARKER'                 'SOSEND'\n", openSet);
+                std::fprintf(f, "    %-8s  'MARKER'                 'SOSEND'\n", N(marker_name(w, "SET", openSet, "")));
                 openSet = 0;
             }
             if (s != 0 && openSet == 0) {
                 const int st = m->set_type[s - 1];
-                std::fprintf(f, st == 1 ? " S1 SET%04d   'MARKER'                 'SOSORG'\n"
-                                : st == 2 ? " S2 SET%04d   'MARKER'                 'SOSORG'\n"
-                                          : "    SET%04d   'MARKER'                 'SOSORG'\n",
-                             s);
+                std::fprintf(f, " %s %-8s  'MARKER'                 'SOSORG'\n", st == 1 ? "S1" : st == 2 ? "S2" : "  ",
+                             N(marker_name(w, "SET", s, "")));
                 openSet = s;
             }
         }
@@ -259,7 +369,7 @@ int write_body(Writer &w) {
         while (p < beg + len) {
             std::fprintf(f, entry, N(cn), N(w.rowName[static_cast<size_t>(m->row_ndx[p])]), w.num(a, m->coef[p]));
             if (w.fixed && p + 1 < beg + len) {
-                std::fprintf(f, "   %8s  %12s", N(w.rowName[static_cast<size_t>(m->row_ndx[p + 1])]),
+                std::fprintf(f, "   %-8s  %12s", N(w.rowName[static_cast<size_t>(m->row_ndx[p + 1])]),
                              w.num(b, m->coef[p + 1]));
                 p += 2;
             } else {
@@ -268,11 +378,12 @@ int write_body(Writer &w) {
             std::fputc('\n', f);
         }
     }
-    if (inBlock) std::fprintf(f, "    INT%04dE  'MARKER'                 'INTEND'\n", block);
-    if (openSet != 0) std::fprintf(f, "    SET%04d   'MARKER'                 'SOSEND'\n", openSet);
+    if (inBlock) std::fprintf(f, "    %-8s  'MARKER'                 'INTEND'\n", N(marker_name(w, "INT", block, "E")));
+    if (openSet != 0)
+        std::fprintf(f, "    %-8s  'MARKER'                 'SOSEND'\n", N(marker_name(w, "SET", openSet, "")));
     /* RHS */
     std::fprintf(f, "RHS\n");
-    const char *rhsLine = w.fixed ? "    %-8s  %8s  %12s\n" : "    %-8s  %s  %s\n";
+    const char *rhsLine = w.fixed ? "    %-8s  %-8s  %12s\n" : "    %-8s  %s  %s\n";
     if (m->obj_const != 0.0) std::fprintf(f, rhsLine, N(w.rhsSet), N(w.objName), w.num(a, -m->obj_const * w.factor));
     for (int i = 0; i < m->n_cons; ++i)
         if (m->rhs[i] != 0.0) std::fprintf(f, rhsLine, N(w.rhsSet), N(w.rowName[static_cast<size_t>(i)]), w.num(a, m->rhs[i]));
@@ -284,17 +395,18 @@ int write_body(Writer &w) {
     }
     /* BOUNDS */
     std::fprintf(f, "BOUNDS\n");
-    const char *bnd = w.fixed ? " %s %-8s  %8s  %12s\n" : " %s %-8s  %s  %s\n";
-    const char *bnd0 = w.fixed ? " %s %-8s  %8s\n" : " %s %-8s  %s\n";
+    const char *bnd = w.fixed ? " %s %-8s  %-8s  %12s\n" : " %s %-8s  %s  %s\n";
+    const char *bnd0 = " %s %-8s  %s\n";
     const char *B = N(w.bndSet);
     for (int j : order) {
         const char *cn = N(w.colName[static_cast<size_t>(j)]);
         const double lo = m->lower[j], up = m->upper[j];
         const bool sc = m->n_sc > 0 && m->sc_pos && m->sc_pos[j] > 0;
         auto write_sc = [&]() {
-            std::fprintf(f, " SC %-8s  %8s  %12s\n", B, cn, w.num(a, up));
-            const double sl = m->sc_lower ? m->sc_lower[j] : 0.0;
-            if (sl != 0.0) std::fprintf(f, " LO %-8s  %8s  %12s\n", B, cn, w.num(a, sl));
+            std::fprintf(f, " SC %-8s  %-8s  %12s\n", B, cn, w.num(a, up));
+            /* semicontinuous lower values are kept by entry of the list */
+            const double sl = m->sc_lower ? m->sc_lower[m->sc_pos[j] - 1] : 0.0;
+            if (sl != 0.0) std::fprintf(f, " LO %-8s  %-8s  %12s\n", B, cn, w.num(a, sl));
         };
         if (sc && !w.fixed) {
             write_sc();
@@ -315,6 +427,9 @@ int write_body(Writer &w) {
         }
         if (lo > -1e29) {
             if (lo != 0.0 || (t != 'C' && up >= 1e29)) std::fprintf(f, bnd, "LO", B, cn, w.num(a, lo));
+            /* a reader that gives integer columns the upper bound 1 by
+             * default must see that this one has none */
+            if (t == 'I' && up >= 1e29) std::fprintf(f, bnd0, "PL", B, cn);
         } else {
             std::fprintf(f, bnd0, up < 1e29 ? "MI" : "FR", B, cn);
         }
@@ -325,7 +440,7 @@ int write_body(Writer &w) {
         for (int k = 0; k < m->n_qc_rows; ++k) {
             const int r = m->qc_row_ndx[k];
             const std::string &rn = r < 0 ? w.objName : w.rowName[static_cast<size_t>(r)];
-            std::fprintf(f, w.fixed ? "QSECTION      %8s\n" : "QSECTION      %s\n", N(rn));
+            std::fprintf(f, "QSECTION      %s\n", N(rn));
             const double fac = r < 0 ? w.factor : 1.0;
             for (int p = m->qc_row_beg[k]; p < m->qc_row_beg[k] + m->qc_row_len[k]; ++p) {
                 std::fprintf(f, entry, N(w.colName[static_cast<size_t>(m->qc_cols1[p])]),
@@ -338,7 +453,7 @@ int write_body(Writer &w) {
     if (m->n_ind > 0 && !m->indApplied && m->ind_rows && m->ind_cols && m->ind_vals) {
         std::fprintf(f, "INDICATORS\n");
         for (int k = 0; k < m->n_ind; ++k)
-            std::fprintf(f, w.fixed ? " IF %8s  %8s  %12d\n" : " IF %s  %s  %d\n",
+            std::fprintf(f, w.fixed ? " IF %-8s  %-8s  %12d\n" : " IF %s  %s  %d\n",
                          N(w.rowName[static_cast<size_t>(m->ind_rows[k])]), N(w.colName[static_cast<size_t>(m->ind_cols[k])]),
                          m->ind_vals[k]);
     }
@@ -348,11 +463,11 @@ int write_body(Writer &w) {
             const char t = m->cone_type[k];
             const char *tn = t == 'Q' ? "QUAD" : t == 'R' ? "RQUAD" : t == 'E' ? "PEXP" : "PPOW";
             const double par = t == 'P' && m->cone_alpha ? m->cone_alpha[k] : 0.0;
-            std::fprintf(f, w.fixed ? "CSECTION      %8s   %12s  %s\n" : "CSECTION      %8s   %s  %s\n",
+            std::fprintf(f, w.fixed ? "CSECTION      %-8s   %12s  %s\n" : "CSECTION      %s   %s  %s\n",
                          N(w.coneName[static_cast<size_t>(k)]), w.num(a, par), tn);
             const int len = m->cone_len ? m->cone_len[k] : m->cone_beg[k + 1] - m->cone_beg[k];
             for (int p = m->cone_beg[k]; p < m->cone_beg[k] + len; ++p)
-                std::fprintf(f, w.fixed ? "    %8s \n" : "    %s \n", N(w.colName[static_cast<size_t>(m->cone_cols[p])]));
+                std::fprintf(f, w.fixed ? "    %-8s \n" : "    %s \n", N(w.colName[static_cast<size_t>(m->cone_cols[p])]));
         }
     }
     std::fprintf(f, "ENDATA\n");
@@ -399,6 +514,7 @@ int write_file(Writer &w, const char *path) {
     } catch (...) {
         return KXERR_OUT_OF_MEMORY;
     }
+    if (rc == 0) rc = lines_fit(w);
     if (rc != 0) return rc;
     w.f = std::fopen(path, "w");
     if (w.f == nullptr) return KXERR_CANNOT_OPEN_FILE;

@@ -43,7 +43,7 @@ TEST(MpsLine, FixedFormFields) {
     mps_line rows = make_line(" N  COST");
     KXI_GetFormattedFields(&rows);
     EXPECT_EQ(field(rows, 1), "N ");
-    EXPECT_EQ(field(rows, 2), "COST    ");
+    EXPECT_EQ(field(rows, 2), "COST"); /* the padding blanks are not part of a name */
     std::string text(61, ' ');
     text.replace(4, 2, "X1");
     text.replace(14, 4, "ROW1");
@@ -53,14 +53,14 @@ TEST(MpsLine, FixedFormFields) {
     mps_line entry = make_line(text);
     KXI_GetFormattedFields(&entry);
     EXPECT_EQ(field(entry, 1), "<none>");
-    EXPECT_EQ(field(entry, 2), "X1      ");
-    EXPECT_EQ(field(entry, 3), "ROW1    ");
+    EXPECT_EQ(field(entry, 2), "X1");
+    EXPECT_EQ(field(entry, 3), "ROW1");
     EXPECT_EQ(field(entry, 4), "         1.5");
-    EXPECT_EQ(field(entry, 5), "ROW2    ");
+    EXPECT_EQ(field(entry, 5), "ROW2");
     EXPECT_EQ(field(entry, 6), "          -2");
     mps_line header = make_line("NAME          AFIRO   extra");
     KXI_GetFormattedFields(&header);
-    EXPECT_EQ(field(header, 3), "AFIRO   ");
+    EXPECT_EQ(field(header, 3), "AFIRO");
     EXPECT_EQ(header.nfields, 2);
 }
 

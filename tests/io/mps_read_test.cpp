@@ -95,14 +95,14 @@ TEST(MpsRead, NumbersAndLineLengths) {
     EXPECT_EQ(read(fl, fixedHead + left + "\nRHS\nENDATA\n", 1), KXERR_BAD_MODEL_FILE);
 }
 
-TEST(MpsRead, FixedFormKeepsNamesAsTheirFields) {
+TEST(MpsRead, FixedFormNamesWithoutTheirPadding) {
     Env e;
     std::string entry(61, ' ');
     entry.replace(4, 1, "X").replace(14, 4, "COST").replace(35, 1, "1").replace(39, 3, "LIM").replace(60, 1, "1");
     const std::string text = "NAME          test\nROWS\n N  COST\n  l LIM\nCOLUMNS\n" + entry + "\nRHS\nENDATA\n";
     ASSERT_EQ(read(e, text, 1), 0);
-    EXPECT_STREQ(e.m->obj_name, "COST    ");
-    EXPECT_STREQ(e.m->con_names, "LIM     ");
+    EXPECT_STREQ(e.m->obj_name, "COST");
+    EXPECT_STREQ(e.m->con_names, "LIM");
     EXPECT_EQ(e.m->con_type[0], 'L'); /* type in column 3, lower case */
     Env f;
     ASSERT_EQ(read(f, "NAME test\nROWS\n N  COST\n l LIM\nCOLUMNS\n X COST 1 LIM 1\nRHS\nENDATA\n", 0), 0);
@@ -142,7 +142,7 @@ TEST(MpsRead, BoundsAndTypes) {
     EXPECT_EQ(e.m->upper[s], 0.0);
     ASSERT_EQ(e.m->n_sc, 1);
     EXPECT_EQ(e.m->sc_cols[0], t);
-    EXPECT_EQ(e.m->sc_lower[t], 2.0);
+    EXPECT_EQ(e.m->sc_lower[0], 2.0); /* by entry of the list */
     EXPECT_EQ(e.m->upper[t], 10.0);
     const int nw = col(e.m, "new"), x2 = col(e.m, "x2");
     ASSERT_GE(nw, 0);
@@ -179,11 +179,11 @@ TEST(MpsRead, RowsObjectiveAndRanges) {
     EXPECT_EQ(second.m->obj_coef[0], 7.0);
     EXPECT_STREQ(second.m->obj_name, "other");
 
-    Env max, notMax;
+    Env max, sameLine;
     ASSERT_EQ(read(max, "NAME t\nOBJSENSE\n    MAX\nROWS\n N obj\nCOLUMNS\n x obj 1\nRHS\nENDATA\n"), 0);
     EXPECT_EQ(max.m->obj_sense, -1);
-    ASSERT_EQ(read(notMax, "NAME t\nOBJSENSE MAX\nROWS\n N obj\nCOLUMNS\n x obj 1\nRHS\nENDATA\n"), 0);
-    EXPECT_EQ(notMax.m->obj_sense, 1);
+    ASSERT_EQ(read(sameLine, "NAME t\nOBJSENSE MAX\nROWS\n N obj\nCOLUMNS\n x obj 1\nRHS\nENDATA\n"), 0);
+    EXPECT_EQ(sameLine.m->obj_sense, -1);
 
     Env r;
     ASSERT_EQ(read(r, "NAME t\nROWS\n N obj\n E ep\n E en\n G g\n L l\n L l0\nCOLUMNS\n x ep 1 en 1\n x g 1 l 1\n"

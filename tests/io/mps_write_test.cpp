@@ -118,12 +118,12 @@ TEST(MpsWrite, GeneratedNamesAndColumnEntries) {
     const std::string text = slurp(path);
     EXPECT_TRUE(has_line(text, "NAME          NO_TITLE"));
     EXPECT_TRUE(has_line(text, " L  R0000000"));
-    EXPECT_TRUE(has_line(text, "    C0000000       OBJ             1"));
+    EXPECT_TRUE(has_line(text, "    C0000000  OBJ                  1"));
     EXPECT_TRUE(has_line(text, "    C0000000  R0000000             1"));
     EXPECT_TRUE(has_line(text, "    INT0000B  'MARKER'                 'INTORG'"));
-    EXPECT_TRUE(has_line(text, "    I0000001       OBJ             1"));
+    EXPECT_TRUE(has_line(text, "    I0000001  OBJ                  1"));
     EXPECT_TRUE(has_line(text, "    B0000002  R0000000             1"));
-    EXPECT_TRUE(has_line(text, "    C0000003       OBJ             0")); /* no entries: one objective entry */
+    EXPECT_TRUE(has_line(text, "    C0000003  OBJ                  0")); /* no entries: one objective entry */
     EXPECT_TRUE(has_line(text, " LO BND1      I0000001             0")); /* integer on [0, 1e30] */
     EXPECT_TRUE(has_line(text, " BV BND1      B0000002"));
     EXPECT_TRUE(has_line(text, " S1 SET0001   'MARKER'                 'SOSORG'"));
@@ -187,7 +187,7 @@ void expect_structures(KXmodel a, KXmodel b, const std::string &what) {
     ASSERT_EQ(a->n_sc, b->n_sc) << what;
     for (int k = 0; k < a->n_sc; ++k) {
         EXPECT_EQ(a->sc_cols[k], b->sc_cols[k]) << what;
-        EXPECT_EQ(a->sc_lower[a->sc_cols[k]], b->sc_lower[b->sc_cols[k]]) << what;
+        EXPECT_EQ(a->sc_lower[k], b->sc_lower[k]) << what;
     }
     ASSERT_EQ(a->n_cones, b->n_cones) << what;
     ASSERT_EQ(a->cone_nnz, b->cone_nnz) << what;
@@ -228,17 +228,17 @@ TEST(MpsWrite, EverySectionRoundTrips) {
     }
 }
 
-TEST(MpsWrite, ShortNamesReadBackRightAlignedInTheFixedForm) {
+TEST(MpsWrite, ShortNamesReadBackWholeInTheFixedForm) {
     Env e;
     ASSERT_EQ(KXreadMPSFile(e.m, write_file("all.mps", kAll).c_str(), 0), 0);
     const std::string path = scratch_dir() + "/short.mps";
     ASSERT_EQ(KXwriteMPSFile(e.m, path.c_str(), 1), 0);
     KXmodel back = e.fresh();
     ASSERT_EQ(KXreadMPSFile(back, path.c_str(), 1), 0);
-    EXPECT_STREQ(back->var_names, "       x");
-    EXPECT_STREQ(back->con_names, "      c1");
-    EXPECT_STREQ(back->obj_name, "     obj");
-    EXPECT_STREQ(back->cone_names, "      q1");
+    EXPECT_STREQ(back->var_names, "x");
+    EXPECT_STREQ(back->con_names, "c1");
+    EXPECT_STREQ(back->obj_name, "obj");
+    EXPECT_STREQ(back->cone_names, "q1");
     KXdeleteModel(&back);
 }
 
