@@ -128,6 +128,19 @@ void check_certificate(KXmodel model, double f)
     EXPECT_TRUE(close_rel(dobj, f, tol)) << "dual objective " << dobj << " against " << f;
 }
 
+// An optimum reported under the model's tolerances meets them on the model
+// as loaded: the primal and dual infeasibilities it reports are within them.
+void expect_within_tolerances(KXmodel model)
+{
+    double pinf = 1.0, dinf = 1.0, feastol = 0.0, opttol = 0.0;
+    ASSERT_EQ(KXgetInfo(model, KX_DINFO_PINFEAS, &pinf), 0);
+    ASSERT_EQ(KXgetInfo(model, KX_DINFO_DINFEAS, &dinf), 0);
+    ASSERT_EQ(KXgetModelDouParameter(model, KX_DPARAM_SOLVER_FEASTOL, &feastol), 0);
+    ASSERT_EQ(KXgetModelDouParameter(model, KX_DPARAM_SOLVER_OPTTOL, &opttol), 0);
+    EXPECT_LE(pinf, feastol) << "primal infeasibility";
+    EXPECT_LE(dinf, opttol) << "dual infeasibility";
+}
+
 struct Road {
     const char *name;
     int method;
@@ -178,6 +191,7 @@ TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
         double f = 0.0;
         ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
         EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
+        expect_within_tolerances(model_);
         check_certificate(model_, f);
         KXdeleteModel(&model_);
     }
@@ -189,6 +203,37 @@ INSTANTIATE_TEST_SUITE_P(Netlib, NetlibEndToEnd, ::testing::ValuesIn(manifest_mo
                              std::replace(s.begin(), s.end(), '-', '_');
                              return s;
                          });
+
+// Badly scaled models whose optimum on the scaled data misses the
+// tolerances on the data as loaded: a solve with the defaults goes on until
+// it meets them and so reaches the optimum. Optima as computed by peer
+// solvers (the published table is off in the 7th digit for d2q06c).
+TEST(NetlibHardModels, DefaultSolveMeetsTheTolerancesAtTheOptimum)
+{
+    const struct {
+        const char *file;
+        double optimum;
+    } cases[] = {{"netlib/d2q06c.mps.gz", 1.227842108e+05}, {"netlib/pilot.mps.gz", -5.5748972928e+02}};
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        KXmodel m = KXcreateModel(env, &err);
+        ASSERT_NE(m, nullptr);
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + c.file;
+        ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
+        int status = -1;
+        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+        EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
+        double f = 0.0;
+        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
+        EXPECT_TRUE(close_rel(f, c.optimum, 1e-6)) << f << " against " << c.optimum;
+        expect_within_tolerances(m);
+        KXdeleteModel(&m);
+    }
+    KXdeleteEnv(&env);
+}
 
 // Warm start: after a cost change the re-solve starts from the kept basis,
 // takes far fewer iterations than a cold solve and reaches the same optimum.
