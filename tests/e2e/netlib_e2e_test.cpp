@@ -1,6 +1,7 @@
 // The netlib LPs end to end through the shared library: read, solve, and
-// check the optimum, the feasibility of the returned point and a dual
-// certificate built from the returned duals and reduced costs.
+// check the optimum, the reported infeasibilities against the tolerances,
+// the feasibility of the returned point and a dual certificate built from
+// the returned duals and reduced costs.
 //
 // Models of size class "ci" run by default; KORVA_E2E_ALL=1 adds the
 // "bench" class.
@@ -204,10 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Netlib, NetlibEndToEnd, ::testing::ValuesIn(manifest_mo
                              return s;
                          });
 
-// Badly scaled models whose optimum on the scaled data misses the
-// tolerances on the data as loaded: a solve with the defaults goes on until
-// it meets them and so reaches the optimum. Optima as computed by peer
-// solvers (the published table is off in the 7th digit for d2q06c).
+// Badly scaled models solved with the defaults meet the tolerances on the
+// data as loaded and reach their optima (pilot's optimum on the scaled data
+// misses them and is reoptimised unscaled). d2q06c's optimum is the one
+// peer solvers compute (the published table is off in its 7th digit).
 TEST(NetlibHardModels, DefaultSolveMeetsTheTolerancesAtTheOptimum)
 {
     const struct {
