@@ -1,8 +1,9 @@
 /* The solve entry of a prepared simplex instance: the method chosen from
  * the instance, its result mapped to an error code, the primal/dual switch
- * loop, an unscaled re-check of doubtful verdicts, the solution install,
- * basis polishing and the cross-check of infeasible verdicts; and the
- * basis solves on a finished instance. */
+ * loop, an unscaled re-check of doubtful verdicts, the solution install
+ * (with an unscaled reoptimisation of an optimum that misses the
+ * tolerances on the data as loaded), basis polishing and the cross-check
+ * of infeasible verdicts; and the basis solves on a finished instance. */
 #include "simplex/spx_solve.h"
 
 #include <cmath>
@@ -48,6 +49,38 @@ bool doubtful(const glp *g, KXmodel model)
     const double cratio = s->c_max / s->c_min;
     /* a ratio of two zeros (statistics not gathered) says nothing */
     return aratio < kEps || (cratio != 0.0 && !std::isnan(cratio) && (g->spxflags & SPXF_OBJROW_ADDED));
+}
+
+/* The model's feasibility and optimality tolerances. */
+struct ModelTols {
+    double feastol = 1e-7, opttol = 1e-7;
+};
+
+ModelTols model_tols(KXmodel model)
+{
+    ModelTols t;
+    KXgetModelDouParameter(model, KX_DPARAM_SOLVER_FEASTOL, &t.feastol);
+    KXgetModelDouParameter(model, KX_DPARAM_SOLVER_OPTTOL, &t.opttol);
+    return t;
+}
+
+/* The installed solution, measured on the unscaled model, exceeds the
+ * model's tolerances (the measures the model reports: relative primal,
+ * absolute dual infeasibility). */
+bool misses_tolerances(const glp *g, const ModelTols &t)
+{
+    return g->pinf_rec[1] > t.feastol || g->dinf_rec[0] > t.opttol;
+}
+
+/* Reoptimises an optimal scaled instance on the unscaled data from its
+ * basis, at tolerances no looser than the model's (a run may have raised
+ * them), and installs the result. */
+int reoptimize_unscaled(glp *g, KXmodel model, const ModelTols &t)
+{
+    if (g->reps0 > t.feastol) g->reps = g->reps0 = t.feastol;
+    if (g->ceps0 > t.opttol) g->ceps = g->ceps0 = t.opttol;
+    if (int err = kxi_unscale_opt(g, 1, 0)) return err;
+    return g_ops.install_sol(g, model);
 }
 
 /* Solves a copy of the model with the outside solver switched on; when
@@ -202,6 +235,17 @@ int kxi_spx_solve(glp *g, KXmodel model, int mode)
 
     err = g_ops.install_sol(g, model);
     if (err) return err;
+
+    /* An optimum found on scaled data stands only when it meets the
+     * tolerances on the data as loaded; otherwise the run goes on unscaled
+     * from the optimal basis and the result of that run is installed. */
+    if (model && g->xstat == XSTAT_OPT && g->scal > 0) {
+        const ModelTols t = model_tols(model);
+        if (misses_tolerances(g, t)) {
+            err = reoptimize_unscaled(g, model, t);
+            if (err) return err;
+        }
+    }
 
     if (g->dynobjmode > 0) kxi_polish_basis(g, model);
     if (model) show_profile(g, model);

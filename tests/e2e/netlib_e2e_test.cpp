@@ -1,6 +1,7 @@
 // The netlib LPs end to end through the shared library: read, solve, and
-// check the optimum, the feasibility of the returned point and a dual
-// certificate built from the returned duals and reduced costs.
+// check the optimum, the reported infeasibilities against the tolerances,
+// the feasibility of the returned point and a dual certificate built from
+// the returned duals and reduced costs.
 //
 // Models of size class "ci" run by default; KORVA_E2E_ALL=1 adds the
 // "bench" class.
@@ -128,6 +129,19 @@ void check_certificate(KXmodel model, double f)
     EXPECT_TRUE(close_rel(dobj, f, tol)) << "dual objective " << dobj << " against " << f;
 }
 
+// An optimum reported under the model's tolerances meets them on the model
+// as loaded: the primal and dual infeasibilities it reports are within them.
+void expect_within_tolerances(KXmodel model)
+{
+    double pinf = 1.0, dinf = 1.0, feastol = 0.0, opttol = 0.0;
+    ASSERT_EQ(KXgetInfo(model, KX_DINFO_PINFEAS, &pinf), 0);
+    ASSERT_EQ(KXgetInfo(model, KX_DINFO_DINFEAS, &dinf), 0);
+    ASSERT_EQ(KXgetModelDouParameter(model, KX_DPARAM_SOLVER_FEASTOL, &feastol), 0);
+    ASSERT_EQ(KXgetModelDouParameter(model, KX_DPARAM_SOLVER_OPTTOL, &opttol), 0);
+    EXPECT_LE(pinf, feastol) << "primal infeasibility";
+    EXPECT_LE(dinf, opttol) << "dual infeasibility";
+}
+
 struct Road {
     const char *name;
     int method;
@@ -178,6 +192,7 @@ TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
         double f = 0.0;
         ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
         EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
+        expect_within_tolerances(model_);
         check_certificate(model_, f);
         KXdeleteModel(&model_);
     }
@@ -189,6 +204,37 @@ INSTANTIATE_TEST_SUITE_P(Netlib, NetlibEndToEnd, ::testing::ValuesIn(manifest_mo
                              std::replace(s.begin(), s.end(), '-', '_');
                              return s;
                          });
+
+// Badly scaled models solved with the defaults meet the tolerances on the
+// data as loaded and reach their optima (pilot's optimum on the scaled data
+// misses them and is reoptimised unscaled). d2q06c's optimum is the one
+// peer solvers compute (the published table is off in its 7th digit).
+TEST(NetlibHardModels, DefaultSolveMeetsTheTolerancesAtTheOptimum)
+{
+    const struct {
+        const char *file;
+        double optimum;
+    } cases[] = {{"netlib/d2q06c.mps.gz", 1.227842108e+05}, {"netlib/pilot.mps.gz", -5.5748972928e+02}};
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        KXmodel m = KXcreateModel(env, &err);
+        ASSERT_NE(m, nullptr);
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + c.file;
+        ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
+        int status = -1;
+        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+        EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
+        double f = 0.0;
+        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
+        EXPECT_TRUE(close_rel(f, c.optimum, 1e-6)) << f << " against " << c.optimum;
+        expect_within_tolerances(m);
+        KXdeleteModel(&m);
+    }
+    KXdeleteEnv(&env);
+}
 
 // Warm start: after a cost change the re-solve starts from the kept basis,
 // takes far fewer iterations than a cold solve and reaches the same optimum.

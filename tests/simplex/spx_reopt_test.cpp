@@ -100,7 +100,10 @@ TEST_F(Reopt, WarmStartAfterABoundChangeReachesTheColdObjective)
         g->cub[col] = oldub;
         g->xstat = XSTAT_OPT;
         ASSERT_EQ(KXsplexReoptimize(model, method), 0);
-        g->cub[col] = newub / cs;
+        /* the old bound lives in the instance only: its optimum violates
+         * the model's bound, and the solve entry then reoptimises it on the
+         * unscaled data, so the new bound goes in at the current scale */
+        g->cub[col] = newub / (g->cscal ? g->cscal[col] : 1.0);
         g->xstat = XSTAT_OPT;
         ASSERT_EQ(KXsplexReoptimize(model, method), 0);
         ASSERT_EQ(model->glp, g);

@@ -21,6 +21,8 @@ struct Calls {
     KXmodel install_model = reinterpret_cast<KXmodel>(1);
     int result = 0; /* method result of the phase-1 hook */
     int xstat = XSTAT_OPT;
+    double ceps0 = 0.0;              /* raised base dual tolerance left by the phase-1 hook, when set */
+    double pinf_rel = 0, dinf_abs = 0; /* measures of the first install */
 };
 Calls g_calls;
 
@@ -28,6 +30,7 @@ int hook_phase1(glp *g)
 {
     ++g_calls.phase1;
     g->xstat = g_calls.xstat;
+    if (g_calls.ceps0 > 0.0) g->ceps = g->ceps0 = g_calls.ceps0;
     return g_calls.result;
 }
 int hook_loop(glp *g)
@@ -36,10 +39,12 @@ int hook_loop(glp *g)
     g->xstat = XSTAT_OPT;
     return 0;
 }
-int hook_install(glp *, KXmodel m)
+int hook_install(glp *g, KXmodel m)
 {
-    ++g_calls.installs;
+    const bool first = g_calls.installs++ == 0;
     g_calls.install_model = m;
+    g->pinf_rec[1] = first ? g_calls.pinf_rel : 0.0;
+    g->dinf_rec[0] = first ? g_calls.dinf_abs : 0.0;
     return 0;
 }
 
@@ -151,6 +156,45 @@ TEST_F(SolveEntry, SubInstanceWithoutModel)
     EXPECT_EQ(g_calls.install_model, nullptr);
     EXPECT_EQ(kxi_spx_runstats_of(model)->nsolves, 0);
     EXPECT_TRUE(rel_close(g->dobj, -6.4575077059E+01, 1e-7));
+}
+
+/* An optimum of a scaled run whose installed measures (taken on the
+ * unscaled model) miss the model's tolerances is reoptimised unscaled from
+ * its basis, at the model's tolerances, and installed again. */
+TEST_F(SolveEntry, OptimumMissingTheTolerancesIsReoptimisedUnscaled)
+{
+    struct Case {
+        double pinf_rel, dinf_abs, opttol;
+        bool reopt;
+    };
+    const Case cases[] = {{1e-7, 1e-7, 1e-7, false}, {0.0, 2e-7, 1e-7, true},  {2e-7, 0.0, 1e-7, true},
+                          {0.0, 5e-7, 1e-6, false},  {0.0, 2e-6, 1e-6, true}};
+    read("afiro");
+    hook();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "pinf " << c.pinf_rel << " dinf " << c.dinf_abs << " opttol " << c.opttol);
+        ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_SOLVER_OPTTOL, c.opttol), 0);
+        freeglp(g);
+        make();
+        ASSERT_GT(g->scal, 0);
+        /* the method (the phase-1 hook) ends "optimal" having raised its
+         * dual tolerance */
+        g->iusol = 1;
+        g_calls = Calls{};
+        g_calls.ceps0 = 1e-5;
+        g_calls.pinf_rel = c.pinf_rel;
+        g_calls.dinf_abs = c.dinf_abs;
+        ASSERT_EQ(kxi_spx_solve(g, model, -1), 0);
+        EXPECT_EQ(g->xstat, XSTAT_OPT);
+        EXPECT_EQ(g_calls.installs, c.reopt ? 2 : 1);
+        if (c.reopt) {
+            EXPECT_EQ(g->scal, 0);
+            EXPECT_EQ(g->ceps0, c.opttol);
+            EXPECT_TRUE(rel_close(g->pobj, -4.6475314286E+02, 1e-9)) << g->pobj;
+        } else {
+            EXPECT_GT(g->scal, 0);
+        }
+    }
 }
 
 /* Netlib models through lpini and the solve entry, with both methods. */
