@@ -120,6 +120,8 @@ TEST_F(NanInput, ModificationsRefuseBeforeAnythingChanges)
     const int qr[] = {-1}, qc1[] = {0}, qc2[] = {0};
     const int scol[] = {0};
     const double s_l[] = {1.0}, s_u[] = {5.0};
+    const int nbeg[] = {0, 1}, nlen[] = {1, 0};
+    const double kOneVal[] = {1.0};
     const std::vector<std::pair<std::string, std::function<int(KXmodel)>>> calls = {
         {"lower bounds", [&](KXmodel m) { return KXmodifyLowerBounds(m, 2, two, ok_nan); }},
         {"upper bounds", [&](KXmodel m) { return KXmodifyUpperBounds(m, 2, two, ok_nan); }},
@@ -143,6 +145,9 @@ TEST_F(NanInput, ModificationsRefuseBeforeAnythingChanges)
         {"semicontinuous upper", [&](KXmodel m) { return KXloadSemiContData(m, 1, scol, s_l, nan1); }},
         {"nonlinear objective", [&](KXmodel m) { return KXaddNLPobj(m, 1, &zero, nan1); }},
         {"nonlinear entries", [&](KXmodel m) { return KXaddNLPAj(m, 0, 1, &one, nan1); }},
+        {"nonlinear structure", [&](KXmodel m) { return KXloadNLPData(m, nbeg, nlen, nan1, &zero, 0, nullptr, nullptr); }},
+        {"nonlinear objective load",
+         [&](KXmodel m) { return KXloadNLPData(m, nbeg, nlen, kOneVal, &zero, 1, &zero, nan1); }},
     };
     for (const auto &[name, call] : calls) {
         SCOPED_TRACE(name);
@@ -156,6 +161,30 @@ TEST_F(NanInput, ModificationsRefuseBeforeAnythingChanges)
         expect_optimum(m);
         KXdeleteModel(&m);
     }
+}
+
+TEST_F(NanInput, StartPointsAreRefusedAndNothingIsStored)
+{
+    int err = 0;
+    KXmodel m = KXcreateModel(env, &err);
+    ASSERT_EQ(Lp().load(m), 0);
+    const double point[] = {1.0, NaN};
+    const int cols[] = {0, 1};
+    EXPECT_EQ(KXloadVarStartPoint(m, point), KXERR_VALUES_OUT_OF_RANGE);
+    EXPECT_EQ(KXloadMIPVarStartPoint(m, point), KXERR_VALUES_OUT_OF_RANGE);
+    EXPECT_EQ(KXloadVarStartPointPartial(m, 2, cols, point), KXERR_VALUES_OUT_OF_RANGE);
+    EXPECT_EQ(KXloadPrimalStartPoint(m, 2, cols, point), KXERR_VALUES_OUT_OF_RANGE);
+    // With an integer column the partial point goes to the MIP store.
+    const int j = 1;
+    ASSERT_EQ(KXmodifyVariableType(m, 1, &j, "I"), 0);
+    EXPECT_EQ(KXloadPrimalStartPoint(m, 1, &j, point + 1), KXERR_VALUES_OUT_OF_RANGE);
+    double x[2] = {};
+    int count = 0, ndx[2] = {}, ivals[2] = {};
+    EXPECT_EQ(KXgetVarStartPoint(m, x), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_EQ(KXgetMIPVarStartPoint(m, x), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_EQ(KXgetVarStartPointPartial(m, &count, ndx, x), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_EQ(KXgetMIPVarStartPointPartial(m, &count, ndx, ivals), KXERR_INFO_NOT_AVAILABLE);
+    KXdeleteModel(&m);
 }
 
 TEST_F(NanInput, ConeAlphaIsRefused)
