@@ -62,7 +62,7 @@ void compact_columns(KXmodel m, int *map)
         p += len;
         ++k;
     }
-    m->col_beg[k] = p;
+    if (m->col_beg) m->col_beg[k] = p; /* a model built from rows alone has no column storage */
     m->n_nonz = p;
     if (m->nlp_col_len) m->nlp_nnz = nl;
 }

@@ -279,12 +279,16 @@ TEST_P(UnloadedModel, QueryCallsRefuse)
     KXdeleteModel(&m);
 }
 
-// Rows may build a model from nothing: afterwards it is loaded and solves.
+// Rows may build a model from nothing (columns follow): afterwards it is
+// loaded and solves.
 TEST_P(UnloadedModel, AddedRowsAndColumnsBuildAModel)
 {
     KXmodel m = make();
     const double c[] = {-1.0, -2.0}, u[] = {1e30, 3.0}, b[] = {10.0}, a[] = {1.0, 1.0};
     ASSERT_EQ(KXaddConstraints(m, 1, "L", nullptr, nullptr, nullptr, nullptr, b), 0);
+    // A model of rows alone has no columns to delete.
+    EXPECT_EQ(KXdeleteVariables(m, 0, nullptr), 0);
+    EXPECT_EQ(KXdeleteVariables(m, 1, kZero), 0);
     const int cbeg[] = {0, 1, 2}, rows[] = {0, 0};
     ASSERT_EQ(KXaddVariables(m, 2, nullptr, nullptr, cbeg, nullptr, a, rows, c, nullptr, u), 0);
     int status = -1;
