@@ -4,6 +4,7 @@
 
 #include "korva.h"
 #include "linalg/lmat.h"
+#include "model/input_values.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "model/modify_names.h"
@@ -82,12 +83,16 @@ int add_rows(KXmodel m, int n, const char *types, const char *const *names, cons
              const int *cols, const double *rhs)
 {
     if (n < 0) return KXERR_PARAMETER_OUT_OF_RANGE;
+    /* No rows to add to a model without data: nothing to bring up to date. */
+    if (n == 0 && kxi_mod_no_data(m)) return 0;
     if (n > 0 && !types) return KXERR_ILLEGAL_NULL_POINTER;
     if (beg && n > 0 && (!coef || !cols)) return KXERR_ILLEGAL_NULL_POINTER;
     int rc = kxi_mod_work_ints(m);
     if (rc) return rc;
     rc = check_rows(m, n, types, beg, cols);
     if (rc) return rc;
+    if (kxi_any_nan(rhs, n) || (beg && n > 0 && beg[n] > beg[0] && kxi_any_nan(coef + beg[0], beg[n] - beg[0])))
+        return KXERR_VALUES_OUT_OF_RANGE;
     if (static_cast<int64_t>(m->n_cons) + n > m->n_cons_cap) {
         if (static_cast<int64_t>(m->n_cons) + n + 100 >= INT32_MAX) return KXERR_OUT_OF_MEMORY;
         rc = KXsetProbAllocSizes(m, -1, m->n_cons + n + 100, -1, -1, -1, -1);
@@ -101,7 +106,7 @@ int add_rows(KXmodel m, int n, const char *types, const char *const *names, cons
     }
     for (int i = 0; i < n; ++i) {
         const int r = m->n_cons + i;
-        m->rhs[r] = rhs ? rhs[i] : 0.0;
+        m->rhs[r] = rhs ? kxi_clip_inf(rhs[i]) : 0.0; /* beyond 1e30: no limit */
         if (m->row_range) m->row_range[r] = 0.0;
         m->con_type[r] = types[i];
         if (m->qc_row_map && r + 1 < m->qc_row_map_cap) m->qc_row_map[r + 1] = 0;
@@ -180,6 +185,11 @@ int add_cols(KXmodel m, int n, const char *types, const char *const *names, cons
     if (beg && (!coef || !rows) && beg[n] > beg[0]) return KXERR_ILLEGAL_NULL_POINTER;
     int rc = check_cols(m, n, types, beg, len, rows);
     if (rc) return rc;
+    if (kxi_any_nan(cost, n) || kxi_any_nan(lower, n) || kxi_any_nan(upper, n)) return KXERR_VALUES_OUT_OF_RANGE;
+    for (int i = 0; beg && i < n; ++i) {
+        const int l = len ? len[i] : beg[i + 1] - beg[i];
+        if (l > 0 && kxi_any_nan(coef + beg[i], l)) return KXERR_VALUES_OUT_OF_RANGE;
+    }
     const int64_t new_nz = beg ? static_cast<int64_t>(beg[n]) - beg[0] : 0;
     const int nv = m->n_vars;
     if (static_cast<int64_t>(nv) + n + 100 >= INT32_MAX) return KXERR_OUT_OF_MEMORY;

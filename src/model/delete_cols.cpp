@@ -62,7 +62,7 @@ void compact_columns(KXmodel m, int *map)
         p += len;
         ++k;
     }
-    m->col_beg[k] = p;
+    if (m->col_beg) m->col_beg[k] = p; /* a model built from rows alone has no column storage */
     m->n_nonz = p;
     if (m->nlp_col_len) m->nlp_nnz = nl;
 }
@@ -302,6 +302,7 @@ extern "C" int KXdeleteVariables(KXmodel m, int n, const int *cols)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     if (n > 0 && !cols) return KXERR_ILLEGAL_NULL_POINTER;
+    if (kxi_mod_no_data(m)) return 0;
     if (n < 0) n = 0;
     const int nv = std::max(m->n_vars, 0);
     int *map = nullptr;

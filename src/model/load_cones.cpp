@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "model/input_values.h"
 #include "model/load_common.h"
 #include "model/load_cones.h"
 #include "model/model_load.h"
@@ -86,6 +87,7 @@ extern "C" int KXloadConeData(KXmodel pModel, int nCone, const char *pszConeType
     if (m->nlp_nnz + m->n_nlp_obj != 0) return KXERR_ALREADY_LOADED;
     if (!pszConeTypes || !paiConebegcone || !paiConecols) return KXERR_ILLEGAL_NULL_POINTER;
     if (nCone < 0) return KXERR_ERROR_IN_INPUT;
+    if (kxi_any_nan(padConeAlpha, nCone)) return KXERR_VALUES_OUT_OF_RANGE;
     const uint64_t nc = static_cast<uint64_t>(nCone);
     char *count = nullptr;
     if (alloc_zero(&count, static_cast<uint64_t>(std::max(m->n_vars_cap, m->n_vars))))

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "mip/bandb_pam.h"
+#include "model/input_values.h"
 #include "model/load_common.h"
 #include "model/load_nlp.h"
 #include "model/model_load.h"
@@ -115,6 +116,9 @@ int KXloadNLPData(KXmodel pModel, const int *paiNlpBeg, const int *panNlpLen, co
         total += panNlpLen[j];
     }
     if (total + nObjNlp + 1 > INT_MAX) return KXERR_ERROR_IN_INPUT;
+    for (int j = 0; padNlpVal && j < n; ++j)
+        if (panNlpLen[j] > 0 && kxi_any_nan(padNlpVal + paiNlpBeg[j], panNlpLen[j])) return KXERR_VALUES_OUT_OF_RANGE;
+    if (kxi_any_nan(padObjNlpVal, nObjNlp)) return KXERR_VALUES_OUT_OF_RANGE;
 
     Work w;
     const uint64_t um = static_cast<uint64_t>(rows), un = static_cast<uint64_t>(n);

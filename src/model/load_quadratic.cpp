@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mip/bandb_pam.h"
+#include "model/input_values.h"
 #include "model/load_common.h"
 #include "model/load_quadratic.h"
 #include "model/model_load.h"
@@ -260,6 +261,7 @@ extern "C" int KXloadQCData(KXmodel pModel, int QCnonzeros, const int *QCrowndx,
 {
     if (QCnonzeros == 0) return 0;
     if (!pModel || !QCrowndx || !QCcolndx1 || !QCcolndx2 || !QCcoef) return KXERR_ILLEGAL_NULL_POINTER;
+    if (QCnonzeros > 0 && kxi_any_nan(QCcoef, QCnonzeros)) return KXERR_VALUES_OUT_OF_RANGE;
     int linearz = 0;
     kxi_model_get_iparam(pModel, KX_IPARAM_NLP_LINEARZ, &linearz);
     if (linearz & kLinearizeQuadratic)

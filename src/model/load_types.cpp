@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/input_values.h"
 #include "model/load_common.h"
 #include "model/model_load.h"
 #include "model/model_release.h"
@@ -68,6 +69,10 @@ extern "C" int KXloadSemiContData(KXmodel pModel, int nSC, const int *paiVars, c
             return rc;
         }
         pos[j] = k + 1;
+    }
+    if (kxi_any_nan(padL, nSC) || kxi_any_nan(padU, nSC)) {
+        KXI_Free(&pos);
+        return KXERR_VALUES_OUT_OF_RANGE;
     }
     if (alloc_copy(&cols, paiVars, static_cast<uint64_t>(nSC)) || alloc_copy(&scl, padL, static_cast<uint64_t>(nSC)) ||
         alloc_zero(&old_bounds, 2 * static_cast<uint64_t>(nSC))) {

@@ -494,7 +494,9 @@ struct KXmodelRec {
     int n_sc; int *sc_cols; int *sc_pos; double *sc_lower;
     int cols_sorted;
     int row_copy_valid;
-    int n_nonz;                           /* stored entries (sum of col_len) */
+    int n_nonz;                           /* entry count: as loaded (repeated rows
+                                           * merged still count), then kept by the
+                                           * changes; live entries: sum of col_len */
     double *coef;                         /* nnz_cap+1 */
     int *col_beg;                         /* n_vars_cap+1 */
     int *col_len;                         /* n_vars_cap */

@@ -133,7 +133,7 @@ int fill_copy(KXmodel src, KXmodel copy)
         copy->log_relay = nullptr;
         copy->log_func = nullptr;
         int rc = KXloadLPData(copy, src->n_cons, src->n_vars, src->obj_sense, src->obj_const, src->obj_coef,
-                              src->rhs, src->con_type, src->n_nonz, src->col_beg, src->col_len, src->coef,
+                              src->rhs, src->con_type, kxi_model_live_nonz(src), src->col_beg, src->col_len, src->coef,
                               src->row_ndx, src->lower, src->upper);
         copy->log_relay = relay;
         copy->log_func = func;

@@ -9,6 +9,7 @@
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
 #include "model/model_copy.h"
+#include "model/model_load.h"
 #include "model/model_stats.h"
 #include "nlp/gop_pam.h"
 #include "nlp/nlp_pam.h"
@@ -98,7 +99,7 @@ int fill(KXmodel src, KXmodel dst, const int *row_order, const int *col_order)
         }
         beg[(size_t)j + 1] = (int)ndx.size();
     }
-    if ((int)ndx.size() != src->n_nonz) return KXERR_INTERNAL_ERROR;
+    if ((int)ndx.size() != kxi_model_live_nonz(src)) return KXERR_INTERNAL_ERROR;
 
     KXI_LogRelay relay = dst->log_relay;
     dst->log_relay = nullptr;

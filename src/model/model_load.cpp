@@ -3,9 +3,11 @@
 #include "model/model_load.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "env/memory.h"
+#include "model/input_values.h"
 #include "model/model_lifecycle.h"
 #include "model/model_params.h"
 #include "model/model_release.h"
@@ -17,9 +19,9 @@ namespace {
 bool valid_row_type(char t) { return t == 'E' || t == 'G' || t == 'L' || t == 'N'; }
 
 /* Every check of the load, in order, before anything is written. */
-int check_lp(KXmodel m, int nCons, int nVars, int dObjSense, const double *padC, const double *padB,
-             const char *pszConTypes, int nAnnz, const int *paiAcols, const int *panAcols,
-             const double *padAcoef, const int *paiArows)
+int check_lp(KXmodel m, int nCons, int nVars, int dObjSense, double dObjConst, const double *padC,
+             const double *padB, const char *pszConTypes, int nAnnz, const int *paiAcols, const int *panAcols,
+             const double *padAcoef, const int *paiArows, const double *padL, const double *padU)
 {
     if (m->n_cons > 0 || m->n_vars > 0) return KXERR_ALREADY_LOADED;
     if (nCons < 0 || nVars < 0 || nAnnz < 0) return KXERR_ERROR_IN_INPUT;
@@ -45,6 +47,14 @@ int check_lp(KXmodel m, int nCons, int nVars, int dObjSense, const double *padC,
         const int len = panAcols ? panAcols[j] : paiAcols[j + 1] - paiAcols[j];
         for (int p = paiAcols[j]; p < paiAcols[j] + len; ++p)
             if (paiArows[p] < 0 || paiArows[p] >= nCons) return KXERR_INDEX_OUT_OF_RANGE;
+    }
+    /* NaN in any number given (the free room of a column slot is not read). */
+    if (std::isnan(dObjConst) || kxi_any_nan(padC, nVars) || kxi_any_nan(padB, nCons) ||
+        kxi_any_nan(padL, nVars) || kxi_any_nan(padU, nVars))
+        return KXERR_VALUES_OUT_OF_RANGE;
+    for (int j = 0; j < nVars; ++j) {
+        const int len = panAcols ? panAcols[j] : paiAcols[j + 1] - paiAcols[j];
+        if (len > 0 && kxi_any_nan(padAcoef + paiAcols[j], len)) return KXERR_VALUES_OUT_OF_RANGE;
     }
     return 0;
 }
@@ -74,10 +84,10 @@ int alloc_lp(KXmodel m, int nCons, int ncap, int extent)
     return 0;
 }
 
-/* Merges repeated rows of every column; returns the stored entries. */
-int merge_rows(KXmodel m, int *marker)
+/* Merges repeated rows of every column: a later occurrence adds its value
+ * to the first one and is dropped. */
+void merge_rows(KXmodel m, int *marker)
 {
-    int stored = 0;
     for (int j = 0; j < m->n_vars; ++j) {
         const int beg = m->col_beg[j];
         int w = beg;
@@ -93,9 +103,7 @@ int merge_rows(KXmodel m, int *marker)
         }
         for (int p = beg; p < w; ++p) marker[m->row_ndx[p]] = 0;
         m->col_len[j] = w - beg;
-        stored += w - beg;
     }
-    return stored;
 }
 
 }  // namespace
@@ -107,8 +115,8 @@ extern "C" int KXloadLPData(KXmodel pModel, int nCons, int nVars, int dObjSense,
 {
     if (pModel == nullptr) return KXERR_ILLEGAL_NULL_POINTER;
     KXmodel m = pModel;
-    int rc = check_lp(m, nCons, nVars, dObjSense, padC, padB, pszConTypes, nAnnz, paiAcols, panAcols, padAcoef,
-                      paiArows);
+    int rc = check_lp(m, nCons, nVars, dObjSense, dObjConst, padC, padB, pszConTypes, nAnnz, paiAcols, panAcols,
+                      padAcoef, paiArows, padL, padU);
     if (rc != 0) return rc;
 
     const int old_sense = m->obj_sense;
@@ -128,7 +136,8 @@ extern "C" int KXloadLPData(KXmodel pModel, int nCons, int nVars, int dObjSense,
         m->obj_const = dObjConst;
         if (nVars > 0) std::memcpy(m->obj_coef, padC, sizeof(double) * static_cast<size_t>(nVars));
         if (nCons > 0) {
-            std::memcpy(m->rhs, padB, sizeof(double) * static_cast<size_t>(nCons));
+            /* a right-hand side at or beyond 1e30 means no limit, as a bound does */
+            for (int i = 0; i < nCons; ++i) m->rhs[i] = kxi_clip_inf(padB[i]);
             std::memcpy(m->con_type, pszConTypes, static_cast<size_t>(nCons));
         }
         m->rhs[nCons] = 0.0;
@@ -139,7 +148,9 @@ extern "C" int KXloadLPData(KXmodel pModel, int nCons, int nVars, int dObjSense,
             std::memcpy(m->coef, padAcoef, sizeof(double) * static_cast<size_t>(extent));
         }
         for (int j = 0; j < nVars; ++j) m->col_len[j] = panAcols ? panAcols[j] : paiAcols[j + 1] - paiAcols[j];
-        m->n_nonz = merge_rows(m, marker);
+        merge_rows(m, marker);
+        /* The count stays the one given, also when repeated rows merged. */
+        m->n_nonz = nAnnz;
         for (int j = 0; j < nVars; ++j) {
             m->lower[j] = padL ? std::max(padL[j], -KXI_INF) : 0.0;
             m->upper[j] = padU ? std::min(padU[j], KXI_INF) : KXI_INF;
@@ -153,6 +164,14 @@ extern "C" int KXloadLPData(KXmodel pModel, int nCons, int nVars, int dObjSense,
         m->obj_sense = old_sense;
     }
     return rc;
+}
+
+extern "C" int kxi_model_live_nonz(KXmodel model)
+{
+    if (model == nullptr || model->col_len == nullptr) return 0;
+    int total = 0;
+    for (int j = 0; j < model->n_vars; ++j) total += model->col_len[j];
+    return total;
 }
 
 extern "C" int KXtransposeA(KXmodel model)

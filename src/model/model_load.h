@@ -12,6 +12,10 @@ extern "C" {
  * column keeping its slot; 0, or 2001 with the model unchanged. */
 int KXtransposeA(KXmodel model);
 
+/* Entries the columns hold (the sum of col_len).  n_nonz may be larger: a
+ * load keeps the count it was given when repeated rows of a column merge. */
+int kxi_model_live_nonz(KXmodel model);
+
 /* After further structure was loaded: marks the result records stale,
  * drops a MIP result unless a MIP solve runs, releases the solver work
  * memory and runs `stats` (may be NULL).  Returns the re-size's code when

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mip/bandb_pam.h"
+#include "model/input_values.h"
 #include "model/load_quadratic.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
@@ -43,6 +44,7 @@ int KXaddQCterms(KXmodel m, int n, const int *rows, const int *cols1, const int 
     if (m->n_nlp_obj + m->nlp_nnz + m->cone_nnz > 0) return KXERR_ALREADY_LOADED;
     if (!rows || !cols1 || !cols2 || !vals) return KXERR_ILLEGAL_NULL_POINTER;
     if (n < 0) return KXERR_ERROR_IN_INPUT;
+    if (kxi_any_nan(vals, n)) return KXERR_VALUES_OUT_OF_RANGE;
     /* terms dropped in place by a deletion are compacted first */
     if (m->qcCompressPending) compressQC(m);
     if (m->qc_nnz == 0) return KXloadQCData(m, n, rows, cols1, cols2, vals);
@@ -103,6 +105,7 @@ int KXaddCones(KXmodel m, int n, const char *types, const double *alpha, const c
     if (n < 0 || beg[0] < 0) return KXERR_ERROR_IN_INPUT;
     for (int i = 0; i < n; ++i)
         if (beg[i + 1] < beg[i]) return KXERR_ERROR_IN_INPUT;
+    if (kxi_any_nan(alpha, n)) return KXERR_VALUES_OUT_OF_RANGE;
     const uint64_t vcap = static_cast<uint64_t>(std::max(m->n_vars_cap, m->n_vars));
     if (m->n_cones == 0 || !m->cone_count) {
         KXI_Free(&m->cone_count);

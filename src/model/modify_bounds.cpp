@@ -1,9 +1,12 @@
 /* Changing bounds, variable types, right-hand sides, constraint types, the
  * objective and its constant of a loaded model.  Every call checks all of
- * its entries before it changes anything. */
+ * its entries (indices, letters, NaN values) before it changes anything. */
 #include <cmath>
 
+#include "env/memory.h"
+
 #include "korva.h"
+#include "model/input_values.h"
 #include "model/instance_patch.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
@@ -158,13 +161,27 @@ int KXmodifyRHS(KXmodel m, int n, const int *rows, const double *values)
     kxi_mod_free_presolve(m);
     if (n < 0) return 0;
     if (!rows || !values) return KXERR_ILLEGAL_NULL_POINTER;
-    for (int k = 0; k < n; ++k)
+    bool beyond = false;
+    for (int k = 0; k < n; ++k) {
         if (bad_index(rows[k], m->n_cons)) return KXERR_INDEX_OUT_OF_RANGE;
+        if (std::isnan(values[k])) return KXERR_VALUES_OUT_OF_RANGE;
+        beyond = beyond || std::fabs(values[k]) > KXI_INF;
+    }
+    /* A right-hand side at or beyond 1e30 means no limit, stored as +-1e30
+     * like an infinite bound; the instance and the outside copy get the
+     * stored values. */
+    double *clipped = nullptr;
+    if (beyond) {
+        if (DoubleMalloc(&clipped, static_cast<uint64_t>(n), __FILE__, __LINE__)) return KXERR_OUT_OF_MEMORY;
+        for (int k = 0; k < n; ++k) clipped[k] = kxi_clip_inf(values[k]);
+        values = clipped;
+    }
     for (int k = 0; k < n; ++k) m->rhs[rows[k]] = values[k];
     const int patched = kxi_patch_rhs(m, n, rows, values);
     const int rc = kxi_mod_forward_patch(
         m, [](const external_solver_ops *o) { return o->ModifyRHS != nullptr; },
         [&](external_solver_ops *o) { return o->ModifyRHS(m, m->ext_task, n, rows, values); });
+    KXI_Free(&clipped);
     if (patched && m->glp) m->glp->dataChanged = m->glp->rowDataChanged = 1;
     kxi_mod_sol_std(m);
     KXIapplyPostModifyCommonTasks(m, KXI_POST_MIP_UNKNOWN);
@@ -214,8 +231,10 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
 {
     if (!m || !m->obj_coef) return KXERR_ILLEGAL_NULL_POINTER;
     if (n > 0 && (!cols || !values)) return KXERR_ILLEGAL_NULL_POINTER;
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
         if (bad_index(cols[k], m->n_vars)) return KXERR_INDEX_OUT_OF_RANGE;
+        if (std::isnan(values[k])) return KXERR_VALUES_OUT_OF_RANGE;
+    }
     for (int k = 0; k < n; ++k) m->obj_coef[cols[k]] = values[k];
     m->model_state = KXI_STATUS_LOADED;
     if (n != 0) kxi_mod_free_presolve(m);
@@ -240,6 +259,7 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
 int KXmodifyObjConstant(KXmodel m, double value)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (std::isnan(value)) return KXERR_VALUES_OUT_OF_RANGE;
     const double shift = value - m->obj_const;
     if (ModelSolution *s = m->sol) {
         const int st = s->primal_status;

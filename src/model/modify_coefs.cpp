@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "korva.h"
+#include "model/input_values.h"
 #include "model/model_load.h"
 #include "model/model_release.h"
 #include "model/modify_rules.h"
@@ -96,6 +97,7 @@ int KXmodifyAj(KXmodel m, int j, int n, const int *rows, const double *values)
     if (j < 0 || j >= m->n_vars) return KXERR_INDEX_OUT_OF_RANGE;
     for (int i = 0; i < n; ++i)
         if (rows[i] < 0 || rows[i] >= m->n_cons) return KXERR_INDEX_OUT_OF_RANGE;
+    if (n > 0 && kxi_any_nan(values, n)) return KXERR_VALUES_OUT_OF_RANGE;
     int rc = 0;
     if (n > 0) {
         /* rows repeated in the list: marks per row, then cleared */

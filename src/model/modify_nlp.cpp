@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mip/bandb_pam.h"
+#include "model/input_values.h"
 #include "model/model_load.h"
 #include "model/model_release.h"
 #include "model/modify_capacity.h"
@@ -37,6 +38,7 @@ int KXaddNLPobj(KXmodel m, int n, const int *cols, const double *values)
     if (n < 0) return KXERR_ERROR_IN_INPUT;
     int rc = check_ascending(cols, n, m->n_vars);
     if (rc) return rc;
+    if (kxi_any_nan(values, n)) return KXERR_VALUES_OUT_OF_RANGE;
     const uint64_t cap = static_cast<uint64_t>(std::max(m->n_vars_cap, m->n_vars));
     if (!m->nlp_obj_cols || !m->nlp_obj_flags) {
         int *c = nullptr, *f = nullptr;
@@ -94,6 +96,7 @@ int KXaddNLPAj(KXmodel m, int col, int n, const int *rows, const double *values)
     if (n < 0) return KXERR_ERROR_IN_INPUT;
     int rc = check_ascending(rows, n, m->n_cons);
     if (rc) return rc;
+    if (kxi_any_nan(values, n)) return KXERR_VALUES_OUT_OF_RANGE;
     if (!m->cols_sorted && (rc = KXtransposeA(m)) != 0) return rc;
     if (!m->nlp_col_len) {
         if ((rc = KXsetProbAllocSizes(m, -1, -1, -1, -1, -1, n + 10)) != 0) return rc;

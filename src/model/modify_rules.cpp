@@ -25,6 +25,8 @@ int KXIapplyPostModifyCommonTasks(KXmodel m, int flags)
     return 0;
 }
 
+int kxi_mod_no_data(KXmodel m) { return m->model_state == KXI_STATUS_UNLOADED; }
+
 int kxi_mod_idle(KXmodel m) { return !is_working_model(m) && m->inInstructionAppend == 0; }
 
 void kxi_mod_stats_stale(KXmodel m)

@@ -31,6 +31,11 @@ void kxi_mod_release_quadratic(KXmodel model);
 /* One-entry form of KXmodifyAj. */
 int KXmodifyAij(KXmodel model, int i, int j, double v);
 
+/* 1 while the model holds no data (created, or cleared by a failed load):
+ * the deleting calls then have nothing to remove and change nothing, so
+ * the model is not marked loaded. */
+int kxi_mod_no_data(KXmodel model);
+
 /* 1 when no compound run uses the model as its working model. */
 int kxi_mod_idle(KXmodel model);
 /* Marks the statistics stale on an idle model. */

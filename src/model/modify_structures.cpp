@@ -168,6 +168,7 @@ int KXmodifyCone(KXmodel m, char type, int k, int n, const int *members, double 
     }
     if (!fits) return KXERR_INVALID_COLUMN_LENGTHS;
     if (!members) return KXERR_ILLEGAL_NULL_POINTER;
+    if (std::isnan(alpha)) return KXERR_VALUES_OUT_OF_RANGE;
     if (!m->cone_count && kxi_resize(&m->cone_count, 0, static_cast<uint64_t>(std::max(m->n_vars_cap, m->n_vars))))
         return KXERR_OUT_OF_MEMORY;
     if (type == 'P' && !m->cone_alpha && kxi_resize(&m->cone_alpha, 0, static_cast<uint64_t>(m->n_cones)))
@@ -361,6 +362,7 @@ int KXdeleteCones(KXmodel m, int n, const int *cones)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     if (n > 0 && !cones) return KXERR_ILLEGAL_NULL_POINTER;
+    if (kxi_mod_no_data(m)) return 0;
     int *work = nullptr, count = 0;
     if (mark_list(&work, m->n_cones, n, cones, &count)) return KXERR_OUT_OF_MEMORY;
     char *names = nullptr;
@@ -378,6 +380,7 @@ int KXdeleteSETS(KXmodel m, int n, const int *sets)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     if (n > 0 && !sets) return KXERR_ILLEGAL_NULL_POINTER;
+    if (kxi_mod_no_data(m)) return 0;
     int *work = nullptr, count = 0;
     if (mark_list(&work, m->n_sets, n, sets, &count)) return KXERR_OUT_OF_MEMORY;
     const int rc = kxi_remove_sets(m, work, count);
@@ -389,6 +392,7 @@ int KXdeleteSemiContVars(KXmodel m, int n, const int *positions)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     if (n > 0 && !positions) return KXERR_ILLEGAL_NULL_POINTER;
+    if (kxi_mod_no_data(m)) return 0;
     int *work = nullptr, count = 0;
     if (mark_list(&work, m->n_sc, n, positions, &count)) return KXERR_OUT_OF_MEMORY;
     if (count > 0 && m->n_sc > 0) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "model/input_values.h"
 #include "model/load_common.h"
 #include "model/model_params.h"
 #include "model/model_query.h"
@@ -23,6 +25,7 @@ int load_full(KXmodel m, double **store, const double *x)
         KXI_Free(store);
         return 0;
     }
+    if (kxi_any_nan(x, m->n_vars)) return KXERR_VALUES_OUT_OF_RANGE;
     if (*store == nullptr &&
         alloc_zero(store, static_cast<uint64_t>(std::max(m->n_vars_cap, m->n_vars))) != 0)
         return KXERR_OUT_OF_MEMORY;
@@ -53,8 +56,11 @@ int load_partial(KXmodel m, int *count_field, int **ndx_field, double **val_fiel
         return 0;
     }
     if (!cols || !vals) return KXERR_ILLEGAL_NULL_POINTER;
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < count; ++k) {
         if (cols[k] < 0 || cols[k] >= m->n_vars) return KXERR_INDEX_OUT_OF_RANGE;
+        if constexpr (std::is_floating_point_v<V>)
+            if (std::isnan(vals[k])) return KXERR_VALUES_OUT_OF_RANGE;
+    }
     int *ndx = nullptr;
     double *val = nullptr;
     if (alloc_copy(&ndx, cols, static_cast<uint64_t>(count)) || alloc_zero(&val, static_cast<uint64_t>(count))) {
@@ -177,6 +183,7 @@ int KXloadPrimalStartPoint(KXmodel pModel, int nCols, const int *paiCols, const 
     } else {
         name = "KXloadMIPVarStartPointPartial";
         if (nCols < 0) return KXERR_ERROR_IN_INPUT;
+        if (kxi_any_nan(padPrimal, nCols)) return KXERR_VALUES_OUT_OF_RANGE;
         double tol = 1e-6;
         KXgetModelDouParameter(m, KX_DPARAM_MIP_INTTOL, &tol);
         std::vector<int> ints(static_cast<size_t>(nCols));

@@ -19,6 +19,11 @@ int kxi_is_internal_solve(KXmodel model);
  * the stored one around timelapsed (no time limit); its result. */
 int kxi_progress_check(KXmodel model, int location, int force);
 
+/* When some column's lower bound exceeds its upper bound by more than the
+ * feasibility tolerance, writes the infeasible statuses into the model's
+ * solution record (which must exist) and returns 1; otherwise 0. */
+int kxi_crossed_bounds_verdict(KXmodel model);
+
 /* Solves a model without rows (and without nonlinear data) or without
  * columns outright.  0, 2007 (objective sense neither 1 nor -1), 2023
  * (stopped by the progress callback) or the allocation code. */

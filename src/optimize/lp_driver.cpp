@@ -12,6 +12,7 @@
 #include "model/profiler.h"
 #include "nlp/gop_pam.h"
 #include "nlp/nlp_pam.h"
+#include "optimize/dispatch.h"
 #include "optimize/external_ops.h"
 #include "optimize/lp_neighbours.h"
 #include "presolve/gen_presolve.h"
@@ -221,6 +222,9 @@ int KXoptimizeLP(KXmodel model, int method)
     }
     if (!model->sol)
         if (int rc = KXallocateSolution(model)) return rc;
+    /* Crossed column bounds end the solve before any presolve or simplex
+     * could call the model solved; not an error. */
+    if (kxi_crossed_bounds_verdict(model)) return 0;
     if ((iparam(model, KX_IPARAM_PROFILER_LEVEL) & (kProfSimplex | kProfLu)) && !model->prof)
         if (int rc = KXIprofNew(model)) return rc;
 

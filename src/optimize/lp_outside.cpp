@@ -11,6 +11,7 @@
 #include "env/run_control.h"
 #include "model/model.h"
 #include "model/profiler.h"
+#include "model/model_load.h"
 #include "model/model_results.h"
 #include "model/model_stats.h"
 #include "optimize/external_ops.h"
@@ -163,7 +164,7 @@ int setup_external_task(KXmodel model, int *task)
     if (!model->ext_task) return KXERR_LIBRARY_NOT_INSTALLED;
     int rc = setup_external_params(model, discrete, nullptr, nullptr, nullptr, nullptr);
     if (int lrc = ops->LoadLPData(model, model->ext_task, model->n_cons, model->n_vars, model->obj_sense,
-                                  model->obj_const, model->obj_coef, model->rhs, model->con_type, model->n_nonz,
+                                  model->obj_const, model->obj_coef, model->rhs, model->con_type, kxi_model_live_nonz(model),
                                   model->col_beg, model->col_len, model->coef, model->row_ndx, model->lower,
                                   model->upper))
         return lrc;

@@ -62,7 +62,9 @@ extern "C" int KXtrivialOptimizer(KXmodel m)
     s->refac_ok = s->refac_stab = s->refac_total = 0;
     s->bar_iter = s->sim_iter = 0;
     s->pobj = m->obj_const;
-    if (m->n_vars > 0) {
+    if (kxi_crossed_bounds_verdict(m)) {
+        /* infeasible whatever the columns' costs; nothing is placed */
+    } else if (m->n_vars > 0) {
         const int sense = m->obj_sense;
         if (sense != 1 && sense != -1) return KXERR_INVALID_OBJSENSE;
         for (int j = 0; j < m->n_vars; ++j) {

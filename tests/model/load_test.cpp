@@ -158,7 +158,25 @@ TEST_F(LoadFixture, RepeatedRowsMergeAndTransposeSorts)
     ASSERT_EQ(lp.load(m), 0);
     EXPECT_EQ(m->col_len[0], 1);
     EXPECT_EQ(m->coef[0], 3.5);
-    EXPECT_EQ(m->n_nonz, 4);
+    // The count stays the one given; the columns hold the merged entries.
+    int nz = 0;
+    ASSERT_EQ(KXgetDimensions(m, nullptr, nullptr, nullptr, &nz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr),
+              0);
+    EXPECT_EQ(nz, 5);
+    EXPECT_EQ(m->n_nonz, 5);
+    EXPECT_EQ(kxi_model_live_nonz(m), 4);
+    // Copies are loaded from the entries the columns hold.
+    int err = -1;
+    KXmodel copy = KXcopyModel(m, &err);
+    ASSERT_NE(copy, nullptr) << err;
+    EXPECT_EQ(kxi_model_live_nonz(copy), 4);
+    KXdeleteModel(&copy);
+    const int row_order[] = {5, 4, 3, 2, 1, 0}, col_order[] = {1, 0};
+    copy = KXcopyPermutedModel(m, 0, row_order, col_order, &err, nullptr);
+    ASSERT_NE(copy, nullptr) << err;
+    EXPECT_EQ(kxi_model_live_nonz(copy), 4);
+    KXdeleteModel(&copy);
     ASSERT_EQ(KXtransposeA(m), 0);
     EXPECT_EQ(std::vector<int>(m->row_ndx + 2, m->row_ndx + 5), (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(std::vector<double>(m->coef + 2, m->coef + 5), (std::vector<double>{1.0, 3.0, 5.0}));
