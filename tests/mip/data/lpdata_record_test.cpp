@@ -24,35 +24,6 @@ bool all_zero(const T &rec)
     return std::all_of(p, p + sizeof rec, [](unsigned char c) { return c == 0; });
 }
 
-struct LPData {
-    int sense = 0;
-    double cst = 0.0;
-    std::vector<double> c, b, lo, up, val;
-    std::vector<int> beg, len, row;
-    std::vector<char> rt;
-    std::vector<char> vt;
-    int n = 0, m = 0, nnz = 0;
-
-    explicit LPData(KXmodel model)
-    {
-        KXgetDimensions(model, &n, &m, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        c.resize(n);
-        b.resize(m);
-        lo.resize(n);
-        up.resize(n);
-        val.resize(nnz + 1);
-        beg.resize(n + 1);
-        len.resize(n);
-        row.resize(nnz + 1);
-        rt.resize(m + 1);
-        vt.resize(n + 1);
-        EXPECT_EQ(KXgetLPData(model, &sense, &cst, c.data(), b.data(), rt.data(), beg.data(), len.data(), val.data(),
-                              row.data(), lo.data(), up.data()),
-                  0);
-        EXPECT_EQ(KXgetVarType(model, vt.data()), 0);
-    }
-};
-
 class RealModels : public testing::TestWithParam<MiplibModel> {};
 
 TEST_P(RealModels, RecordsHoldTheModelData)
@@ -60,7 +31,7 @@ TEST_P(RealModels, RecordsHoldTheModelData)
     const MiplibModel &mm = GetParam();
     mipfx::Model model;
     ASSERT_EQ(model.read(mm.file), 0);
-    const LPData d(model);
+    const mipfx::LPData d(model);
     mipfx::LP guard;
     lpdata &lp = guard.lp;
     ASSERT_EQ(lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, 1), 0);
