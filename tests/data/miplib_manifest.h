@@ -107,7 +107,8 @@ inline void remove_dir(const std::string &dir, const std::string &out)
  * cbc in a unique temporary folder (removed afterwards), read by column name
  * (unlisted columns are 0), and accepted only when its objective, constant
  * included, equals the manifest's optimum within 1e-6 relative and it meets
- * every row, bound and integrality within 1e-6 on the loaded model. */
+ * every bound and integrality within 1e-6 and every row within 1e-6 of
+ * 1 + the sum of its |a*x| on the loaded model. */
 inline testing::AssertionResult cbc_optimal_point(const MiplibModel &m, KXmodel model, std::vector<double> *x)
 {
     if (!detail::on_path("cbc"))
@@ -149,29 +150,56 @@ inline testing::AssertionResult cbc_optimal_point(const MiplibModel &m, KXmodel 
     x->assign(n, 0.0);
     char name[256];
     double obj = cst;
+    size_t matched = 0;
+    std::string first;
+    if (n > 0 && KXgetVariableNamej(model, 0, name) == 0) first = name;
     for (int j = 0; j < n; ++j) {
         if (KXgetVariableNamej(model, j, name) == 0) {
-            const auto it = values.find(name);
-            if (it != values.end()) (*x)[j] = it->second;
+            /* fixed-form names keep their blank padding */
+            std::string key = name;
+            while (!key.empty() && key.back() == ' ') key.pop_back();
+            const auto it = values.find(key);
+            if (it != values.end()) (*x)[j] = it->second, ++matched;
         }
         obj += c[j] * (*x)[j];
     }
     const double tol = 1e-6;
     if (std::fabs(obj - m.optimum) > tol * std::fmax(1.0, std::fabs(m.optimum)))
         return testing::AssertionFailure() << m.name << ": cbc point has objective " << obj << ", manifest "
-                                           << m.optimum;
-    std::vector<double> act(nrows, 0.0);
+                                           << m.optimum << " (" << matched << " of " << values.size() << " listed names matched; first column [" << first << "])";
+    /* cbc prints about eight significant digits: integer values are taken
+     * as the integers they stand for, and a row is measured against the
+     * size of its terms. */
+    std::vector<double> act(nrows, 0.0), size(nrows, 1.0);
     for (int j = 0; j < n; ++j) {
-        const double v = (*x)[j];
+        double &v = (*x)[j];
+        if (j >= m.cols && len[j] == 1 && v == 0.0) continue; /* ranged-row slack, below */
         if (v < lo[j] - tol || v > up[j] + tol)
             return testing::AssertionFailure() << m.name << ": column " << j << " = " << v << " outside its bounds";
-        if (vt[j] != 'C' && std::fabs(v - std::round(v)) > tol)
-            return testing::AssertionFailure() << m.name << ": integer column " << j << " = " << v;
-        for (int t = beg[j]; t < beg[j] + len[j]; ++t) act[row[t]] += val[t] * v;
+        if (vt[j] != 'C') {
+            if (std::fabs(v - std::round(v)) > tol)
+                return testing::AssertionFailure() << m.name << ": integer column " << j << " = " << v;
+            v = std::round(v);
+        }
+        for (int t = beg[j]; t < beg[j] + len[j]; ++t) {
+            act[row[t]] += val[t] * v;
+            size[row[t]] += std::fabs(val[t] * v);
+        }
+    }
+    /* Columns past the file's own are the slack columns of ranged rows,
+     * which the reader appends: each takes the value its row asks for. */
+    for (int j = m.cols; j < n; ++j) {
+        if (len[j] != 1 || (*x)[j] != 0.0) continue;
+        const int i = row[beg[j]];
+        const double v = std::fmin(std::fmax((b[i] - act[i]) / val[beg[j]], lo[j]), up[j]);
+        (*x)[j] = v;
+        act[i] += val[beg[j]] * v;
+        size[i] += std::fabs(val[beg[j]] * v);
     }
     for (int i = 0; i < nrows; ++i) {
-        const bool bad = (rt[i] == 'L' && act[i] > b[i] + tol) || (rt[i] == 'G' && act[i] < b[i] - tol) ||
-                         (rt[i] == 'E' && std::fabs(act[i] - b[i]) > tol);
+        const double rtol = tol * size[i];
+        const bool bad = (rt[i] == 'L' && act[i] > b[i] + rtol) || (rt[i] == 'G' && act[i] < b[i] - rtol) ||
+                         (rt[i] == 'E' && std::fabs(act[i] - b[i]) > rtol);
         if (bad)
             return testing::AssertionFailure() << m.name << ": row " << i << " (" << rt[i] << ") activity "
                                                << act[i] << " against " << b[i];
