@@ -198,6 +198,25 @@ void lpdata_update_row_lbound(lpdata *lp, int j, int oldv, int newv);
 void lpdata_update_row_lp_ubound(lpdata *lp, int j, double oldv, double newv);
 void lpdata_update_row_lp_lbound(lpdata *lp, int j, double oldv, double newv);
 
+/* ---- row classes ----
+ * Classifies every row into rclass.  An infeasible row i is reported
+ * through *infeas = ~i with result 0: callers must read infeas.  The pass
+ * then stops at that row, later rows keeping the codes they held.  Result
+ * 2015 when the bounds had to be read from the model and could not be. */
+int lpdata_rowcla(lpdata *lp, KXmodel model, uint8_t *rclass, char *rmark, int *ngubrow, int *maxgubnz, double ftol,
+                  double ztol, int presolve, int *col2int, const int *ilb, const int *iub, int nint, int *colmark,
+                  int *infeas, const double *lb, const double *ub, const double *rhs, int rhs_net, double *work,
+                  int *gubrow);
+/* Class code of one row with the activity-bound tests (the row's bounds
+ * are recomputed when flagged unsafe); nothing else is written. */
+int lpdata_rowcla_irow(lpdata *lp, int row, int presolve, const int *col2int, const int *ilb, const int *iub,
+                       double ftol, double ztol, int nint, int *infeas, const double *lb, const double *ub,
+                       const double *rhs, const int *colfilter, int *introw);
+/* Class code of one row without any activity-bound test. */
+int lpdata_rowcla_irow_no_rowbounds(const lpdata *lp, int row, const int *col2int, int nint, int *infeas,
+                                    const double *lb, double ftol, double ztol, const double *ub, const double *rhs,
+                                    const int *colfilter, int *introw);
+
 #ifdef __cplusplus
 }
 #endif
