@@ -217,6 +217,13 @@ int lpdata_rowcla_irow_no_rowbounds(const lpdata *lp, int row, const int *col2in
                                     const double *lb, double ftol, double ztol, const double *ub, const double *rhs,
                                     const int *colfilter, int *introw);
 
+/* ---- column classes ----
+ * Lock-based class of every column (codes 1..16), its flag bits and its
+ * defining row (work[n + j], -1 none); work holds 2n ints.  Always 0. */
+int lpdata_colcla(KXmodel model, lpdata *lp, int16_t *colcla, const uint8_t *rowcls, const int *col2int,
+                  const int *colstat, const double *lb, const double *ub, const double *cost, const double *rhs,
+                  int *work, int markpart, int markshort);
+
 #ifdef __cplusplus
 }
 #endif
