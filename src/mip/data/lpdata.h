@@ -224,6 +224,45 @@ int lpdata_colcla(KXmodel model, lpdata *lp, int16_t *colcla, const uint8_t *row
                   const int *colstat, const double *lb, const double *ub, const double *cost, const double *rhs,
                   int *work, int markpart, int markshort);
 
+/* ---- implied column bounds ----
+ * Candidates from the column's rows (index -1: the objective row) and,
+ * with useobj, the objective row first; recal_new_bounds recomputes the
+ * implying source exactly when the stored values may have drifted. */
+void find_imply_bounds_cont(int j, lpdata *lp, const double *lb, const double *ub, const double *rhs,
+                            const int *col2int, double objlo, double objhi, double curlb, double curub,
+                            const int *ilb, const int *iub, int useobj, int nrows, const int *rows,
+                            const double *coefs, const int *colstat, int lbfin, int ubfin, int *haslb, int *hasub,
+                            double *newlb, double *newub, int *lbrow, int *ubrow);
+void find_imply_bounds_int(int j, lpdata *lp, const double *lb, const double *ub, const double *rhs,
+                           const int *col2int, double objlo, double objhi, double curlb, double curub, double cmin,
+                           const int *ilb, const int *iub, int useobj, int nrows, const int *rows,
+                           const double *coefs, const int *colstat, int lbfin, int ubfin, int *haslb, int *hasub,
+                           double *newlb, double *newub, int *lbrow, int *ubrow);
+void recal_new_bounds(lpdata *lp, const double *lb, const double *ub, const double *rhs, const int *col2int,
+                      const int *ilb, double curlb, double curub, double objlo, double objhi, const int *iub,
+                      const int *colstat, int *haslb, int *hasub, double *newlb, double *newub, int j, int lbrow,
+                      int ubrow, int lbfin, int ubfin);
+
+/* ---- bound tightening: one sweep per call; 1 changed, 0 unchanged,
+ * -1 infeasible (changes made before stay) ---- */
+int lpdata_lp_tighing(lpdata *lp, double *lb, double *ub, const double *rhs, int useobj, const int *col2int,
+                      double objlo, double objhi, double tol, double fixtol, const int *ilb, const int *iub, int relax,
+                      const int *colstat, const int *colstat2, int maxnnz, int *nchanged);
+int lpdata_find_lp_tig_bound_j(int j, lpdata *lp, const double *lb, const double *ub, const double *rhs, int useobj,
+                               double objlo, double objhi, double margin, const int *col2int, const int *ilb,
+                               const int *iub, const int *colstat, const int *colstat2, double *newlb, double *newub,
+                               int *haslb, int *hasub, int *lbrow, int *ubrow);
+int lpdata_ip_tighing(lpdata *lp, KXmodel model, int nint, int useobj, const int *intcol, double tol, double objlo,
+                      double objhi, const int *col2int, int *ilb, int *iub, const double *rhs, double *lb, double *ub,
+                      double *work, const int *colstat, const int *colstat2, int *nfixed, int writeback,
+                      int modelwrite);
+int lpdata_ip_tighing_j(int j, lpdata *lp, KXmodel model, int useobj, const int *col2int, double tol, double objlo,
+                        double objhi, int *ilb, int *iub, const double *rhs, double *lb, double *ub,
+                        const int *colstat, int writeback);
+int lpdata_ip_row_tighing(lpdata *lp, KXmodel model, const int *col2int, int *ilb, int *iub, double tol,
+                          const double *rhs, double *lb, double *ub, double *work, const int *colstat,
+                          const int *colstat2, int *nfixed, int writeback, int modelwrite);
+
 #ifdef __cplusplus
 }
 #endif
