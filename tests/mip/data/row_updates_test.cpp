@@ -345,3 +345,48 @@ INSTANTIATE_TEST_SUITE_P(Miplib, UpdateModels, testing::ValuesIn(mipfx::ci_model
                          [](const auto &info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+/* Without acol the updates and the column classes read the model's own
+ * column data and give the same results. */
+TEST(RowUpdates, ModelColumnsWhenAcolIsDropped)
+{
+    for (const char *file : {"miplib3/p0033.mps.gz", "miplib3/gen.mps.gz"}) {
+        SCOPED_TRACE(file);
+        mipfx::Model model;
+        ASSERT_EQ(model.read(file), 0);
+        const mipfx::LPData d(model);
+        mipfx::LP a, b;
+        ASSERT_EQ(lpdata_allocate(model, 1, 1, &a, 0, 0, 0.0, 0, 0, 0), 0);
+        ASSERT_EQ(lpdata_allocate(model, 1, 1, &b, 0, 0, 0.0, 0, 0, 0), 0);
+        mipfx::IP ip;
+        ASSERT_EQ(ipdata_allocate(model, &a, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr), 0);
+        lpdata_delete_a(&b);
+        ASSERT_EQ(lpdata_create_arow(&b), 1);
+        std::vector<double> work(2 * d.n + d.m);
+        for (lpdata *lp : {&a.lp, &b.lp})
+            ASSERT_EQ(lpdata_setup_rowbounds(lp, model, work.data(), 0, ip->col2int, ip->ilb, ip->iub), 1);
+        std::mt19937 rng(3);
+        for (int k = 0; k < 200; ++k) {
+            const int j = static_cast<int>(rng() % static_cast<unsigned>(d.n));
+            const int e = ip->col2int[j];
+            for (lpdata *lp : {&a.lp, &b.lp}) {
+                if (e >= 0) lpdata_update_row_ubound(lp, j, ip->iub[e], ip->ilb[e]);
+                else lpdata_update_row_lp_ubound(lp, j, d.up[j], d.lo[j] + 0.5);
+            }
+        }
+        EXPECT_EQ(std::vector<int>(a->ipool, a->ipool + a->ipool_len), std::vector<int>(b->ipool, b->ipool + b->ipool_len));
+        EXPECT_EQ(std::vector<double>(a->res_pool, a->res_pool + 2 * a->mmax),
+                  std::vector<double>(b->res_pool, b->res_pool + 2 * b->mmax));
+        std::vector<int> wa(2 * d.n), wb(2 * d.n);
+        lpdata_colcla(model, &a, a->colcla, nullptr, ip->col2int, nullptr, d.lo.data(),
+                      d.up.data(), nullptr, d.b.data(), wa.data(), 0, 0);
+        lpdata_colcla(model, &b, b->colcla, nullptr, ip->col2int, nullptr, d.lo.data(), d.up.data(), nullptr,
+                      d.b.data(), wb.data(), 0, 0);
+        EXPECT_EQ(std::vector<int16_t>(a->colcla, a->colcla + d.n), std::vector<int16_t>(b->colcla, b->colcla + d.n));
+        EXPECT_EQ(wa, wb);
+    }
+}
+
+}  // namespace
