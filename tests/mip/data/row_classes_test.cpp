@@ -319,6 +319,12 @@ TEST_P(RowClassModels, ClassesHoldTheirColumns)
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(codes, std::vector<uint8_t>(lp->rclass, lp->rclass + d.m));
     EXPECT_EQ(flags, std::vector<int>(lp->rflag, lp->rflag + d.m));
+    // the model's right-hand sides and bounds give the same codes
+    ASSERT_EQ(lpdata_rowcla(&lp, model, lp->rclass, lp->rtype_chr, &ngub, &maxgub, 1e-7, 1e-10, 0, ip->col2int,
+                            ip->ilb, ip->iub, ip->nint, colmark.data(), &infeas, nullptr, nullptr, nullptr, 0,
+                            work.data(), gubrow.data()),
+              0);
+    EXPECT_EQ(codes, std::vector<uint8_t>(lp->rclass, lp->rclass + d.m));
 
     const auto in = [](int c, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), c) != l.end(); };
     for (int i = 0; i < d.m; ++i) {
