@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "env/memory.h"
+#include "mip/data/ipdata.h"
 #include "model/model_release.h"
 #include "model/model_stats.h"
 
@@ -219,15 +220,6 @@ int kxi_objpool_list_sol(ObjPool *rec, int level, KKT_sol *s, int slot, int *lis
     e->n_level_sols++;
     *listed = 1;
     return 0;
-}
-
-int ipdata_count_ints(KXmodel model)
-{
-    if (!model || !model->var_type) return 0;
-    int count = 0;
-    for (int j = 0; j < model->n_vars; ++j)
-        if (model->var_type[j] != 'C') ++count;
-    return count;
 }
 
 int cbObjPoolLoadMipSol(KXmodel, int, int, int *added)

@@ -70,9 +70,6 @@ int cbObjPoolLoadSol(KXmodel model, int a, int b, int *added);
 int cbObjPoolLoadMipSol(KXmodel model, int a, int b, int *added);
 int kxi_load_sol_at(KXmodel model, int i);
 
-/* Non-continuous columns (least form of the MIP working data's count). */
-int ipdata_count_ints(KXmodel model);
-
 #ifdef __cplusplus
 }
 #endif

@@ -136,7 +136,7 @@ TEST_F(ObjPoolCalls, FailedAllocationInAnAddLeavesTheCount)
         EXPECT_EQ(rc, 2001);
         EXPECT_EQ(rec_of(m)->n_objs, before);
     }
-    EXPECT_EQ(failures, 2); // the room; then (room kept) the name
+    EXPECT_EQ(failures, 3); // the integer count's type buffer, the room, then (room kept) the name
     EXPECT_EQ(rec_of(m)->n_objs, before + 1);
 }
 
