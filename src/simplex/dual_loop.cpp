@@ -1392,7 +1392,14 @@ int dsimplex(glp *g)
     kxi_dual_unreject_rows(g);
     if (g->npshift) kxi_remove_pshifts(g);
     else kxi_restore_bnds(g);
-    if (g->dphase == 1) g->dphase = 0;
+    if (g->dphase == 1) {
+        /* Phase 1 keeps no primal values: a run stopped there (limit or
+         * interrupt) leaves the basic values of the current basis, with the
+         * bounds back in place, for the solution it installs. The factor
+         * is current at every stop. */
+        g->dphase = 0;
+        if (code == 9 || g->xstat == XSTAT_ITERLIM || g->xstat == XSTAT_TIMELIM) compute_rhs(g);
+    }
     if (g->prtfg) {
         dprinfo2(g);
         kxi_exit_msg(g, lp);
