@@ -10,6 +10,7 @@
 #include "model/modify_rules.h"
 #include "model/modify_instruct.h"
 #include "simplex/glp.h"
+#include "model/in_use.h"
 
 extern "C" void KXfreeSolverMemory(KXmodel model);
 
@@ -240,6 +241,7 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
 int KXmodifyObjConstant(KXmodel m, double value)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     const double shift = value - m->obj_const;
     if (ModelSolution *s = m->sol) {
         const int st = s->primal_status;

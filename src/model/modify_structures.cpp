@@ -12,6 +12,7 @@
 #include "model/modify_rules.h"
 #include "model/modify_structures.h"
 #include "optimize/solver_memory.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -326,6 +327,7 @@ int KXmodifySemiContVars(KXmodel m, int n, const int *cols, const double *lowers
 int KXdeleteQCterms(KXmodel m, int n, const int *rows)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (m->n_qc_rows <= 0) return KXERR_INFO_NOT_AVAILABLE;
     if (n <= 0) return KXI_LoadQCPStats(m);
     if (!rows) return KXERR_ILLEGAL_NULL_POINTER;
@@ -360,6 +362,7 @@ int KXdeleteQCterms(KXmodel m, int n, const int *rows)
 int KXdeleteCones(KXmodel m, int n, const int *cones)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !cones) return KXERR_ILLEGAL_NULL_POINTER;
     int *work = nullptr, count = 0;
     if (mark_list(&work, m->n_cones, n, cones, &count)) return KXERR_OUT_OF_MEMORY;
@@ -377,6 +380,7 @@ int KXdeleteCones(KXmodel m, int n, const int *cones)
 int KXdeleteSETS(KXmodel m, int n, const int *sets)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !sets) return KXERR_ILLEGAL_NULL_POINTER;
     int *work = nullptr, count = 0;
     if (mark_list(&work, m->n_sets, n, sets, &count)) return KXERR_OUT_OF_MEMORY;
@@ -388,6 +392,7 @@ int KXdeleteSETS(KXmodel m, int n, const int *sets)
 int KXdeleteSemiContVars(KXmodel m, int n, const int *positions)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !positions) return KXERR_ILLEGAL_NULL_POINTER;
     int *work = nullptr, count = 0;
     if (mark_list(&work, m->n_sc, n, positions, &count)) return KXERR_OUT_OF_MEMORY;
