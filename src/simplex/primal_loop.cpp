@@ -182,6 +182,7 @@ int psimplex(glp *g)
     int count1 = 0, count2 = 0;
     const char *title = (g->spxflags & SPXF_REOPT) ? "Reentering" : "Entering";
     g->spxflags &= ~SPXF_PFEAS;
+    g->xbas_aux = 0;
     if (plpini(g, g->slackbas ? nullptr : g->cbas) != 0) {
         restore_entry(g, entry);
         return 2;
