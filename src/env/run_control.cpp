@@ -5,6 +5,7 @@
 
 #include "env/memory.h"
 #include "mip/bandb_pam.h"
+#include "model/in_use.h"
 #include "model/model.h"
 #include "nlp/objective_slacks.h"
 #include "simplex/splex_pam.h"
@@ -105,6 +106,7 @@ int check(KXmodel m, lt_time start, int location, int force, double limit, bool 
     if (due) {
         if (!(location == KXLOC_EXIT_SOLVER && in_mip)) {
             m->busy = m->cbQueryMode;
+            kxi_model_mark_callback(m, 1);
             if (m->callback) {
                 int r = m->callback(m, location, m->callback_data);
                 if (r != 0) {
@@ -120,6 +122,7 @@ int check(KXmodel m, lt_time start, int location, int force, double limit, bool 
                     (void)m->aux_callback(m, location, m->callback_data);
                 }
             }
+            kxi_model_mark_callback(m, -1);
             m->busy = 0;
             m->last_check = lt_get_cputime2();
         }

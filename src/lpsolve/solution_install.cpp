@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "env/memory.h"
 #include "lpsolve/spx_driver.h"
 #include "lpsolve/spx_driver_internal.h"
 #include "model/model.h"
 #include "model/model_results.h"
+#include "simplex/dual.h"
 #include "simplex/splex_pam.h"
 
 namespace {
@@ -351,6 +353,30 @@ int putsolution(KXmodel model, glp *g, int state, const double *x, double *duals
     return nbasic == mI ? 0 : KXERR_INTERNAL_ERROR;
 }
 
+} // extern "C"
+
+namespace {
+
+/* The instance's full primal vector into xsol. A run stopped in dual phase
+ * 1 holds no basic values: they are taken from the current factor. */
+int compose(glp *g)
+{
+    if (!g->xbas_aux) {
+        compsol(g, g->xbas, g->xsol);
+        return 0;
+    }
+    double *xb = nullptr;
+    if (DoubleMalloc(&xb, static_cast<uint64_t>(g->m > 0 ? g->m : 1), __FILE__, __LINE__)) return 1;
+    kxi_basic_values(g, xb);
+    compsol(g, xb, g->xsol);
+    KXI_Free(&xb);
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
 int kxi_spx_install_sol(glp *g, KXmodel model)
 {
     if (!g) return KXERR_ILLEGAL_NULL_POINTER;
@@ -359,7 +385,7 @@ int kxi_spx_install_sol(glp *g, KXmodel model)
     if (!model) {
         switch (state) {
         case 1: case 2: case 3: case 4: case 5: case 10:
-            if (has_x) compsol(g, g->xbas, g->xsol);
+            if (has_x) compose(g);
             return 0;
         case 6: return KXERR_ITER_LIMIT;
         case 8: return KXERR_TIME_LIMIT;
@@ -388,7 +414,7 @@ int kxi_spx_install_sol(glp *g, KXmodel model)
     }
     S->model_status = status;
     model->err_optim = code;
-    if (has_x) compsol(g, g->xbas, g->xsol);
+    if (has_x && compose(g)) return KXERR_OUT_OF_MEMORY;
     const bool full = state == XSTAT_OPT || state == XSTAT_INF || state == XSTAT_INFORUNB || state == XSTAT_UNB ||
                       state == XSTAT_ITERLIM || state == XSTAT_TIMELIM || state == XSTAT_CUTOFF;
     if (full && has_x && g->dj) {

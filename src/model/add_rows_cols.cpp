@@ -11,6 +11,7 @@
 #include "model/modify_rules.h"
 #include "model/modify_instruct.h"
 #include "optimize/external_ops.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -304,6 +305,7 @@ int KXaddConstraints(KXmodel m, int nNew, const char *types, const char *const *
                      const double *coef, const int *cols, const double *rhs)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     const int rc = add_rows(m, nNew, types, names, rowBegin, coef, cols, rhs);
     if (rc) {
         KXI_Free(&m->workInts);
@@ -317,6 +319,7 @@ int KXaddVariables(KXmodel m, int nNew, const char *types, const char *const *na
                    const double *upper)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     return add_cols(m, nNew, types, names, colBegin, colLen, coef, rows, cost, lower, upper);
 }
 

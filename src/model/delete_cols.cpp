@@ -12,6 +12,7 @@
 #include "model/modify_instruct.h"
 #include "model/modify_structures.h"
 #include "nlp/gop_pam.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ int delete_cols(KXmodel m, int n, const int *cols, int *map, int *dead, char **n
 extern "C" int KXdeleteVariables(KXmodel m, int n, const int *cols)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !cols) return KXERR_ILLEGAL_NULL_POINTER;
     if (kxi_mod_no_data(m)) return 0;
     if (n < 0) n = 0;

@@ -10,6 +10,7 @@
 #include "model/modify_rules.h"
 #include "model/modify_instruct.h"
 #include "optimize/solver_memory.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ int KXdeleteConstraints(KXmodel m, int n, const int *rows)
 {
     if (n == 0) return 0;
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n < 0 || m->n_cons == 0) return 0;
     if (!rows) return KXERR_ILLEGAL_NULL_POINTER;
     int *map = nullptr;

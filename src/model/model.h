@@ -560,6 +560,8 @@ struct KXmodelRec {
     double *mip_start_x; int n_mip_start_part; int *mip_start_part_ndx; double *mip_start_part_val;
     struct lmat *nlp_mat1, *nlp_mat2, *nlp_mat3;
     int busy;                             /* negative while transformed */
+    int in_callback;                      /* >0 while a host progress callback runs on it */
+    int instance_stale;                   /* 1: the resident instance no longer matches the data */
     BlockInfo *block_info; IISInfo *iis_info; IUSInfo *ius_info;
     JavaHandle *java_handle;
     void **java_handles;                  /* 100 host handles, NULL until the first store */

@@ -12,6 +12,7 @@
 #include "model/profiler.h"
 #include "model/model_release.h"
 #include "model/model_results.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -277,6 +278,7 @@ int KXdeleteModel(KXmodel *pModel)
 {
     if (pModel == nullptr || *pModel == nullptr) return 0;
     KXmodel m = *pModel;
+    if (int rc = kxi_model_in_use(m)) return rc;
     /* --- presolved models: a parent that still keeps this model as its
      * presolved model lets go of it (and of the postsolve stack) first, so
      * the parent's next release does not free it again. */

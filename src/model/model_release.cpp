@@ -7,6 +7,7 @@
 #include "linalg/lmat.h"
 #include "model/model_results.h"
 #include "nlp/instruction_data.h"
+#include "model/in_use.h"
 
 extern "C" {
 
@@ -107,6 +108,11 @@ int KXfreeIndData(KXmodel model)
 int KXfreePresolvMemory(KXmodel model)
 {
     if (!model) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(model)) {
+        /* a solve runs on the presolved model: it goes after the solve */
+        model->instance_stale = 1;
+        return rc;
+    }
     /* Both fields are cleared before the presolved model goes, so its
      * deletion finds nothing to detach and the stack is released once. */
     KXmodel prep = model->prep_model;
@@ -177,18 +183,21 @@ int KXdeleteJacobian(KXmodel model)
 
 int KXfreeSolutionMemory(KXmodel model)
 {
+    if (int rc = kxi_model_in_use(model)) return rc;
     if (model) KXdeleteSolution(&model->sol);
     return 0;
 }
 
 int KXfreeMIPSolutionMemory(KXmodel model)
 {
+    if (int rc = kxi_model_in_use(model)) return rc;
     if (model) KXmipdeleteSolution(&model->mipsol);
     return 0;
 }
 
 int KXfreeGOPSolutionMemory(KXmodel model)
 {
+    if (int rc = kxi_model_in_use(model)) return rc;
     if (model) KXgopdeleteSolution(&model->gopsol);
     return 0;
 }

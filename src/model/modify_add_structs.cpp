@@ -11,6 +11,7 @@
 #include "model/model_stats.h"
 #include "model/modify_rules.h"
 #include "optimize/solver_memory.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int KXaddQCterms(KXmodel m, int n, const int *rows, const int *cols1, const int 
 {
     if (n == 0) return 0;
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (m->n_nlp_obj + m->nlp_nnz + m->cone_nnz > 0) return KXERR_ALREADY_LOADED;
     if (!rows || !cols1 || !cols2 || !vals) return KXERR_ILLEGAL_NULL_POINTER;
     if (n < 0) return KXERR_ERROR_IN_INPUT;
@@ -100,6 +102,7 @@ int KXaddCones(KXmodel m, int n, const char *types, const double *alpha, const c
 {
     if (n == 0) return 0;
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (m->n_nlp_obj + m->nlp_nnz + m->qc_nnz > 0) return KXERR_ALREADY_LOADED;
     if (!types || !beg || !cols) return KXERR_ILLEGAL_NULL_POINTER;
     if (n < 0 || beg[0] < 0) return KXERR_ERROR_IN_INPUT;
@@ -188,6 +191,7 @@ int KXaddSETS(KXmodel m, int n, const char *types, const int *card, const int *b
 {
     if (n == 0) return 0;
     if (!m || !types || !beg || !cols) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n < 0 || beg[0] < 0) return KXERR_ERROR_IN_INPUT;
     for (int i = 0; i < n; ++i)
         if (beg[i + 1] < beg[i]) return KXERR_ERROR_IN_INPUT;

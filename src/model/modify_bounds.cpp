@@ -13,6 +13,7 @@
 #include "model/modify_rules.h"
 #include "model/modify_instruct.h"
 #include "simplex/glp.h"
+#include "model/in_use.h"
 
 extern "C" void KXfreeSolverMemory(KXmodel model);
 
@@ -259,6 +260,7 @@ int KXmodifyObjective(KXmodel m, int n, const int *cols, const double *values)
 int KXmodifyObjConstant(KXmodel m, double value)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (std::isnan(value)) return KXERR_VALUES_OUT_OF_RANGE;
     const double shift = value - m->obj_const;
     if (ModelSolution *s = m->sol) {

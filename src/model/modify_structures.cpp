@@ -12,6 +12,7 @@
 #include "model/modify_rules.h"
 #include "model/modify_structures.h"
 #include "optimize/solver_memory.h"
+#include "model/in_use.h"
 
 namespace {
 
@@ -327,6 +328,7 @@ int KXmodifySemiContVars(KXmodel m, int n, const int *cols, const double *lowers
 int KXdeleteQCterms(KXmodel m, int n, const int *rows)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (m->n_qc_rows <= 0) return KXERR_INFO_NOT_AVAILABLE;
     if (n <= 0) return KXI_LoadQCPStats(m);
     if (!rows) return KXERR_ILLEGAL_NULL_POINTER;
@@ -361,6 +363,7 @@ int KXdeleteQCterms(KXmodel m, int n, const int *rows)
 int KXdeleteCones(KXmodel m, int n, const int *cones)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !cones) return KXERR_ILLEGAL_NULL_POINTER;
     if (kxi_mod_no_data(m)) return 0;
     int *work = nullptr, count = 0;
@@ -379,6 +382,7 @@ int KXdeleteCones(KXmodel m, int n, const int *cones)
 int KXdeleteSETS(KXmodel m, int n, const int *sets)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !sets) return KXERR_ILLEGAL_NULL_POINTER;
     if (kxi_mod_no_data(m)) return 0;
     int *work = nullptr, count = 0;
@@ -391,6 +395,7 @@ int KXdeleteSETS(KXmodel m, int n, const int *sets)
 int KXdeleteSemiContVars(KXmodel m, int n, const int *positions)
 {
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int rc = kxi_model_in_use(m)) return rc;
     if (n > 0 && !positions) return KXERR_ILLEGAL_NULL_POINTER;
     if (kxi_mod_no_data(m)) return 0;
     int *work = nullptr, count = 0;

@@ -58,7 +58,9 @@ State state_of(KXmodel m)
     s.gop = m->GOPPam && m->GOPPam->gop_active;
     s.iis = kxi_iis_running(m);
     s.ext = m->ext_task && sp && sp->use_external && m->env && m->env->divivizOps;
-    s.reporting = m->sol && m->sol->report_flag;
+    /* the end-of-run progress call of a driver holds the installed result
+     * too: the instance's counts are already folded into the record */
+    s.reporting = m->sol && (m->sol->report_flag || m->sol->in_final_cb);
     return s;
 }
 

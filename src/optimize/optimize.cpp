@@ -9,6 +9,7 @@
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
 #include "model/data_query.h"
+#include "model/in_use.h"
 #include "model/model.h"
 #include "model/model_results.h"
 #include "model/solution_summary.h"
@@ -241,6 +242,8 @@ int KXoptimize(KXmodel m, int method, int *status)
 {
     const lt_time start = lt_get_cputime();
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
+    if (int busy = kxi_model_in_use(m)) return busy;
+    kxi_model_release_stale(m);
     SplexPam *sp = m->SplexPam;
     Kept k;
     k.pool = m->cut_pool;
@@ -336,6 +339,7 @@ exit_steps:
             (void)KXI_DispSolStatsLP(m);
         }
     }
+    kxi_model_release_stale(m);
     return rc;
 }
 

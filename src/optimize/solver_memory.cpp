@@ -12,6 +12,7 @@
 #include "model/other_query.h"
 #include "optimize/external_ops.h"
 #include "simplex/lpini.h"
+#include "model/in_use.h"
 
 #if defined(KORVA_TEST_HOOKS)
 #include <atomic>
@@ -76,6 +77,12 @@ void KXfreeSolverMemory(KXmodel m)
     ++g_calls;
 #endif
     if (!m) return;
+    if (kxi_model_in_use(m)) {
+        /* the running solve works on this memory: it goes once the solve
+         * is over, and no later solve reuses it */
+        m->instance_stale = 1;
+        return;
+    }
     freeglp(m->glp);
     m->glp = nullptr;
     free_outside_model(m);

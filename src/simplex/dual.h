@@ -54,6 +54,9 @@ int compute_redcost(glp *glp);
 /* Basic values xbas = B^-1 (b - N x_N); the right-hand side counts as zero
  * in dual phase 1. */
 int compute_rhs(glp *glp);
+/* Basic values of the current basis (bounds and superbasics as they stand)
+ * on the current factor, by basis position, into xb (m entries). */
+int kxi_basic_values(glp *glp, double *xb);
 /* Counts the basic positions outside their bounds by more than reps into
  * npinf and pinfsum; returns npinf. */
 int compute_pinfeas(glp *glp);

@@ -1200,6 +1200,7 @@ int dsimplex(glp *g)
     const SplexPam *pam = g->model ? g->model->SplexPam : nullptr;
     const bool inmip = pam && pam->mip_mode != 0;
     if (inmip) g->dphase = 0;
+    g->xbas_aux = 0;
     if (dlpini(g, g->slackbas ? nullptr : g->cbas) != 0) return 2;
     if (g->dphase == 1) g->dphase = 0;
     const double ceps_in = g->ceps, opttol_in = g->opttol;
@@ -1392,7 +1393,14 @@ int dsimplex(glp *g)
     kxi_dual_unreject_rows(g);
     if (g->npshift) kxi_remove_pshifts(g);
     else kxi_restore_bnds(g);
-    if (g->dphase == 1) g->dphase = 0;
+    if (g->dphase == 1) {
+        /* Phase 1 keeps no primal values: a run stopped there (limit or
+         * interrupt) says so, and the solution it installs takes the basic
+         * values of the current basis from the factor, current at every
+         * stop. */
+        g->dphase = 0;
+        g->xbas_aux = code == 9 || g->xstat == XSTAT_ITERLIM || g->xstat == XSTAT_TIMELIM;
+    }
     if (g->prtfg) {
         dprinfo2(g);
         kxi_exit_msg(g, lp);

@@ -209,6 +209,11 @@ int compute_rhs(glp *g)
 {
     kxi_dual_prof prof(g, KXI_PROF_COMPUTE_RHS);
     if (g->dphase == 1) return calc_rhs1_phase1(g);
+    return kxi_basic_values(g, g->xbas);
+}
+
+int kxi_basic_values(glp *g, double *xb)
+{
     const int m = g->m, N = g->n + g->m;
     double *d = g->dwork;
     for (int i = 0; i < m; ++i) d[i] = g->rhs[i];
@@ -226,13 +231,13 @@ int compute_rhs(glp *g)
     }
     sparsv *in = &g->bvec, *out = &g->rwork2;
     out->flags = 0;
-    for (int i = 0; i < m; ++i) g->xbas[i] = 0.0;
+    for (int i = 0; i < m; ++i) xb[i] = 0.0;
     if (kxi_sparsv_pack(d, m, in) > 0) {
         KXI_lu_ftran(g, in, out, 0);
         if (out->nnz < 0) {
-            for (int i = 0; i < m; ++i) g->xbas[i] = out->val[i];
+            for (int i = 0; i < m; ++i) xb[i] = out->val[i];
         } else {
-            for (int k = 0; k < out->nnz; ++k) g->xbas[out->ind[k]] = out->val[k];
+            for (int k = 0; k < out->nnz; ++k) xb[out->ind[k]] = out->val[k];
         }
     }
     in->nnz = 0;

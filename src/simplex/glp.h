@@ -298,6 +298,7 @@ typedef struct glp {
     double objrowval;
     int32_t *cneg; /* n */
     int32_t crcflag;
+    int32_t xbas_aux; /* 1: a run stopped in dual phase 1, xbas holds no basic values */
     int32_t xbasrel;
     int32_t iusol;
     double tlim;

@@ -182,6 +182,7 @@ int psimplex(glp *g)
     int count1 = 0, count2 = 0;
     const char *title = (g->spxflags & SPXF_REOPT) ? "Reentering" : "Entering";
     g->spxflags &= ~SPXF_PFEAS;
+    g->xbas_aux = 0;
     if (plpini(g, g->slackbas ? nullptr : g->cbas) != 0) {
         restore_entry(g, entry);
         return 2;
@@ -396,7 +397,7 @@ int psimplex(glp *g)
                 set_xstat(g, XSTAT_ITERLIM, __LINE__);
                 break;
             }
-            const int t = timelapsed(g->model, g->time, 1, 0, g->tlim);
+            const int t = timelapsed(g->model, g->time, 0, 0, g->tlim);
             if (t > 0) {
                 set_xstat(g, XSTAT_TIMELIM, __LINE__);
                 break;
@@ -455,7 +456,7 @@ int psimplex(glp *g)
     clean_up(g);
     if (code == 3 && g->prtfg)
         KXlogmod(g->model, g->prtfg, "\n%c%6d %8.0f : numerical difficulties", kxi_trc_char(g), g->nfact, g->niter);
-    if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
+    if (code != 9 && timelapsed(g->model, g->time, 0, 1, -1.0) < 0) code = 9;
     g->spxflags &= ~0x200;
     if (g->xstat == XSTAT_OPT && g->wfact != WFACT_NO) g->spxflags |= 0x200;
     if (g->lucore == 3) KXI_lu_reset_lusp(g);

@@ -5,6 +5,7 @@
 #include "env/params/nlp_hooks.h"
 #include "env/params/param_owner.h"
 #include "env/run_control.h"
+#include "model/in_use.h"
 #include "model/model.h"
 #include "optimize/external_params.h"
 #include "simplex/instance_params.h"
@@ -17,7 +18,9 @@ namespace {
 int model_pre_store(KXmodel m, const KXI_FixedPar *f, double v) {
     switch (f->id) {
     case KX_IPARAM_OBJSENSE:
-        if ((int)v != m->obj_sense) KXfreeSolverMemory(m);
+        if ((int)v == m->obj_sense) return 0;
+        if (int rc = kxi_model_in_use(m)) return rc;
+        KXfreeSolverMemory(m);
         return 0;
     case KX_IPARAM_NLP_AUTODERIV:
         return kxi_model_autoderiv_changed(m, (int)v);
