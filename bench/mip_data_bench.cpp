@@ -1,9 +1,14 @@
-// The MIP working data on the bench-class miplib3 models: construction of
-// both records, full recomputation of the activity bounds, incremental
-// change-and-undo updates, row and column classification, and tightening
-// sweeps to a fixpoint.  Counters give the cost per nonzero.
+// The MIP working data on the bench-class miplib3 models and on a block copy
+// of each (ten copies of the model side by side, no entry linking them):
+// construction of both records with its peak memory, full recomputation of
+// the activity bounds, incremental change-and-undo updates, row and column
+// classification, and tightening sweeps to a fixpoint.  Counters give the
+// cost per nonzero, so a model and its copy compare directly.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +21,74 @@
 namespace {
 
 const char *const kModels[] = {"air04", "cap6000", "fast0507", "mitre", "nw04", "rentacar"};
+constexpr int kCopies = 10;
+
+/* Loads `copies` copies of src into dst as one block-diagonal model. */
+int load_block_copy(KXmodel src, KXmodel dst, int copies)
+{
+    int n = 0, m = 0, nnz = 0, sense = 1;
+    double cst = 0.0;
+    if (KXgetDimensions(src, &n, &m, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
+        return 1;
+    std::vector<double> c(n), b(m), val(nnz + 1), lo(n), up(n);
+    std::vector<int> beg(n + 1), len(n), row(nnz + 1);
+    std::vector<char> rt(m + 1), vt(n + 1);
+    if (KXgetLPData(src, &sense, &cst, c.data(), b.data(), rt.data(), beg.data(), len.data(), val.data(), row.data(),
+                    lo.data(), up.data()) ||
+        KXgetVarType(src, vt.data()))
+        return 1;
+    const int64_t N = static_cast<int64_t>(n) * copies, M = static_cast<int64_t>(m) * copies;
+    std::vector<double> C, B, V, L, U;
+    std::vector<int> Beg{0}, R;
+    std::string RT, VT;
+    for (int k = 0; k < copies; ++k) {
+        C.insert(C.end(), c.begin(), c.end());
+        L.insert(L.end(), lo.begin(), lo.end());
+        U.insert(U.end(), up.begin(), up.end());
+        B.insert(B.end(), b.begin(), b.end());
+        RT.append(rt.data(), m);
+        VT.append(vt.data(), n);
+        for (int j = 0; j < n; ++j) {
+            for (int t = beg[j]; t < beg[j] + len[j]; ++t) {
+                R.push_back(row[t] + k * m);
+                V.push_back(val[t]);
+            }
+            Beg.push_back(static_cast<int>(R.size()));
+        }
+    }
+    if (KXloadLPData(dst, static_cast<int>(M), static_cast<int>(N), sense, cst * copies, C.data(), B.data(),
+                     RT.c_str(), static_cast<int>(R.size()), Beg.data(), nullptr, V.data(), R.data(), L.data(),
+                     U.data()))
+        return 1;
+    return KXloadVarType(dst, VT.c_str());
+}
+
+/* Resident-set figures of this process in bytes (0 when unknown). */
+long long proc_status_kb(const char *key)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long long v = 0;
+    const size_t kl = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, kl) == 0) {
+            v = std::atoll(line + kl);
+            break;
+        }
+    std::fclose(f);
+    return v * 1024;
+}
+
+/* Resets the peak resident set to the current one; false when the kernel
+ * does not allow it. */
+bool reset_peak_rss()
+{
+    FILE *f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
 
 struct Source {
     KXenv env = nullptr;
@@ -24,15 +97,28 @@ struct Source {
     ipdata ip{};
     std::vector<double> lb, ub, rhs, work;
     std::vector<int> colmark, gubrow, cwork;
+    std::string name;
     bool ok = false;
 
-    explicit Source(int which)
+    /* Model `which`, alone or as a block copy of kCopies (args: which, copies). */
+    explicit Source(const benchmark::State &state) : Source(static_cast<int>(state.range(0)),
+                                                            static_cast<int>(state.range(1))) {}
+    Source(int which, int copies)
     {
         int err = 0;
         env = KXcreateEnv(&err, nullptr);
         model = KXcreateModel(env, &err);
+        name = kModels[which];
+        if (copies > 1) name += "x" + std::to_string(copies);
         const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + kModels[which] + ".mps.gz";
-        if (KXreadMPSFile(model, path.c_str(), 1) != 0) return;
+        if (copies > 1) {
+            KXmodel one = KXcreateModel(env, &err);
+            const bool read = KXreadMPSFile(one, path.c_str(), 1) == 0 && load_block_copy(one, model, copies) == 0;
+            KXdeleteModel(&one);
+            if (!read) return;
+        } else if (KXreadMPSFile(model, path.c_str(), 1) != 0) {
+            return;
+        }
         if (lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, 1) != 0) return;
         if (ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr) != 0) return;
         lb.assign(lp.lb0, lp.lb0 + lp.n);
@@ -51,9 +137,9 @@ struct Source {
         KXdeleteModel(&model);
         KXdeleteEnv(&env);
     }
-    void label(benchmark::State &state, int which, double per_iter_nnz)
+    void label(benchmark::State &state, double per_iter_nnz)
     {
-        state.SetLabel(kModels[which]);
+        state.SetLabel(name);
         state.counters["nnz"] = lp.nnz;
         state.counters["ns_per_nnz"] =
             benchmark::Counter(per_iter_nnz * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
@@ -61,11 +147,35 @@ struct Source {
     }
 };
 
+void model_args(benchmark::internal::Benchmark *b)
+{
+    for (int w = 0; w < 6; ++w)
+        for (int copies : {1, kCopies}) b->Args({w, copies});
+}
+
+/* Peak memory of one construction of both records, measured once outside the
+ * timed loop: the rise of the peak resident set over the resident set before
+ * it, after the allocator has returned its free memory. */
+double build_peak_bytes(KXmodel model)
+{
+    malloc_trim(0);
+    if (!reset_peak_rss()) return -1.0;
+    const long long before = proc_status_kb("VmRSS:");
+    lpdata lp{};
+    ipdata ip{};
+    lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, 1);
+    ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr);
+    const long long peak = proc_status_kb("VmHWM:");
+    ipdata_delete(&ip);
+    lpdata_delete(&lp);
+    return static_cast<double>(peak - before);
+}
+
 void BM_Build(benchmark::State &state)
 {
-    const int which = static_cast<int>(state.range(0));
-    Source s(which);
+    Source s(state);
     if (!s.ok) return state.SkipWithError("read failed");
+    const double peak = build_peak_bytes(s.model);
     for (auto _ : state) {
         lpdata lp;
         ipdata ip;
@@ -74,25 +184,24 @@ void BM_Build(benchmark::State &state)
         ipdata_delete(&ip);
         lpdata_delete(&lp);
     }
-    s.label(state, which, s.lp.nnz);
+    s.label(state, s.lp.nnz);
+    state.counters["peak_bytes_per_nnz"] = peak < 0 ? -1.0 : peak / s.lp.nnz;
 }
-BENCHMARK(BM_Build)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build)->Apply(model_args)->Unit(benchmark::kMillisecond);
 
 void BM_RowBounds(benchmark::State &state)
 {
-    const int which = static_cast<int>(state.range(0));
-    Source s(which);
+    Source s(state);
     if (!s.ok) return state.SkipWithError("read failed");
     for (auto _ : state) lpdata_setup_rowbounds(&s.lp, s.model, s.work.data(), 0, s.ip.col2int, s.ip.ilb, s.ip.iub);
-    s.label(state, which, s.lp.nnz);
+    s.label(state, s.lp.nnz);
 }
-BENCHMARK(BM_RowBounds)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowBounds)->Apply(model_args)->Unit(benchmark::kMicrosecond);
 
 /* Random change of one integer upper bound and its undo. */
 void BM_UpdateChangeUndo(benchmark::State &state)
 {
-    const int which = static_cast<int>(state.range(0));
-    Source s(which);
+    Source s(state);
     if (!s.ok || s.ip.nint == 0) return state.SkipWithError("no integer column");
     std::mt19937 rng(1);
     for (auto _ : state) {
@@ -104,15 +213,14 @@ void BM_UpdateChangeUndo(benchmark::State &state)
         lpdata_update_row_ubound(&s.lp, j, old, lo);
         lpdata_update_row_ubound(&s.lp, j, lo, old);
     }
-    state.SetLabel(kModels[which]);
+    state.SetLabel(s.name);
     state.counters["updates_per_s"] = benchmark::Counter(2.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_UpdateChangeUndo)->DenseRange(0, 5);
+BENCHMARK(BM_UpdateChangeUndo)->Apply(model_args);
 
 void BM_Classify(benchmark::State &state)
 {
-    const int which = static_cast<int>(state.range(0));
-    Source s(which);
+    Source s(state);
     if (!s.ok) return state.SkipWithError("read failed");
     for (auto _ : state) {
         int ng = 0, mg = 0, inf = 0;
@@ -122,20 +230,20 @@ void BM_Classify(benchmark::State &state)
         lpdata_colcla(s.model, &s.lp, s.lp.colcla, s.lp.rclass, s.ip.col2int, nullptr, s.lb.data(), s.ub.data(),
                       nullptr, s.rhs.data(), s.cwork.data(), 0, 0);
     }
-    s.label(state, which, s.lp.nnz);
+    s.label(state, s.lp.nnz);
 }
-BENCHMARK(BM_Classify)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Classify)->Apply(model_args)->Unit(benchmark::kMillisecond);
 
 void BM_TightenToFixpoint(benchmark::State &state)
 {
-    const int which = static_cast<int>(state.range(0));
+    const int which = static_cast<int>(state.range(0)), copies = static_cast<int>(state.range(1));
     int sweeps = 0;
     std::unique_ptr<Source> src;
     std::vector<int> ilb, iub;
     for (auto _ : state) {
         state.PauseTiming();
         src.reset();
-        src = std::make_unique<Source>(which);
+        src = std::make_unique<Source>(which, copies);
         if (!src->ok) {
             state.SkipWithError("read failed");
             break;
@@ -154,10 +262,10 @@ void BM_TightenToFixpoint(benchmark::State &state)
             if (a <= 0 && b <= 0) break;
         }
     }
+    state.SetLabel(src ? src->name : kModels[which]);
     src.reset();
-    state.SetLabel(kModels[which]);
     state.counters["sweeps"] = sweeps;
 }
-BENCHMARK(BM_TightenToFixpoint)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TightenToFixpoint)->Apply(model_args)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,8 @@ extern "C" {
 
 enum { COLF_BINARY = 0x20, COLF_GENINT = 0x40, COLF_DDEG = 0x80 };
 
-/* Integer-variable data of a branch-and-bound state. */
+/* Integer-variable data of a branch-and-bound state: a view into the MIP's
+ * own integer data (ipdata_simplex_view fills it), never a second list. */
 typedef struct kxi_ipdata {
     int nint;          /* integer columns */
     const int *cols;   /* their list */

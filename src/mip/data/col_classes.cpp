@@ -235,8 +235,72 @@ void phase2_column(Pass &P, int j, int *count6)
     }
 }
 
-bool others_are_3_or_4(const Pass &P, int r, int j)
+bool in_phase3_row_class(int t)
 {
+    return t == 7 || t == 12 || t == 19 || t == 20 || t == 27;
+}
+
+/* Per row, the number of entries (whatever their coefficient) whose column is
+ * neither of class 3 nor of class 4. Phase 3 only turns classes 6, 14 and 15
+ * into 12, so the counts hold through the whole phase and a candidate asks
+ * its row in O(1) instead of rescanning it. Nothing is allocated: the counts
+ * live in the record's spare row array when it has one, else as two-bit
+ * counts saturating at 2 (sixteen rows to an int) in work[0 .. n-1], which
+ * is scratch from phase 2 until phase 5 clears it. A record without the
+ * spare array and with more than 16 n rows has no room: `ok` is then false
+ * and the candidates scan their rows. */
+struct RowOthers {
+    int *full = nullptr;
+    int *packed = nullptr;
+    bool ok = false;
+
+    int get(int r) const
+    {
+        if (full) return full[r];
+        const unsigned w = static_cast<unsigned>(packed[r >> 4]);
+        return static_cast<int>((w >> ((r & 15) * 2)) & 3u);
+    }
+    void bump(int r)
+    {
+        if (full) {
+            ++full[r];
+        } else if (get(r) < 2) {
+            const unsigned w = static_cast<unsigned>(packed[r >> 4]) + (1u << ((r & 15) * 2));
+            packed[r >> 4] = static_cast<int>(w);
+        }
+    }
+};
+
+RowOthers count_row_others(const Pass &P)
+{
+    RowOthers c;
+    if (P.lp->rspare) {
+        c.full = P.lp->rspare;
+        for (int r = 0; r < P.m; ++r) c.full[r] = 0;
+    } else if ((static_cast<int64_t>(P.m) + 15) / 16 <= P.n) {
+        c.packed = P.work;
+        for (int k = 0; k < (P.m + 15) / 16; ++k) c.packed[k] = 0;
+    } else {
+        return c;
+    }
+    c.ok = true;
+    const lmat *ar = P.lp->arow;
+    for (int r = 0; r < P.m; ++r) {
+        if (!in_phase3_row_class(P.rowcls[r])) continue;
+        for (int t = ar->adjlist[r]; t < ar->adjlist[r + 1]; ++t) {
+            int col = ar->subs[t];
+            if (col < 0) col = ~col;
+            if (P.colcla[col] != 3 && P.colcla[col] != 4) c.bump(r);
+        }
+    }
+    return c;
+}
+
+bool others_are_3_or_4(const Pass &P, const RowOthers &cnt, int r, int j)
+{
+    /* j itself (class 6, 14 or 15) is the one entry counted; loads merge
+     * repeated entries, so it appears once */
+    if (cnt.ok) return cnt.get(r) == 1;
     const lmat *ar = P.lp->arow;
     for (int t = ar->adjlist[r]; t < ar->adjlist[r + 1]; ++t) {
         int c = ar->subs[t];
@@ -249,6 +313,7 @@ bool others_are_3_or_4(const Pass &P, int r, int j)
 void phase3(Pass &P)
 {
     const lpdata *lp = P.lp;
+    const RowOthers cnt = count_row_others(P);
     for (int j = 0; j < P.n; ++j) {
         if (P.gone(j) || P.lb[j] == P.ub[j] || P.col2int[j] < 0) continue;
         const int cls = P.colcla[j];
@@ -264,7 +329,7 @@ void phase3(Pass &P)
             const double v = a * s;
             if (v > 0) ++good;
             else if (v < 0) {
-                if (in(P.rowcls[r], {7, 12, 19, 20, 27}) && others_are_3_or_4(P, r, j)) ++good;
+                if (in_phase3_row_class(P.rowcls[r]) && others_are_3_or_4(P, cnt, r, j)) ++good;
                 else ++bad;
             }
         }

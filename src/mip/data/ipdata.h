@@ -65,6 +65,11 @@ int ipdata_x_vio_list(const ipdata *ip, const double *x, int *list, int *nweak, 
                       double rtol);
 int ipdata_x_vio_list_basis(const ipdata *ip, const int *cstat, const double *x, int *list, int *nweak,
                             int *nintbasic, double atol, double rtol, int *nfixvio);
+/* Fills the simplex's integer view (count, entity columns, thresholds, column
+ * flags) with pointers into ip; the view is valid while ip is unchanged.
+ * A NULL ip gives an empty view. */
+struct kxi_ipdata;
+void ipdata_simplex_view(const ipdata *ip, struct kxi_ipdata *view);
 void ipdata_compute_fracs(const ipdata *ip, const double *x, int *count, int *list, int *floors, double *fracs,
                           int atbound_only);
 

@@ -113,7 +113,7 @@ typedef struct lpdata {
     int nrow_nl;         /* rows carrying LPD_RNL_NONLIN */
     double rratio_max;   /* largest coefficient ratio of the rows, at least 1 */
     int rratio_row;      /* its row, -1 when none exceeds 1 */
-    int *rspare;         /* mmax + 2 spare ints (class option, in ipool) */
+    int *rspare;         /* mmax + 2 spare ints (class option, in ipool); scratch of lpdata_colcla */
 
     /* columns: n + ec + 1 entries unless said otherwise */
     int *cflag;          /* search: col_flags; LPD_CF_* */

@@ -179,14 +179,28 @@ TEST(ColClasses, ProductBinariesAndPhase3)
         EXPECT_FALSE(c.flag(0) & LPD_CF_PRODBIN);
         EXPECT_EQ(c.work[0], 0);
     }
-    {
-        // x: up-lock in x + x2 <= 1, only down-lock in the class-7 row y1 + y2 - 40x <= 0
-        // whose other columns are of class 3
-        Cols c("xxyy", {{1, 1, 0, 0}, {-40, 0, 1, 1}}, "LL", {1, 0});
+    // x: up-lock in x + x2 <= 1, only down-lock in the class-7 row y1 + y2 - 40x <= 0;
+    // 12 when y1 and y2 are of class 3, not when y2 >= 1 gives y2 a down-lock too.
+    // 63 rows y1 <= 10 leave no room for two-bit row counts in work (m > 16 n),
+    // so the row is scanned instead: same class.
+    struct Phase3 {
+        bool y2_lower;
+        int pad;
+        int cls;
+    };
+    for (const Phase3 &t : {Phase3{false, 0, 12}, Phase3{true, 0, 6}, Phase3{false, 63, 12}, Phase3{true, 63, 6}}) {
+        SCOPED_TRACE(testing::Message() << t.y2_lower << " " << t.pad);
+        std::vector<std::vector<double>> rows{{1, 1, 0, 0}, {-40, 0, 1, 1}};
+        std::string types = "LL";
+        std::vector<double> rhs{1, 0};
+        if (t.y2_lower) rows.push_back({0, 0, 0, 1}), types += 'G', rhs.push_back(1);
+        for (int k = 0; k < t.pad; ++k) rows.push_back({0, 0, 1, 0}), types += 'L', rhs.push_back(10);
+        Cols c("xxyy", rows, types, rhs);
         ASSERT_EQ(c.lp->rclass[1], 7);
         c.run();
         EXPECT_EQ(c.cls(2), 3);
-        EXPECT_EQ(c.cls(0), 12);
+        EXPECT_EQ(c.cls(3), t.y2_lower ? 6 : 3);
+        EXPECT_EQ(c.cls(0), t.cls);
         c.run(false);
         EXPECT_EQ(c.cls(0), 6);
     }
@@ -194,49 +208,87 @@ TEST(ColClasses, ProductBinariesAndPhase3)
 
 class ColClassModels : public testing::TestWithParam<korva_test::MiplibModel> {};
 
-TEST_P(ColClassModels, LocksAndRepeatability)
+/* Phase 3 recomputed from the model's own entries: an integer column of class
+ * 6, 14 or 15 becomes 12 exactly when it has a lock and each of its down-locks
+ * lies in a row of class 7, 12, 19, 20 or 27 whose other columns are all of
+ * class 3 or 4. */
+void expect_phase3(const mipfx::LPData &d, const lpdata &lp, const int *col2int)
 {
-    mipfx::Model model;
-    ASSERT_EQ(model.read(GetParam().file), 0);
-    const mipfx::LPData d(model);
-    mipfx::LP lp;
-    ASSERT_EQ(lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, 0), 0);
-    mipfx::IP ip;
-    ASSERT_EQ(ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr), 0);
-    std::vector<double> w(2 * d.n + d.m);
-    ASSERT_EQ(lpdata_setup_rowbounds(&lp, model, w.data(), 0, ip->col2int, ip->ilb, ip->iub), 1);
-    std::vector<int> colmark(d.n), gubrow(d.n), work(2 * d.n);
-    int ng = 0, mg = 0, inf = 0;
-    ASSERT_EQ(lpdata_rowcla(&lp, model, lp->rclass, lp->rtype_chr, &ng, &mg, 1e-7, 1e-10, 0, ip->col2int, ip->ilb,
-                            ip->iub, ip->nint, colmark.data(), &inf, d.lo.data(), d.up.data(), d.b.data(), 0, w.data(),
-                            gubrow.data()),
-              0);
-    kxi_test_fail_alloc_from(0);
-    lpdata_colcla(model, &lp, lp->colcla, lp->rclass, ip->col2int, nullptr, d.lo.data(), d.up.data(), nullptr,
-                  d.b.data(), work.data(), 0, 0);
-    EXPECT_EQ(kxi_test_alloc_count(), 0u);
-    const std::vector<int16_t> cls(lp->colcla, lp->colcla + d.n);
-    const std::vector<int> cf(lp->cflag, lp->cflag + d.n), rf(lp->rflag, lp->rflag + d.m), wk = work;
-    lpdata_colcla(model, &lp, lp->colcla, lp->rclass, ip->col2int, nullptr, d.lo.data(), d.up.data(), nullptr,
-                  d.b.data(), work.data(), 0, 0);
-    EXPECT_EQ(cls, std::vector<int16_t>(lp->colcla, lp->colcla + d.n));
-    EXPECT_EQ(cf, std::vector<int>(lp->cflag, lp->cflag + d.n));
-    EXPECT_EQ(rf, std::vector<int>(lp->rflag, lp->rflag + d.m));
-    EXPECT_EQ(wk, work);
-    // class 3 (4): only up-locks (down-locks) among the counted entries
+    std::vector<std::vector<int>> rowcols(d.m);
+    for (int j = 0; j < d.n; ++j)
+        for (int t = d.beg[j]; t < d.beg[j] + d.len[j]; ++t)
+            if (std::fabs(d.val[t]) > 1e-10) rowcols[d.row[t]].push_back(j);
     for (int j = 0; j < d.n; ++j) {
-        if (cls[j] != 3 && cls[j] != 4) continue;
+        const int cls = lp.colcla[j];
+        if (col2int[j] < 0 || d.lo[j] == d.up[j] || (cls != 6 && cls != 12 && cls != 14 && cls != 15)) continue;
+        int good = 0, bad = 0;
         for (int t = d.beg[j]; t < d.beg[j] + d.len[j]; ++t) {
             const int i = d.row[t];
             const double a = d.val[t];
-            if (std::fabs(a) <= 1e-10 || d.rt[i] == 'N' || lp->rclass[i] == 10) continue;
-            const int s = d.rt[i] == 'L' ? 1 : d.rt[i] == 'G' ? -1 : 0;
-            if (cls[j] == 3) {
-                ASSERT_GT(a * s, 0) << "column " << j << " row " << i;
-            } else {
-                ASSERT_LT(a * s, 0) << "column " << j << " row " << i;
+            const int rc = lp.rclass[i];
+            if (std::fabs(a) <= 1e-10 || d.rt[i] == 'N' || rc == 10) continue;
+            const double v = a * (d.rt[i] == 'L' ? 1 : d.rt[i] == 'G' ? -1 : 0);
+            if (v > 0) {
+                ++good;
+            } else if (v < 0) {
+                bool others = rc == 7 || rc == 12 || rc == 19 || rc == 20 || rc == 27;
+                for (int c : rowcols[i])
+                    if (c != j && lp.colcla[c] != 3 && lp.colcla[c] != 4) others = false;
+                ++(others ? good : bad);
             }
         }
+        ASSERT_EQ(cls == 12, good > 0 && bad == 0) << "column " << j << " class " << cls;
+    }
+}
+
+TEST_P(ColClassModels, LocksAndRepeatability)
+{
+    // without and with the objective classes (the record's spare row array)
+    for (int objclasses : {0, 1}) {
+        SCOPED_TRACE(objclasses);
+        mipfx::Model model;
+        ASSERT_EQ(model.read(GetParam().file), 0);
+        const mipfx::LPData d(model);
+        mipfx::LP lp;
+        ASSERT_EQ(lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, objclasses), 0);
+        mipfx::IP ip;
+        ASSERT_EQ(ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr), 0);
+        std::vector<double> w(2 * d.n + d.m);
+        ASSERT_EQ(lpdata_setup_rowbounds(&lp, model, w.data(), 0, ip->col2int, ip->ilb, ip->iub), 1);
+        std::vector<int> colmark(d.n), gubrow(d.n), work(2 * d.n);
+        int ng = 0, mg = 0, inf = 0;
+        ASSERT_EQ(lpdata_rowcla(&lp, model, lp->rclass, lp->rtype_chr, &ng, &mg, 1e-7, 1e-10, 0, ip->col2int,
+                                ip->ilb, ip->iub, ip->nint, colmark.data(), &inf, d.lo.data(), d.up.data(), d.b.data(),
+                                0, w.data(), gubrow.data()),
+                  0);
+        kxi_test_fail_alloc_from(0);
+        lpdata_colcla(model, &lp, lp->colcla, lp->rclass, ip->col2int, nullptr, d.lo.data(), d.up.data(), nullptr,
+                      d.b.data(), work.data(), 0, 0);
+        EXPECT_EQ(kxi_test_alloc_count(), 0u);
+        const std::vector<int16_t> cls(lp->colcla, lp->colcla + d.n);
+        const std::vector<int> cf(lp->cflag, lp->cflag + d.n), rf(lp->rflag, lp->rflag + d.m), wk = work;
+        lpdata_colcla(model, &lp, lp->colcla, lp->rclass, ip->col2int, nullptr, d.lo.data(), d.up.data(), nullptr,
+                      d.b.data(), work.data(), 0, 0);
+        EXPECT_EQ(cls, std::vector<int16_t>(lp->colcla, lp->colcla + d.n));
+        EXPECT_EQ(cf, std::vector<int>(lp->cflag, lp->cflag + d.n));
+        EXPECT_EQ(rf, std::vector<int>(lp->rflag, lp->rflag + d.m));
+        EXPECT_EQ(wk, work);
+        // class 3 (4): only up-locks (down-locks) among the counted entries
+        for (int j = 0; j < d.n; ++j) {
+            if (cls[j] != 3 && cls[j] != 4) continue;
+            for (int t = d.beg[j]; t < d.beg[j] + d.len[j]; ++t) {
+                const int i = d.row[t];
+                const double a = d.val[t];
+                if (std::fabs(a) <= 1e-10 || d.rt[i] == 'N' || lp->rclass[i] == 10) continue;
+                const int s = d.rt[i] == 'L' ? 1 : d.rt[i] == 'G' ? -1 : 0;
+                if (cls[j] == 3) {
+                    ASSERT_GT(a * s, 0) << "column " << j << " row " << i;
+                } else {
+                    ASSERT_LT(a * s, 0) << "column " << j << " row " << i;
+                }
+            }
+        }
+        expect_phase3(d, lp.lp, ip->col2int);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
 #include "mip_fixture.h"
+#include "simplex/int_lists.h"
+#include "simplex/spx_fixture.h"
 
 namespace {
 
@@ -268,5 +270,79 @@ TEST_P(IntegralityModels, CbcPointPassesAndOneMovedColumnIsFound)
 
 INSTANTIATE_TEST_SUITE_P(Miplib, IntegralityModels, testing::ValuesIn(mipfx::ci_models()),
                          [](const auto &info) { return info.param.name; });
+
+/* The simplex's fractional list over the view of a record built from the
+ * model: entity order (binaries first), thresholds of the record, and the
+ * big-M and controlled-column flags of the working data. */
+struct SimplexView : SpxFixture {
+    glp *g = nullptr;
+    void TearDown() override
+    {
+        freeglp(g);
+        SpxFixture::TearDown();
+    }
+};
+
+TEST_F(SimplexView, DrivesTheBasisFractionalList)
+{
+    // x0 binary, x1 and x2 integer in [0, 20], x3 continuous, x4 binary; one row per column
+    LpData d;
+    d.m = d.n = 5;
+    d.c.assign(5, 1.0);
+    d.b.assign(5, 1.0);
+    d.types = "LLLLL";
+    d.lo.assign(5, 0.0);
+    d.up = {1, 20, 20, 1, 1};
+    for (int j = 0; j <= 5; ++j) d.beg.push_back(j);
+    d.val.assign(5, 1.0);
+    d.rows = {0, 1, 2, 3, 4};
+    load(d);
+    ASSERT_EQ(KXloadVarType(model, "BIICB"), 0);
+    set_int(KX_IPARAM_LP_SCALE, 0);
+    mipfx::LP lp;
+    ASSERT_EQ(lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, 1), 0);
+    mipfx::IP ip;
+    ASSERT_EQ(ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr), 0);
+    ASSERT_EQ(ip->nint, 4);
+    ip->cflag = reinterpret_cast<const uint32_t *>(lp->cflag);
+    lp->cflag[0] |= LPD_CF_BIGM;
+    lp->cflag[2] |= LPD_CF_CONTROLLED;
+    std::vector<int> sc{0, 0, 10, 10};  // entities x0, x4, x1, x2
+    ip->sc_level = sc.data();
+
+    kxi_ipdata view{-1, nullptr, nullptr, nullptr};
+    ipdata_simplex_view(&ip, &view);
+    EXPECT_EQ(view.nint, 4);
+    EXPECT_EQ(view.cols, ip->intcol);
+    EXPECT_EQ(view.E, ip->sc_level);
+    EXPECT_EQ(static_cast<const void *>(view.flags), static_cast<const void *>(lp->cflag));
+
+    g = build();
+    ASSERT_NE(g, nullptr);
+    // x0 1e-8 below 1 (big-M: fractional), x1 and x2 at 7 below their threshold 10
+    // (x2 controlled: integral), x3 continuous, x4 at 0.5
+    const double x[5] = {1 - 1e-8, 7.0, 7.0, 0.5, 0.5};
+    for (int j = 0; j < 5; ++j) {
+        g->cbas[j] = j;
+        g->rbas[j] = j;
+        g->xbas[j] = x[j];
+    }
+    std::vector<int> list(5, -1);
+    int ns = -1, ni = -1, nf = -1;
+    EXPECT_EQ(kxi_vio_list_basis_b(g, &view, g->rbas, g->cbas, g->xbas, list.data(), 1e-5, 8e-6, &ns, &ni, &nf), 3);
+    EXPECT_EQ(ns, 0);
+    EXPECT_EQ(ni, 1);
+    EXPECT_EQ(nf, 0);
+    EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + 4), (std::vector<int>{0, 4, 1, 2}));
+    // without the record's flags and thresholds x0 and x1 count as integral
+    ipdata_simplex_view(nullptr, &view);
+    EXPECT_EQ(view.nint, 0);
+    ip->cflag = nullptr;
+    ip->sc_level = nullptr;
+    ipdata_simplex_view(&ip, &view);
+    EXPECT_EQ(kxi_vio_list_basis_b(g, &view, g->rbas, g->cbas, g->xbas, list.data(), 1e-5, 8e-6, &ns, &ni, &nf), 1);
+    EXPECT_EQ(list[0], 4);
+    EXPECT_EQ(ni, 3);
+}
 
 }  // namespace
