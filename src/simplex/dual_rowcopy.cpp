@@ -10,6 +10,11 @@
 
 namespace {
 
+/* The column-wise pivot row forms only the columns reached from the rows
+ * of the basis-inverse row while those rows hold less than this share
+ * (1/kReachShare) of the matrix entries. */
+const int64_t kReachShare = 4;
+
 bool in_prefix(const glp *g, int j) { return g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED; }
 
 /* Swaps entries p and q of row i and repairs the cross positions of the
@@ -189,20 +194,48 @@ void kxi_dual_pivot_row(glp *g)
         /* only the entries of the basis-inverse row above the drop
          * tolerance take part */
         double *d = g->dwork;
+        /* nonbasic entries in the rows of d, when the row copy is at hand */
+        const int32_t *nnb = g->rowmat != nullptr ? g->nnbrow : nullptr;
+        int64_t cost = 0;
         if (dense_rho) {
             for (int i = 0; i < m; ++i)
                 if (std::fabs(rho.val[i]) > drop) {
                     d[i] = rho.val[i];
                     beta += d[i] * d[i];
+                    if (nnb) cost += nnb[i];
                 }
         } else {
             for (int k = 0; k < rho.nnz; ++k)
                 if (std::fabs(rho.val[k]) > drop) {
                     d[rho.ind[k]] = rho.val[k];
                     beta += rho.val[k] * rho.val[k];
+                    if (nnb) cost += nnb[rho.ind[k]];
                 }
         }
+        /* A column with no entry in a row of d sums to zero and is dropped.
+         * When the rows of d hold a small part of the nonbasic entries, the
+         * row copy gives the columns they reach, and only those are formed,
+         * each as the same column sum, in increasing order. */
+        const bool reach = nnb != nullptr && kReachShare * cost < static_cast<int64_t>(g->nzmax);
+        if (reach) {
+            const auto touch = [&](int i) {
+                const colrec &r = g->rowmat[i];
+                for (int p = 0; p < g->nnbrow[i]; ++p) mark[r.ind[p]] = 1;
+                if (fixedleave) mark[g->n + i] = 1;
+            };
+            if (dense_rho) {
+                for (int i = 0; i < m; ++i)
+                    if (d[i] != 0.0) touch(i);
+            } else {
+                for (int k = 0; k < rho.nnz; ++k)
+                    if (d[rho.ind[k]] != 0.0) touch(rho.ind[k]);
+            }
+        }
         for (int j = 0; j < N; ++j) {
+            if (reach) {
+                if (!mark[j]) continue;
+                mark[j] = 0;
+            }
             if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) continue;
             const colrec &c = g->col[j];
             double s = 0.0;
