@@ -217,11 +217,30 @@ void kxi_dual_pivot_row(glp *g)
          * row copy gives the columns they reach, and only those are formed,
          * each as the same column sum, in increasing order. */
         const bool reach = nnb != nullptr && kReachShare * cost < static_cast<int64_t>(g->nzmax);
+        const auto form = [&](int j) {
+            if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) return;
+            const colrec &c = g->col[j];
+            double s = 0.0;
+            for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];
+            if (std::fabs(s) > drop) {
+                out.ind[out.nnz] = j;
+                out.val[out.nnz++] = s;
+            }
+        };
         if (reach) {
+            /* the reached columns as a bit set over the (zero) mark words,
+             * read back word by word in increasing order and cleared */
+            uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
             const auto touch = [&](int i) {
                 const colrec &r = g->rowmat[i];
-                for (int p = 0; p < g->nnbrow[i]; ++p) mark[r.ind[p]] = 1;
-                if (fixedleave) mark[g->n + i] = 1;
+                for (int p = 0; p < g->nnbrow[i]; ++p) {
+                    const uint32_t j = static_cast<uint32_t>(r.ind[p]);
+                    bits[j >> 5] |= 1U << (j & 31U);
+                }
+                if (fixedleave) {
+                    const uint32_t s = static_cast<uint32_t>(g->n + i);
+                    bits[s >> 5] |= 1U << (s & 31U);
+                }
             };
             if (dense_rho) {
                 for (int i = 0; i < m; ++i)
@@ -230,20 +249,18 @@ void kxi_dual_pivot_row(glp *g)
                 for (int k = 0; k < rho.nnz; ++k)
                     if (d[rho.ind[k]] != 0.0) touch(rho.ind[k]);
             }
-        }
-        for (int j = 0; j < N; ++j) {
-            if (reach) {
-                if (!mark[j]) continue;
-                mark[j] = 0;
+            const int words = (N + 31) >> 5;
+            for (int w = 0; w < words; ++w) {
+                uint32_t b = bits[w];
+                if (b == 0) continue;
+                bits[w] = 0;
+                while (b != 0) {
+                    form((w << 5) + __builtin_ctz(b));
+                    b &= b - 1;
+                }
             }
-            if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) continue;
-            const colrec &c = g->col[j];
-            double s = 0.0;
-            for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];
-            if (std::fabs(s) > drop) {
-                out.ind[out.nnz] = j;
-                out.val[out.nnz++] = s;
-            }
+        } else {
+            for (int j = 0; j < N; ++j) form(j);
         }
         if (dense_rho)
             for (int i = 0; i < m; ++i) d[i] = 0.0;
