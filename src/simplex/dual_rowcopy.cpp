@@ -231,10 +231,13 @@ void kxi_dual_pivot_row(glp *g)
             /* the reached columns as a bit set over the (zero) mark words,
              * read back word by word in increasing order and cleared */
             uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
+            /* the bit words may alias any int read here: lengths and
+             * pointers are read once, before the stores */
             const auto touch = [&](int i) {
-                const colrec &r = g->rowmat[i];
-                for (int p = 0; p < g->nnbrow[i]; ++p) {
-                    const uint32_t j = static_cast<uint32_t>(r.ind[p]);
+                const int32_t *ind = g->rowmat[i].ind;
+                const int len = nnb[i];
+                for (int p = 0; p < len; ++p) {
+                    const uint32_t j = static_cast<uint32_t>(ind[p]);
                     bits[j >> 5] |= 1U << (j & 31U);
                 }
                 if (fixedleave) {
@@ -246,8 +249,10 @@ void kxi_dual_pivot_row(glp *g)
                 for (int i = 0; i < m; ++i)
                     if (d[i] != 0.0) touch(i);
             } else {
-                for (int k = 0; k < rho.nnz; ++k)
-                    if (d[rho.ind[k]] != 0.0) touch(rho.ind[k]);
+                const int nz = rho.nnz;
+                const int32_t *rind = rho.ind;
+                for (int k = 0; k < nz; ++k)
+                    if (d[rind[k]] != 0.0) touch(rind[k]);
             }
             const int words = (N + 31) >> 5;
             for (int w = 0; w < words; ++w) {
