@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-cmake --preset asan >/dev/null
+cmake --preset asan -DKORVA_WERROR="${KORVA_WERROR:-OFF}" >/dev/null
 cmake --build --preset asan -j "${KORVA_JOBS:-$(nproc)}"
 ctest --preset asan -j "${KORVA_JOBS:-$(nproc)}" "$@"

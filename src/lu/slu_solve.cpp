@@ -410,7 +410,9 @@ void sftran_sd_save(slu_inv *f, double *out, double *x, int *list, int count, do
                     sparsv *save_vec, int *save_list) {
     count = slu_sftranl_ss(f, x, list, count, eps);
     int h = slu_save_abar(f, x, list, count, save_vals, save_vec, eps, save_list);
-    if (h >= 1) ftranu_dense_from(f, f->n - 1, out, nullptr, 0, x, eps);
+    /* every nonzero is listed, so the U solve starts at the highest listed
+     * position (the top of the heap): above it there are only zeros */
+    if (h >= 1) ftranu_dense_from(f, list[0], out, nullptr, 0, x, eps);
     if (!ft_mode(f)) ftrane_dd(f, out);
 }
 

@@ -115,14 +115,14 @@ int solve_copy(KXmodel model, KXmodel copy, int method)
     const bool nlp_sub = copy->SplexPam && copy->SplexPam->nlp_sub;
     const bool gop = model->GOPPam && model->GOPPam->gop_active;
     const bool mip = copy->SplexPam && copy->SplexPam->mip_mode;
-    if (!nlp_sub && !gop && !mip && copy->blockIndex == 0 && kxi_solvelp_decomp)
+    if (!nlp_sub && !gop && !mip && copy->blockIndex == 0)
         rc = kxi_solvelp_decomp(copy, method, &done);
     if (!done) {
         /* the copy's time lands in the model's tables */
         const bool hooked = model->prof && KXIprofHook(copy, model) == 0;
         if (iparam(copy, KX_IPARAM_PROB_TO_SOLVE) != 0) {
             rc = ydo_the_lp_opt(copy, method);
-        } else if (KXI_choose_orient && KXIoptimizeDual && KXI_choose_orient(copy, method) == 1) {
+        } else if (KXI_choose_orient(copy, method) == 1) {
             const int level = iparam(copy, KX_IPARAM_LP_PRELEVEL);
             const int scale = iparam(copy, KX_IPARAM_LP_SCALE, -1);
             KXsetModelIntParameter(copy, KX_IPARAM_LP_PRELEVEL, 0);

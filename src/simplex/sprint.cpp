@@ -6,6 +6,8 @@
  * sub-instance builder and two small settings of an instance. */
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "env/env.h"
@@ -164,13 +166,29 @@ struct Sprint {
         if (g) g->spxflags &= ~SPXF_SPRINT_ON;
         return code;
     }
-    void log1(const char *fmt, auto... a) const
+    __attribute__((format(printf, 2, 3))) void log1(const char *fmt, ...) const
     {
-        if (l1) KXlogmod(model, 1, fmt, a...);
+        if (!l1) return;
+        va_list ap;
+        va_start(ap, fmt);
+        vlog(fmt, ap);
+        va_end(ap);
     }
-    void log3(const char *fmt, auto... a) const
+    __attribute__((format(printf, 2, 3))) void log3(const char *fmt, ...) const
     {
-        if (l3) KXlogmod(model, 1, fmt, a...);
+        if (!l3) return;
+        va_list ap;
+        va_start(ap, fmt);
+        vlog(fmt, ap);
+        va_end(ap);
+    }
+    /* Formats as the model log does (the line cut to its buffer) and hands
+     * the text over unchanged. */
+    __attribute__((format(printf, 2, 0))) void vlog(const char *fmt, va_list ap) const
+    {
+        char buf[512];
+        if (std::vsnprintf(buf, sizeof buf, fmt, ap) < 0) return;
+        KXlogmod(model, 1, "%s", buf);
     }
 };
 

@@ -82,7 +82,7 @@ TEST(Hash, GrowsAtTheHighMarkAndShrinksOnlyAbove64Nodes) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(hash_size(h), 64u);
     std::vector<std::string> keys;
-    for (int i = 0; i < 300; i++) keys.push_back("k" + std::to_string(i));
+    for (int i = 0; i < 300; i++) keys.push_back(std::string("k").append(std::to_string(i)));
     for (int i = 0; i < 128; i++) ASSERT_TRUE(hash_alloc_insert(h, keys[i].c_str(), nullptr));
     EXPECT_EQ(hash_size(h), 64u);
     ASSERT_TRUE(hash_alloc_insert(h, keys[128].c_str(), nullptr));
@@ -112,7 +112,7 @@ TEST(Hash, GrowsAtTheHighMarkAndShrinksOnlyAbove64Nodes) {
 TEST(Hash, ScanDeletingEachNodeVisitsEveryNodeOnce) {
     hash_t *h = hash_create(UINT64_MAX, nullptr, nullptr);
     std::vector<std::string> keys;
-    for (int i = 0; i < 200; i++) keys.push_back("s" + std::to_string(i));
+    for (int i = 0; i < 200; i++) keys.push_back(std::string("s").append(std::to_string(i)));
     for (auto &k : keys) hash_alloc_insert(h, k.c_str(), nullptr);
     std::set<std::string> seen;
     hscan_t sc;

@@ -351,7 +351,7 @@ TEST_F(Messages, MessageFileReplacesTheBuiltins) {
 
 TEST_F(Messages, MessageFileLimitsAndMalformedEntries) {
     std::string many;
-    for (int i = 0; i < 3000; ++i) many += "{" + std::to_string(i) + ",\"m" + std::to_string(i) + "\"}\n";
+    for (int i = 0; i < 3000; ++i) many.append("{").append(std::to_string(i)).append(",\"m").append(std::to_string(i)).append("\"}\n");
     const struct {
         std::string content;
         int code;

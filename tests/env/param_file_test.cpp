@@ -52,7 +52,7 @@ void collect(KXenv, const char *line, void *) { g_log->push_back(line); }
 TEST(ParameterFile, ReaderTakesTheFirstScanningLineOfTheExactName) {
     TempDir tmp;
     std::string file = tmp.path("p.par");
-    std::string longc = "!" + std::string(254, 'x') + "KX_IPARAM_LP_SCALE = 3";
+    std::string longc = std::string("!").append(254, 'x').append("KX_IPARAM_LP_SCALE = 3");
     spit(file,
          "   KX_IPARAM_LP_PRELEVEL=7\n"
          "KX_IPARAM_MIP_PRELEVEL_TREE = 5\n"
@@ -300,7 +300,7 @@ TEST_F(ModelFiles, RunLabelsAndBlockModels) {
 
 TEST_F(ModelFiles, ReaderRulesAndLogLines) {
     std::string file = tmp.path("r.par");
-    std::string longc = "!" + std::string(254, 'x') + "KX_IPARAM_LP_SCALE = 3";
+    std::string longc = std::string("!").append(254, 'x').append("KX_IPARAM_LP_SCALE = 3");
     spit(file, "  KX_IPARAM_LP_PRELEVEL=0\n"
                "KX_IPARAM_MIP_PRELEVEL_TREE = 5\n"
                "KX_IPARAM_SPLEX_REFACFRQ =\n"

@@ -103,7 +103,7 @@ TEST(HashTable, InitialiseRefusesOwnedArraysAndDeleteNull) {
 #if defined(KORVA_TEST_HOOKS)
 TEST(HashTable, MemoryFailureIsNotAnIndex) {
     Owned o(0);
-    for (int k = 0; k < 29; ++k) ASSERT_EQ(o.insert(("n" + std::to_string(k)).c_str()), k);
+    for (int k = 0; k < 29; ++k) ASSERT_EQ(o.insert(std::string("n").append(std::to_string(k)).c_str()), k);
     kxi_test_fail_alloc_from(1); /* the names array cannot grow */
     EXPECT_EQ(o.insert("late"), HASH_INSERT_NOMEM);
     kxi_test_fail_alloc_from(0);

@@ -73,9 +73,10 @@ TEST(LpPresolveDriver, WarmStartFromThePresolvedLp)
             /* the postsolved basis is optimal up to the superbasics the
              * tightened bounds leave: the warm start never costs more */
             EXPECT_LE(warm.full_iter, plain.full_iter) << name << " method " << method;
-            if (std::string(name) == "afiro") EXPECT_LE(warm.full_iter, 4) << "method " << method;
-            if (std::string(name) == "stocfor1" || std::string(name) == "e226")
+            if (std::string(name) == "afiro") { EXPECT_LE(warm.full_iter, 4) << "method " << method; }
+            if (std::string(name) == "stocfor1" || std::string(name) == "e226") {
                 EXPECT_LT(warm.full_iter, plain.full_iter) << name << " method " << method;
+            }
         }
     }
     std::printf("iterations of the full LP: plain %.0f, warm-started %.0f\n", plain_total, warm_total);

@@ -252,8 +252,8 @@ TEST(LpPresolve, SubstitutionCandidatesAndPivots)
         Prep p(c.lp);
         ASSERT_EQ(p.run(s), 0) << c.what;
         const int t = p.info->colmap ? p.info->colmap[0] : -99;
-        if (c.substituted) EXPECT_LE(t, -3) << c.what;
-        else EXPECT_GE(t, 0) << c.what;
+        if (c.substituted) { EXPECT_LE(t, -3) << c.what; }
+        else { EXPECT_GE(t, 0) << c.what; }
     }
 }
 

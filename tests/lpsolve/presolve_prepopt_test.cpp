@@ -243,7 +243,7 @@ TEST_F(PrepOpt, MemoryFailuresLeaveNothingBehind)
         kxi_test_fail_alloc_from(0);
         EXPECT_EQ(model->glp, nullptr);
         if (rc == 0) done = true;
-        else EXPECT_EQ(rc, 2001) << k;
+        else { EXPECT_EQ(rc, 2001) << k; }
     }
     EXPECT_TRUE(done);
 }

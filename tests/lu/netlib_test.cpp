@@ -76,7 +76,7 @@ TEST(SluNetlib, BasesFactoriseSolveAndUpdate) {
             head[r] = q;
             int st = slu_update(e, r);
             if (st == 0) ++updates;
-            if (st != 0 || slu_get_wfact(e, 200, 50) != 0) ASSERT_EQ(slu_do_factor(e, head.data()), 0) << name;
+            if (st != 0 || slu_get_wfact(e, 200, 50) != 0) { ASSERT_EQ(slu_do_factor(e, head.data()), 0) << name; }
             auto rhs = random_sparse(m, 1 + static_cast<int>(rng() % 5), rng);
             std::vector<double> b(m, 0.0);
             for (auto &p : rhs) b[p.first] = p.second;

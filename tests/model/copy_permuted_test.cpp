@@ -29,8 +29,8 @@ struct Permuted : ::testing::Test {
                   0);
         std::vector<std::string> rn, cn;
         std::vector<char *> rp, cp;
-        for (int i = 0; i < afiro::n_cons; ++i) rn.push_back("R" + std::to_string(i));
-        for (int j = 0; j < afiro::n_vars; ++j) cn.push_back("C" + std::to_string(j));
+        for (int i = 0; i < afiro::n_cons; ++i) rn.push_back(std::string("R").append(std::to_string(i)));
+        for (int j = 0; j < afiro::n_vars; ++j) cn.push_back(std::string("C").append(std::to_string(j)));
         for (auto &s : rn) rp.push_back(s.data());
         for (auto &s : cn) cp.push_back(s.data());
         ASSERT_EQ(KXloadNameData(src, "afiro", nullptr, nullptr, nullptr, nullptr, rp.data(), cp.data(), nullptr), 0);

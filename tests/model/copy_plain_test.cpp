@@ -72,8 +72,8 @@ TEST_F(CopyTest, AfiroCopyReproducesEveryArray)
     load_afiro();
     std::vector<std::string> rn, cn;
     std::vector<char *> rp, cp;
-    for (int i = 0; i < afiro::n_cons; ++i) rn.push_back("R" + std::to_string(i));
-    for (int j = 0; j < afiro::n_vars; ++j) cn.push_back("C" + std::to_string(j));
+    for (int i = 0; i < afiro::n_cons; ++i) rn.push_back(std::string("R").append(std::to_string(i)));
+    for (int j = 0; j < afiro::n_vars; ++j) cn.push_back(std::string("C").append(std::to_string(j)));
     for (auto &s : rn) rp.push_back(s.data());
     for (auto &s : cn) cp.push_back(s.data());
     ASSERT_EQ(KXloadNameData(src, "afiro", "COST", "B", "RNG", "BND", rp.data(), cp.data(), nullptr), 0);

@@ -78,9 +78,9 @@ TEST_F(DualChecks, FinalResolutionOfScriptedEndStates)
         EXPECT_EQ(kxi_dual_final(g), c.code) << c.what;
         EXPECT_EQ(g->xstat, c.xstat_out) << c.what;
         EXPECT_EQ(g->dpswitch, c.dpswitch_out) << c.what;
-        if (c.code == 0) EXPECT_EQ(g->perturb, 0) << c.what;
-        if (c.line) EXPECT_TRUE(logged(c.line)) << c.what;
-        if (c.xstat_out == XSTAT_OPT) EXPECT_NEAR(g->dobj, kAfiroOpt, 1e-6 * 465) << c.what;
+        if (c.code == 0) { EXPECT_EQ(g->perturb, 0) << c.what; }
+        if (c.line) { EXPECT_TRUE(logged(c.line)) << c.what; }
+        if (c.xstat_out == XSTAT_OPT) { EXPECT_NEAR(g->dobj, kAfiroOpt, 1e-6 * 465) << c.what; }
         if (c.cutlow) {
             EXPECT_EQ(g->cbas[low], CBAS_FREE) << c.what;
             g->cbas[low] = CBAS_LOWER;
@@ -124,7 +124,7 @@ TEST_F(DualChecks, InfeasibilityOnAnIllConditionedBasisIsNotTrusted)
         double v = 0.0;
         ASSERT_EQ(KXI_lu_get_dpar(g, 1103, &v), 0);
         EXPECT_DOUBLE_EQ(v, thr <= 0.88 ? thr + 0.02 : thr) << thr;
-        if (10.0 * reps <= g->max_feastol) EXPECT_DOUBLE_EQ(g->reps, 10.0 * reps);
+        if (10.0 * reps <= g->max_feastol) { EXPECT_DOUBLE_EQ(g->reps, 10.0 * reps); }
         freeglp(g);
         g = nullptr;
         KXdeleteModel(&model);

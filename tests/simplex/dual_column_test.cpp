@@ -197,9 +197,9 @@ TEST_F(DualColumn, RowCopyAfterAPivot)
         bool of_q = false;
         for (int e = 0; e < c.len; ++e) of_q |= c.ind[e] == i;
         const std::vector<int> now(g->rowmat[i].ind, g->rowmat[i].ind + g->rowmat[i].len);
-        if (!of_q) EXPECT_EQ(now, before[static_cast<size_t>(i)]) << i;
+        if (!of_q) { EXPECT_EQ(now, before[static_cast<size_t>(i)]) << i; }
         for (int k = 0; k < g->rowmat[i].len; ++k)
-            if (g->rowmat[i].ind[k] == p) EXPECT_EQ(before[static_cast<size_t>(i)][static_cast<size_t>(k)], p);
+            if (g->rowmat[i].ind[k] == p) { EXPECT_EQ(before[static_cast<size_t>(i)][static_cast<size_t>(k)], p); }
         int cnt = 0;
         for (int k = 0; k < g->rowmat[i].len; ++k) {
             const int s = g->cbas[g->rowmat[i].ind[k]];

@@ -165,7 +165,7 @@ TEST_F(DualRun, SmallNetlibNeverAWrongVerdict)
         const RunResult r = run_model(env, d, [](glp *g) { g->ilim = 50000; });
         EXPECT_TRUE(r.xstat != XSTAT_INF && r.xstat != XSTAT_INFORUNB && r.xstat != XSTAT_UNB)
             << e.name << " xstat " << r.xstat;
-        if (r.xstat == XSTAT_OPT) EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
+        if (r.xstat == XSTAT_OPT) { EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt; }
         if (r.code != 0 || r.xstat != XSTAT_OPT)
             std::fprintf(stderr, "%-10s code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code, r.xstat);
         else
@@ -186,7 +186,7 @@ TEST_F(DualRun, SmallNetlibInTheSinglePhaseMethod)
         });
         EXPECT_TRUE(r.xstat == XSTAT_OPT || r.xstat == XSTAT_SWITCH || r.xstat == XSTAT_ITERLIM)
             << e.name << " xstat " << r.xstat;
-        if (r.xstat == XSTAT_OPT) EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt;
+        if (r.xstat == XSTAT_OPT) { EXPECT_TRUE(rel_close(r.dobj, e.opt, 1e-6)) << e.name << " " << r.dobj << " vs " << e.opt; }
         if (r.code != 0 || r.xstat != XSTAT_OPT)
             std::fprintf(stderr, "%-10s phase 3: code %d xstat %d (reported, not an optimum)\n", e.name.c_str(), r.code,
                          r.xstat);
@@ -222,7 +222,7 @@ RunResult run_with(KXenv env, const char *name, int id, int value, std::string *
                            static_cast<int>(d.val.size()), d.beg.data(), nullptr, d.val.data(), d.rows.data(),
                            d.lo.data(), d.up.data()),
               0);
-    if (id) EXPECT_EQ(KXsetModelIntParameter(model, id, value), 0);
+    if (id) { EXPECT_EQ(KXsetModelIntParameter(model, id, value), 0); }
     EXPECT_EQ(KXsetModelIntParameter(model, KX_IPARAM_SOLVER_USECUTOFFVAL, 1), 0);
     if (log) {
         KXsetModelLogfunc(
@@ -791,7 +791,7 @@ TEST_F(DualRun, SinglePhaseMethodLeavesNoVariableOnACutBound)
     for (int j = 0; j < g->n + g->m; ++j) {
         EXPECT_EQ(g->clb[j], g->clb0[j]);
         EXPECT_EQ(g->cub[j], g->cub0[j]);
-        if (g->cbas[j] == CBAS_UPPER) EXPECT_LT(g->cub[j], 1e15) << j;
+        if (g->cbas[j] == CBAS_UPPER) { EXPECT_LT(g->cub[j], 1e15) << j; }
     }
 }
 

@@ -261,8 +261,8 @@ struct ListBed {
             EXPECT_LE(listed[i], 1);
             const bool inf = x[i] - lo[i] <= -tol || x[i] - up[i] >= tol;
             if (marks[i] == '3') continue;
-            if (!inf) EXPECT_EQ(marks[i], '1') << i;
-            else EXPECT_EQ(listed[i], 1) << i;
+            if (!inf) { EXPECT_EQ(marks[i], '1') << i; }
+            else { EXPECT_EQ(listed[i], 1) << i; }
             EXPECT_EQ(key[i], 0.0);
             EXPECT_EQ(work[i], 0);
         }
@@ -351,7 +351,7 @@ TEST(DualBlocks, RatioTestsOnACaseTable)
             RatioBed b({L, L, U}, {1.0, 0.0, -1.0}, {-1.0, 0.5e-9, 2.0});
             const int res = run(b, 1.0);
             EXPECT_EQ(b.g.pivj, -1);
-            if (harris) EXPECT_EQ(res, 2);
+            if (harris) { EXPECT_EQ(res, 2); }
         }
         {
             /* two candidates with equal entries: the earlier one */
@@ -486,7 +486,7 @@ TEST_F(DualParts, LongStepPhase2CaseTable)
         EXPECT_EQ(log.find("dual ratio found new pivj=1, pivcoe_d=5.000000e-01 (1.000000e-09)") != std::string::npos,
                   c.logged)
             << c.what << log;
-        if (c.pivj >= 0) EXPECT_DOUBLE_EQ(b.g.mrat, std::max(0.0, c.d[c.pivj] / c.a[c.pivj])) << c.what;
+        if (c.pivj >= 0) { EXPECT_DOUBLE_EQ(b.g.mrat, std::max(0.0, c.d[c.pivj] / c.a[c.pivj])) << c.what; }
     }
     {
         /* leaving below its lower bound: the row is negated, so an entry
@@ -533,7 +533,7 @@ TEST(DualBlocks, LongStepFixedSlackFallback)
         EXPECT_EQ(kxi_dual_ratio(&b.g, 1.0), 0) << c.what;
         EXPECT_EQ(b.g.pivj, c.pivj) << c.what;
         EXPECT_EQ(b.g.nflip, 0) << c.what;
-        if (c.pivj >= 0) EXPECT_DOUBLE_EQ(b.g.rowpivcoe, -0.6) << c.what;
+        if (c.pivj >= 0) { EXPECT_DOUBLE_EQ(b.g.rowpivcoe, -0.6) << c.what; }
     }
 }
 

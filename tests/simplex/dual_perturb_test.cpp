@@ -208,7 +208,7 @@ TEST_F(DualPerturb, CheckRequestEndsThePerturbation)
     EXPECT_EQ(ends, 1);
     for (int j = 0; j < N; ++j) {
         EXPECT_EQ(g->cshift[j], 0.0);
-        if (g->cbas[j] < 0) EXPECT_NEAR(g->dj[j], g->cost[j] - 0.0, 1e-12) << j; /* slack basis: y = 0 */
+        if (g->cbas[j] < 0) { EXPECT_NEAR(g->dj[j], g->cost[j] - 0.0, 1e-12) << j; } /* slack basis: y = 0 */
     }
     g->wfact = WFACT_NO;
 }

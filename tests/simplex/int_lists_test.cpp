@@ -69,7 +69,7 @@ TEST_F(IntLists, MarkingWithoutAndWithIntegerColumns)
     d.n = 3;
     d.c = {1, 1, 1};
     d.b = {1};
-    d.types = "L";
+    d.types.assign(1, 'L');
     d.lo = {0, 0, 0};
     d.up = {1, 5, 1};
     d.beg = {0, 1, 2, 3};

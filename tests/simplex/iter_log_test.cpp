@@ -16,7 +16,7 @@ struct IterLog : SpxFixture {
         d.n = 1;
         d.c = {1};
         d.b = {1};
-        d.types = "L";
+        d.types.assign(1, 'L');
         d.lo = {0};
         d.up = {1};
         d.beg = {0, 1};

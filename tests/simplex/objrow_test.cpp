@@ -231,7 +231,7 @@ TEST_F(ObjRow, PolishingKeepsTheOptimumAndRestoresTheRun)
         if (l.find("Finished polishing") != std::string::npos) final_count = v;
     }
     EXPECT_LE(final_count, initial);
-    if (final_count >= initial) EXPECT_TRUE(logged("\nWarning: no improvements in the fractional count, initial:"));
+    if (final_count >= initial) { EXPECT_TRUE(logged("\nWarning: no improvements in the fractional count, initial:")); }
 
     /* a non-optimal instance is left alone apart from the objective */
     g->xstat = XSTAT_INF;

@@ -57,7 +57,7 @@ struct PrimalDevex : SpxFixture {
         if (r < -1) return r;
         if (ppivot(g) != 0) return -9;
         const bool was_feasible = g->npinf == 0;
-        if (pcalcstat_pinf(g) == 0 && !was_feasible) EXPECT_EQ(pcalcrdc(g), 0); /* end of phase 1 */
+        if (pcalcstat_pinf(g) == 0 && !was_feasible) { EXPECT_EQ(pcalcrdc(g), 0); } /* end of phase 1 */
         return r;
     }
     /* Reduced costs recomputed from scratch for the costs of the current
@@ -95,8 +95,9 @@ struct PrimalDevex : SpxFixture {
         const std::vector<double> d = fresh_dj();
         for (int j = 0; j < g->n + g->m; ++j) {
             const int s = g->cbas[j];
-            if (s == CBAS_LOWER || s == CBAS_UPPER || s == CBAS_FREE)
+            if (s == CBAS_LOWER || s == CBAS_UPPER || s == CBAS_FREE) {
                 ASSERT_NEAR(g->dj[j], d[j], tol(d[j])) << it << " var " << j;
+            }
         }
     }
 };
@@ -133,8 +134,8 @@ TEST_F(PrimalDevex, WeightsAfterOneExchangeByRule)
         /* the other nonbasic weights stay at least 1; the leaving one is
          * G / pivcoe^2 under rules 1 and 3 */
         for (int j = 0; j < N; ++j)
-            if (j != g->vleave && g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED) EXPECT_GE(g->pnorm[j], 1.0) << j;
-        if (rule == 2) EXPECT_GE(g->pnorm[g->vleave], 1.0);
+            if (j != g->vleave && g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED) { EXPECT_GE(g->pnorm[j], 1.0) << j; }
+        if (rule == 2) { EXPECT_GE(g->pnorm[g->vleave], 1.0); }
     }
 }
 
@@ -193,7 +194,7 @@ TEST_F(PrimalDevex, ReducedCostsFollowThePivotRowAndWeightsResetWhenUpdatesPileU
             EXPECT_EQ(g->nrdcupd, 0);
             EXPECT_EQ(g->scanfull, 1);
             for (int j = 0; j < N; ++j)
-                if (g->cbas[j] < 0) EXPECT_EQ(g->pnorm[j], 1.0) << j;
+                if (g->cbas[j] < 0) { EXPECT_EQ(g->pnorm[j], 1.0) << j; }
         }
         /* the kept list's choice is the best merit among all candidates */
         const int best = g->bestcandid;
@@ -301,7 +302,7 @@ TEST_F(PrimalDevex, PivotRowBuiltRowWiseEqualsTheColumnWiseBuild)
             int nonzero = 0;
             for (int j = 0; j < N; ++j) {
                 ASSERT_NEAR(row[0][j], row[1][j], 1e-12 * (1.0 + std::fabs(row[0][j]))) << j;
-                if (g->cbas[j] >= 0) ASSERT_EQ(row[1][j], 0.0) << j;
+                if (g->cbas[j] >= 0) { ASSERT_EQ(row[1][j], 0.0) << j; }
                 nonzero += row[0][j] != 0.0;
             }
             EXPECT_GT(nonzero, 0);
@@ -371,14 +372,14 @@ TEST_F(PrimalDevex, PhaseOneStepsUpdateReducedCostsThroughThePivotRow)
         for (int it = 0; it < c.steps && g->npinf > 0; ++it) {
             const int r = step();
             ASSERT_GE(r, -1) << it;
-            if (g->npinf > 0) ASSERT_EQ(g->ystate, 2) << it;
+            if (g->npinf > 0) { ASSERT_EQ(g->ystate, 2) << it; }
             (r >= 0 ? exchanges : swings) += 1;
             expect_current_dj(it);
             if (it % 10 == 0 || g->npinf == 0) expect_current_duals(it);
         }
         EXPECT_GT(exchanges, 20);
-        if (c.swings) EXPECT_GT(swings, 0);
-        if (c.feasible) EXPECT_EQ(g->npinf, 0);
+        if (c.swings) { EXPECT_GT(swings, 0); }
+        if (c.feasible) { EXPECT_EQ(g->npinf, 0); }
     }
 }
 

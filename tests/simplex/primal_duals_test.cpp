@@ -307,7 +307,7 @@ TEST_F(PrimalDuals, SlackDualsAreNotCopiedAfterInfeasibleUnboundedOrSwitchEnds)
         ASSERT_EQ(g->xstat, c.xstat);
         int differ = 0;
         for (int i = 0; i < g->m; ++i) differ += g->dj[g->n + i] != g->ydual[i];
-        if (c.xstat == XSTAT_OPT) EXPECT_EQ(differ, 0);
-        else EXPECT_GT(differ, 0);
+        if (c.xstat == XSTAT_OPT) { EXPECT_EQ(differ, 0); }
+        else { EXPECT_GT(differ, 0); }
     }
 }

@@ -186,8 +186,8 @@ TEST_F(PrimalInit, StartClearsCarriedStateAndExpandsTolerances)
     EXPECT_EQ(g->cbas[0], 0); /* the free singleton took row 0 */
     for (int i = 0; i < m; ++i) {
         EXPECT_EQ(g->pertrhs[i], 0.0);
-        if (g->pertrhs_sav) EXPECT_EQ(g->pertrhs_sav[i], 0.0);
-        if (g->rlist.val) EXPECT_EQ(g->rlist.val[i], 0.0);
+        if (g->pertrhs_sav) { EXPECT_EQ(g->pertrhs_sav[i], 0.0); }
+        if (g->rlist.val) { EXPECT_EQ(g->rlist.val[i], 0.0); }
     }
     EXPECT_EQ(g->oldbas.cbas[0], CBAS_FREE);
     EXPECT_EQ(g->oldbas.cbas[1], CBAS_LOWER);

@@ -132,7 +132,7 @@ TEST_F(PrimalRun, InfeasibleAndUnboundedVerdicts)
         const bool feasible = c.xstat != XSTAT_INF;
         EXPECT_EQ(g->dphase_aux, feasible ? 2 : 1);
         EXPECT_EQ(g->nphasechg % 2, feasible ? 1 : 0);
-        if (!feasible) EXPECT_EQ(g->nphasechg, 0);
+        if (!feasible) { EXPECT_EQ(g->nphasechg, 0); }
     }
 }
 
@@ -735,7 +735,7 @@ TEST_F(PrimalRun, DualsAreUpdatedAfterAnExchange)
     ASSERT_EQ(ppivot(g), 0);
     EXPECT_EQ(g->ystate, 2);
     pcalcstat_pinf(g);
-    if (phase == 1) EXPECT_EQ(g->npinf, 0); /* both rows turn feasible at once */
+    if (phase == 1) { EXPECT_EQ(g->npinf, 0); } /* both rows turn feasible at once */
     ASSERT_EQ(pddual(g), 0);
     std::vector<double> y(g->ydual, g->ydual + g->m);
     g->ystate = 0;

@@ -20,7 +20,7 @@ LpData one_row(double ub)
     d.n = 2;
     d.c = {1, 1};
     d.b = {0};
-    d.types = "L";
+    d.types.assign(1, 'L');
     d.lo = {0, 0};
     d.up = {ub, 1e30};
     d.beg = {0, 1, 2};

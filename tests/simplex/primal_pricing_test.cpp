@@ -27,7 +27,7 @@ TEST(PrimalPricingKeys, ScalesAAndB)
         SCOPED_TRACE(c.d);
         EXPECT_EQ(kxi_pkey_a(c.s, c.d, tol, lowA), c.a);
         const double v = c.s == CBAS_UPPER ? -c.d : c.d;
-        if (c.b >= 0) EXPECT_EQ(kxi_pkey_b(c.s, c.d, v), c.b);
+        if (c.b >= 0) { EXPECT_EQ(kxi_pkey_b(c.s, c.d, v), c.b); }
     }
     /* scale B's lower clamp ranks a value just below it above larger ones */
     EXPECT_EQ(kxi_pkey_b(CBAS_LOWER, -3e-6, -3e-6), 50);
@@ -78,7 +78,7 @@ TEST_F(PrimalPricing, RefreshOrdersByKeyAndChoosersLeaveNoMarks)
         if (p > 0) {
             const int a = g->iwork2[g->bucknext[p - 1]], b = g->iwork2[j];
             EXPECT_GE(a, b);
-            if (a == b) EXPECT_GT(g->bucknext[p - 1], j);
+            if (a == b) { EXPECT_GT(g->bucknext[p - 1], j); }
         }
     }
     for (int j = 0; j < N; ++j) EXPECT_EQ(seen[j], 1);
@@ -215,8 +215,8 @@ TEST_F(PrimalPricing, MethodThreeWalkStopsAndRefilesTheLists)
         auto contents = [&](int k) {
             std::vector<int> v;
             for (int j = g->buckhead[k]; j >= 0; j = g->bucknext[j]) v.push_back(j);
-            if (!v.empty()) EXPECT_EQ(g->bucktail[k], v.back()) << k;
-            else EXPECT_EQ(g->bucktail[k], -1) << k;
+            if (!v.empty()) { EXPECT_EQ(g->bucktail[k], v.back()) << k; }
+            else { EXPECT_EQ(g->bucktail[k], -1) << k; }
             return v;
         };
         /* re-filed two keys below their stored reduced cost: +1 at the upper

@@ -187,7 +187,7 @@ TEST_F(PrimalRatio, RowChoiceRetriesBelowThePivotTolerance)
         EXPECT_EQ(pchuzr2(g), c.pivi);
         EXPECT_EQ(g->mrat == g->infinity, c.mrat_inf) << g->mrat;
         EXPECT_EQ(g->pivcoe2, c.pivcoe2);
-        if (c.pivcoe2 == 0.0) EXPECT_EQ(g->pivrat, 0.0);
+        if (c.pivcoe2 == 0.0) { EXPECT_EQ(g->pivrat, 0.0); }
         expect_scratch_clear();
     }
 }

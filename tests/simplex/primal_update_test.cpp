@@ -427,8 +427,8 @@ TEST_F(PrimalUpdate, ShiftedStepOptionsAndZeroReducedCostList)
             EXPECT_EQ(g->shiftflag[s1], 0);
         }
         /* the engine's advice is counted, a zero one under WFACT_NO */
-        if (c.lptool32768 && g->wfact == WFACT_NO) EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0 + 1);
-        if (!c.lptool32768) EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0);
+        if (c.lptool32768 && g->wfact == WFACT_NO) { EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0 + 1); }
+        if (!c.lptool32768) { EXPECT_EQ(g->wfactcnt[WFACT_NO], cnt0); }
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(SolveFixture, SolveEntryTablesFollowTheProfilerAndPrintSettings)
         ASSERT_NE(inst, nullptr) << err;
         m->glp = inst;
         /* tables made after the instance reach it at the solve */
-        if (c.tables) ASSERT_EQ(KXIprofNew(m), 0);
+        if (c.tables) { ASSERT_EQ(KXIprofNew(m), 0); }
         ASSERT_EQ(kxi_spx_solve(inst, m, -1), 0);
         EXPECT_EQ(inst->xstat, XSTAT_OPT);
 

@@ -58,7 +58,7 @@ TEST_F(Scaling, RowEquilibrationOnly)
     d.n = 2;
     d.c = {1, 1};
     d.b = {3};
-    d.types = "L";
+    d.types.assign(1, 'L');
     d.lo = {0, 0};
     d.up = {1, 1};
     d.beg = {0, 1, 2};

@@ -236,7 +236,7 @@ TEST_F(SolveFixture, UnscalingGivesTheUnscaledInstance)
         ASSERT_EQ(g->rowmat[i].len, plain->rowmat[i].len);
         for (int k = 0; k < g->rowmat[i].len; ++k) {
             EXPECT_EQ(g->rowmat[i].val[k], plain->rowmat[i].val[k]) << i;
-            if (g->rowmat[i].ind[k] >= g->n) EXPECT_EQ(std::fabs(g->rowmat[i].val[k]), 1.0);
+            if (g->rowmat[i].ind[k] >= g->n) { EXPECT_EQ(std::fabs(g->rowmat[i].val[k]), 1.0); }
         }
     }
     freeglp(plain);

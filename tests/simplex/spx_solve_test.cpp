@@ -315,8 +315,8 @@ TEST_F(SolveFixture, CrossCheckOfAnInfeasibleVerdict)
     KXsetModelIntParameter(copy, KX_IPARAM_SPLEX_USE_EXTERNAL, 1);
     const int oerr = KXoptimize(copy, 0, &status);
     KXdeleteModel(&copy);
-    if (oerr) EXPECT_TRUE(logged("\nWarning: infeasibility check failed"));
-    else EXPECT_EQ(logged("\nWarning: exporting inconsistent model. Status: "), status != 3);
+    if (oerr) { EXPECT_TRUE(logged("\nWarning: infeasibility check failed")); }
+    else { EXPECT_EQ(logged("\nWarning: exporting inconsistent model. Status: "), status != 3); }
     std::remove("falseinf1.kvt");
     /* the resident instance still serves a reoptimisation */
     EXPECT_EQ(KXsplexReoptimize(model, 2), 0);

@@ -57,10 +57,11 @@ TEST_F(SpFixture, AcceptedValuesAreTestedBeforeStoring) {
         int gi = 0;
         double gd = 0;
         ASSERT_EQ(KXI_getStocParameter(pam, c.id, is_int ? (void *)&gi : (void *)&gd), 0);
-        if (is_int)
+        if (is_int) {
             EXPECT_EQ(gi, iv);
-        else
+        } else {
             EXPECT_EQ(gd, dv);
+        }
     }
     int v = 0;
     EXPECT_EQ(KXI_getStocParameter(pam, 6610, &v), KXERR_INFO_NOT_AVAILABLE);
