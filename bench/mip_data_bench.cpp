@@ -1,12 +1,15 @@
 // The MIP working data on the bench-class miplib3 models and on a block copy
 // of each (ten copies of the model side by side, no entry linking them):
 // construction of both records with its peak memory, full recomputation of
-// the activity bounds, incremental change-and-undo updates, row and column
+// the activity bounds, incremental change-and-undo updates and their drift against
+// a full recomputation, integrality tests, row and column
 // classification, and tightening sweeps to a fixpoint.  Counters give the
 // cost per nonzero, so a model and its copy compare directly.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -218,6 +221,75 @@ void BM_UpdateChangeUndo(benchmark::State &state)
 }
 BENCHMARK(BM_UpdateChangeUndo)->Apply(model_args);
 
+/* Drift of the incremental updates: 10^6 random integer upper-bound moves
+ * (the integer bounds follow them), then the largest difference between the
+ * kept residuals and a full recomputation over the rows not marked stale,
+ * relative to max(1, |residual|). */
+void BM_UpdateDrift(benchmark::State &state)
+{
+    Source s(state);
+    if (!s.ok || s.ip.nint == 0) return state.SkipWithError("no integer column");
+    const int m = s.lp.m;
+    double drift = 0.0;
+    for (auto _ : state) {
+        std::mt19937 rng(7);
+        const std::vector<int> iub0(s.ip.iub, s.ip.iub + s.ip.nint);
+        for (int step = 0; step < 1000000; ++step) {
+            const int e = static_cast<int>(rng() % static_cast<unsigned>(s.ip.nint));
+            const int lo = s.ip.ilb[e], top = iub0[e];
+            if (top <= lo || top >= LPD_INT_UB_INF) continue;
+            const int v = lo + static_cast<int>(rng() % static_cast<unsigned>(top - lo + 1));
+            lpdata_update_row_ubound(&s.lp, s.ip.intcol[e], s.ip.iub[e], v);
+            s.ip.iub[e] = v;
+        }
+        state.PauseTiming();
+        const std::vector<double> kmax(s.lp.rres_max, s.lp.rres_max + m), kmin(s.lp.rres_min, s.lp.rres_min + m);
+        std::vector<int> stale(m);
+        for (int i = 0; i < m; ++i) stale[i] = s.lp.rflag[i] & LPD_RF_UNSAFE;
+        lpdata_setup_rowbounds(&s.lp, s.model, s.work.data(), 0, s.ip.col2int, s.ip.ilb, s.ip.iub);
+        for (int i = 0; i < m; ++i) {
+            if (stale[i]) continue;
+            drift = std::max(drift, std::fabs(kmax[i] - s.lp.rres_max[i]) / std::max(1.0, std::fabs(s.lp.rres_max[i])));
+            drift = std::max(drift, std::fabs(kmin[i] - s.lp.rres_min[i]) / std::max(1.0, std::fabs(s.lp.rres_min[i])));
+        }
+        std::copy(iub0.begin(), iub0.end(), s.ip.iub);
+        lpdata_setup_rowbounds(&s.lp, s.model, s.work.data(), 0, s.ip.col2int, s.ip.ilb, s.ip.iub);
+        state.ResumeTiming();
+    }
+    state.SetLabel(s.name);
+    state.counters["max_rel_drift"] = drift;
+}
+BENCHMARK(BM_UpdateDrift)->Apply(model_args)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/* Integrality tests over an integral point (every entity checked) and the
+ * violation list over a point with every third entity moved by 0.3. */
+void BM_Integrality(benchmark::State &state)
+{
+    Source s(state);
+    if (!s.ok || s.ip.nint == 0) return state.SkipWithError("no integer column");
+    std::vector<double> x(s.lp.n, 0.0), y;
+    for (int e = 0; e < s.ip.nint; ++e) {
+        const int lo = s.ip.ilb[e];
+        x[s.ip.intcol[e]] = lo > LPD_INT_LB_INF ? lo : 0.0;
+    }
+    y = x;
+    for (int e = 0; e < s.ip.nint; e += 3) {
+        const int j = s.ip.intcol[e];
+        if (s.ip.iub[e] > s.ip.ilb[e]) y[j] += 0.3;
+    }
+    std::vector<int> list(s.ip.nint + 1);
+    for (auto _ : state) {
+        double viosum = 0.0;
+        int nweak = 0, nfixvio = 0;
+        benchmark::DoNotOptimize(ipdata_is_x_int(&s.ip, x.data(), &viosum, 1e-6, 0.0));
+        benchmark::DoNotOptimize(ipdata_x_vio_list(&s.ip, y.data(), list.data(), &nweak, &nfixvio, 1e-6, 0.0));
+    }
+    state.SetLabel(s.name);
+    state.counters["ns_per_entity"] = benchmark::Counter(
+        2.0 * s.ip.nint * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Integrality)->Apply(model_args)->Unit(benchmark::kMicrosecond);
+
 void BM_Classify(benchmark::State &state)
 {
     Source s(state);
@@ -265,6 +337,8 @@ void BM_TightenToFixpoint(benchmark::State &state)
     state.SetLabel(src ? src->name : kModels[which]);
     src.reset();
     state.counters["sweeps"] = sweeps;
+    state.counters["s_per_sweep"] = benchmark::Counter(
+        sweeps + 1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TightenToFixpoint)->Apply(model_args)->Unit(benchmark::kMillisecond);
 

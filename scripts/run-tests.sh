@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-cmake --preset asan -DKORVA_WERROR="${KORVA_WERROR:-OFF}" >/dev/null
+# CI (CI=true) makes warnings in our own code errors
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake --preset asan -DKORVA_WERROR="${KORVA_WERROR:-$werror}" >/dev/null
 cmake --build --preset asan -j "${KORVA_JOBS:-$(nproc)}"
 ctest --preset asan -j "${KORVA_JOBS:-$(nproc)}" "$@"
