@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "api_fixture.h"
 #include "korva.h"
 
 namespace {
@@ -37,12 +38,7 @@ void expect_optimum_everywhere(KXmodel m)
             SCOPED_TRACE("method " + std::to_string(method) + ", presolve level " + std::to_string(level));
             ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LP_PRELEVEL, level), 0);
             ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_SOLVER_RESTART, 1), 0);
-            int status = -1;
-            ASSERT_EQ(KXoptimize(m, method, &status), 0);
-            EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
-            double f = 0.0;
-            EXPECT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
-            EXPECT_NEAR(f, kOpt, 1e-9);
+            expect_lp_optimum(m, kOpt, method);
         }
 }
 
@@ -54,15 +50,8 @@ void expect_stored(KXmodel m, int row, double v)
     EXPECT_EQ(b, v);
 }
 
-class InfiniteRhs : public ::testing::Test {
+class InfiniteRhs : public ApiEnvTest<> {
 protected:
-    void SetUp() override
-    {
-        int err = 0;
-        env = KXcreateEnv(&err, nullptr);
-        ASSERT_NE(env, nullptr);
-    }
-    void TearDown() override { KXdeleteEnv(&env); }
     KXmodel load(char type_b, double rhs_b)
     {
         int err = 0;
@@ -72,7 +61,6 @@ protected:
         EXPECT_EQ(KXloadLPData(m, 2, 2, 1, 0.0, kCost, b, types, 4, kBeg, nullptr, kCoef, kRows, kLower, kUpper), 0);
         return m;
     }
-    KXenv env = nullptr;
 };
 
 TEST_F(InfiniteRhs, LoadedRowNeverBinds)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api_fixture.h"
 #include "korva.h"
 
 namespace {
@@ -62,27 +63,7 @@ Snapshot snap(KXmodel m)
     return s;
 }
 
-void expect_optimum(KXmodel m)
-{
-    int status = -1;
-    ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-    EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
-    double f = 0.0;
-    EXPECT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
-    EXPECT_NEAR(f, -13.0, 1e-9);
-}
-
-class NanInput : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        int err = 0;
-        env = KXcreateEnv(&err, nullptr);
-        ASSERT_NE(env, nullptr);
-    }
-    void TearDown() override { KXdeleteEnv(&env); }
-    KXenv env = nullptr;
-};
+class NanInput : public ApiEnvTest<> {};
 
 TEST_F(NanInput, LoadRefusesEveryNumberArrayAndLeavesTheModelEmpty)
 {
@@ -103,7 +84,7 @@ TEST_F(NanInput, LoadRefusesEveryNumberArrayAndLeavesTheModelEmpty)
                                   nullptr, nullptr),
                   KXERR_INFO_NOT_AVAILABLE);
         ASSERT_EQ(Lp().load(m), 0);
-        expect_optimum(m);
+        expect_lp_optimum(m, -13.0);
         KXdeleteModel(&m);
     }
 }
@@ -154,11 +135,11 @@ TEST_F(NanInput, ModificationsRefuseBeforeAnythingChanges)
         int err = 0;
         KXmodel m = KXcreateModel(env, &err);
         ASSERT_EQ(Lp().load(m), 0);
-        expect_optimum(m);
+        expect_lp_optimum(m, -13.0);
         const Snapshot before = snap(m);
         EXPECT_EQ(call(m), KXERR_VALUES_OUT_OF_RANGE);
         EXPECT_TRUE(snap(m) == before);
-        expect_optimum(m);
+        expect_lp_optimum(m, -13.0);
         KXdeleteModel(&m);
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api_fixture.h"
 #include "korva.h"
 
 namespace {
@@ -215,23 +216,11 @@ void expect_usable(KXmodel m)
     const double c[] = {-1.0, -2.0}, b[] = {10.0}, a[] = {1.0, 1.0}, u[] = {1e30, 3.0};
     const int beg[] = {0, 1, 2}, rows[] = {0, 0};
     ASSERT_EQ(KXloadLPData(m, 1, 2, 1, 0.0, c, b, "L", 2, beg, nullptr, a, rows, nullptr, u), 0);
-    int status = -1;
-    ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-    EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
-    double f = 0.0;
-    EXPECT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
-    EXPECT_NEAR(f, -13.0, 1e-9);
+    expect_lp_optimum(m, -13.0);
 }
 
-class UnloadedModel : public ::testing::TestWithParam<bool> {
+class UnloadedModel : public ApiEnvTest<::testing::TestWithParam<bool>> {
 protected:
-    void SetUp() override
-    {
-        int err = 0;
-        env = KXcreateEnv(&err, nullptr);
-        ASSERT_NE(env, nullptr);
-    }
-    void TearDown() override { KXdeleteEnv(&env); }
     /* A fresh model, or one whose load failed on a bad row type. */
     KXmodel make()
     {
@@ -245,7 +234,6 @@ protected:
         }
         return m;
     }
-    KXenv env = nullptr;
 };
 
 TEST_P(UnloadedModel, ModificationCallsAnswerWithACode)
@@ -291,12 +279,7 @@ TEST_P(UnloadedModel, AddedRowsAndColumnsBuildAModel)
     EXPECT_EQ(KXdeleteVariables(m, 1, kZero), 0);
     const int cbeg[] = {0, 1, 2}, rows[] = {0, 0};
     ASSERT_EQ(KXaddVariables(m, 2, nullptr, nullptr, cbeg, nullptr, a, rows, c, nullptr, u), 0);
-    int status = -1;
-    ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-    EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
-    double f = 0.0;
-    EXPECT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
-    EXPECT_NEAR(f, -13.0, 1e-9);
+    expect_lp_optimum(m, -13.0);
     KXdeleteModel(&m);
 }
 
