@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# paths below the checkout's parent are hashed relative, so a fresh clone in
+# another folder reuses the objects an earlier build of the same code made
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # CI (CI=true) makes warnings in our own code errors
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
