@@ -186,11 +186,9 @@ int add_cols(KXmodel m, int n, const char *types, const char *const *names, cons
     if (beg && (!coef || !rows) && beg[n] > beg[0]) return KXERR_ILLEGAL_NULL_POINTER;
     int rc = check_cols(m, n, types, beg, len, rows);
     if (rc) return rc;
-    if (kxi_any_nan(cost, n) || kxi_any_nan(lower, n) || kxi_any_nan(upper, n)) return KXERR_VALUES_OUT_OF_RANGE;
-    for (int i = 0; beg && i < n; ++i) {
-        const int l = len ? len[i] : beg[i + 1] - beg[i];
-        if (l > 0 && kxi_any_nan(coef + beg[i], l)) return KXERR_VALUES_OUT_OF_RANGE;
-    }
+    if (kxi_any_nan(cost, n) || kxi_any_nan(lower, n) || kxi_any_nan(upper, n) ||
+        kxi_any_nan_cols(coef, beg, len, n))
+        return KXERR_VALUES_OUT_OF_RANGE;
     const int64_t new_nz = beg ? static_cast<int64_t>(beg[n]) - beg[0] : 0;
     const int nv = m->n_vars;
     if (static_cast<int64_t>(nv) + n + 100 >= INT32_MAX) return KXERR_OUT_OF_MEMORY;

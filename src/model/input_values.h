@@ -23,6 +23,19 @@ static inline int kxi_any_nan(const double *v, int64_t n)
     return 0;
 }
 
+/* 1 when a coefficient of one of the n columns is NaN; column j holds
+ * len[j] entries from beg[j] (len NULL: beg[j + 1] - beg[j]), and the free
+ * room behind a column is not read. */
+static inline int kxi_any_nan_cols(const double *coef, const int *beg, const int *len, int n)
+{
+    if (!coef || !beg) return 0;
+    for (int j = 0; j < n; ++j) {
+        const int l = len ? len[j] : beg[j + 1] - beg[j];
+        if (l > 0 && kxi_any_nan(coef + beg[j], l)) return 1;
+    }
+    return 0;
+}
+
 /* The value clipped to [-1e30, 1e30]. */
 static inline double kxi_clip_inf(double v) { return v > KXI_INF ? KXI_INF : v < -KXI_INF ? -KXI_INF : v; }
 

@@ -50,12 +50,9 @@ int check_lp(KXmodel m, int nCons, int nVars, int dObjSense, double dObjConst, c
     }
     /* NaN in any number given (the free room of a column slot is not read). */
     if (std::isnan(dObjConst) || kxi_any_nan(padC, nVars) || kxi_any_nan(padB, nCons) ||
-        kxi_any_nan(padL, nVars) || kxi_any_nan(padU, nVars))
+        kxi_any_nan(padL, nVars) || kxi_any_nan(padU, nVars) ||
+        kxi_any_nan_cols(padAcoef, paiAcols, panAcols, nVars))
         return KXERR_VALUES_OUT_OF_RANGE;
-    for (int j = 0; j < nVars; ++j) {
-        const int len = panAcols ? panAcols[j] : paiAcols[j + 1] - paiAcols[j];
-        if (len > 0 && kxi_any_nan(padAcoef + paiAcols[j], len)) return KXERR_VALUES_OUT_OF_RANGE;
-    }
     return 0;
 }
 
