@@ -366,6 +366,8 @@ struct bnb {
     double *cur_ub{};
     int32_t no_basis_store{};
     int32_t model_err{};        /* sticky: a working-model call refused a node change */
+    double cut_value{};         /* objective-cut multiplier left by the node LP solve */
+    int32_t cut_flag{};         /* the objective cut is binding */
 
     void reset() { *this = bnb{}; }
 

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "korva.h"
+
 struct basic_pool {
     /* bit form */
     uint8_t *recs = nullptr;      /* nslots records of rec_size bytes */
@@ -31,5 +33,33 @@ struct basic_pool {
     int32_t ncols = 0;            /* n given at creation */
     int32_t use_cap = 0;          /* entries of use */
 };
+
+/* Chooses the form for slots bases of n columns, m rows and reserve more
+ * rows, and allocates.  0 or 2001. */
+int node_create_BasicPool(basic_pool *pool, int slots, int n, int m, int reserve);
+void node_destroy_BasicPool(basic_pool *pool);
+/* Hands out a slot for a record of need ints (list form); grow: 0 never,
+ * 1 double, other: that many more bit-form slots.  -1 when none. */
+int node_get_free_basic(basic_pool *pool, int need, int grow);
+void node_make_basic_free(basic_pool *pool, int slot);
+/* Packs a basis (use count 0).  Bit form: 1 when the basic entries written
+ * differ from nrows_cap, else 0.  List form: 0, or 2015 when the span is
+ * too short or the entry count is not need - 2. */
+int node_pack_basic(basic_pool *pool, int slot, const int *col_status, const int *row_status, int rows, int n,
+                    int need, int mode, KXmodel model);
+/* Restores the statuses; 1 when usable, 0 when the caller must discard
+ * the basis.  rows_packed receives the row count given at packing. */
+int node_unpack_basic(basic_pool *pool, int slot, int *col_status, int *row_status, int rows_now, int n,
+                      int *rows_packed, KXmodel model);
+void node_inc_usebasic(basic_pool *pool, int slot);
+void node_dec_usebasic(basic_pool *pool, int slot);
+int node_usebasic(const basic_pool *pool, int slot);
+
+/* The coders of the two record kinds. */
+int basic_pack1(basic_pool *pool, int slot, const int *col_status, const int *row_status, int rows, int n);
+int basic_unpack1(basic_pool *pool, int slot, int *col_status, int *row_status, int rows_now, int n, KXmodel model);
+int basic_pack2(basic_pool *pool, int slot, const int *col_status, const int *row_status, int rows, int n, int need,
+                int mode, KXmodel model);
+int basic_unpack2(basic_pool *pool, int slot, int *col_status, int *row_status, int rows_now, int n, KXmodel model);
 
 #endif

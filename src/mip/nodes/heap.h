@@ -32,4 +32,23 @@ struct heap {
     heap_key_fn key_fn = nullptr;
 };
 
+/* 32001 slots, delaying with the given limit (0 or less: off).  0 or 2001. */
+int heap_initialize(heap *h, node_order_fn cmp, heap_key_fn key_fn, int delay_limit);
+/* Inserts an open node, or delays it when its key exceeds the cut. */
+int heap_insert(heap *h, int nd, node_pool *pool);
+int heap_insert2(heap *h, int nd, node_pool *pool);
+int heap_insert_delay_pool(heap *h, int nd, node_pool *pool, int key);
+/* Takes the next node: 0, or 2002 when heap and delay pool are empty. */
+int heap_extractBest(heap *h, int *index, node_pool *pool);
+/* Removes the entry at a heap position (>= 0) or delay slot (~slot):
+ * 0 or 2003. */
+int heap_remove(heap *h, int position, node_pool *pool);
+/* 0 when the node is not in the heap; 2004 when its position is stale. */
+int heap_find_and_remove(heap *h, int nd, node_pool *pool);
+void heap_heapify(heap *h, int position, node_pool *pool);
+int heap_update_delay_pool_LB_val(heap *h, node_pool *pool);
+int heap_crossover(heap *h, node_order_fn cmp, node_pool *pool);
+int heap_isEmpty(const heap *h);
+void heap_unload(heap *h);
+
 #endif

@@ -111,4 +111,31 @@ struct node_pool {
     bnb *owner = nullptr;
 };
 
+/* Creates the pool: capacity records (none for 0) and the bin store
+ * (capacity entries when nbin_hint > 3, else 100; a failed bin store
+ * allocation leaves it empty).  0 or 2001. */
+int node_create_NodePool(node_pool *pool, int capacity, int print_level, int branch_dir, int nbin_hint,
+                         KXmodel model);
+void node_destroy_NodePool(node_pool *pool);
+/* The record at index, NULL for -1. */
+node *node_get_pool_node(node_pool *pool, int index);
+/* Hands out a record (free list first); only bin_list (-1) and marks (0)
+ * are reset.  0 or 2001. */
+int node_get_freeNode(node_pool *pool, int *index);
+/* Releases the record's binary-fixing chain and puts it on the free list. */
+void node_free_Node(node_pool *pool, int index);
+int node_get_freebinNode(node_pool *pool, int *index);
+void node_free_binNode(node_pool *pool, int index);
+/* Grow a store to count records or entries; 0 or 2001 (store unchanged). */
+int node_resize_NodePool(node_pool *pool, int count);
+int node_resize_binNodePool(node_pool *pool, int count);
+/* Initialises record index as a child of parent (-1: as a root). */
+node *node_initialize(int index, int parent, int depth, node_pool *pool);
+/* Appends the chain of from to the chain of to. */
+void node_transfer_bin_node(int from, int to, bnb *b);
+/* Unlinks p from its parent, handing its children to the parent; 1 done,
+ * 0 nothing changed. */
+int node_delete_from_tree(int p, bnb *b);
+void node_switch_children(int from, int to, bnb *b);
+
 #endif

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "korva.h"
+
 struct solution {
     double obj = 0.0;           /* user sense */
     double *x = nullptr;        /* n; one block of 2n + 2m with slack, dj, dual */
@@ -33,5 +35,15 @@ struct solution {
     double extra_a = 0.0;       /* info items 11239, 11240 */
     double extra_b = 0.0;
 };
+
+struct bnb;
+
+/* Stores n, m, want_ipm and allocates x, slack, dj, dual.  0 or 2001. */
+int solution_initialize(solution *sol, int n, int m, int want_ipm);
+/* Fills the record from the search's working model; col_status (n ints),
+ * when given, receives the column statuses and selects the basis rule of
+ * cleaning.  0, 2015 when a query fails, or the code of KXgetBasis. */
+int solution_load(solution *sol, bnb *b, int with_dj, int *col_status);
+void solution_unload(solution *sol);
 
 #endif
