@@ -13,6 +13,11 @@
 #include "mip/bnb/bnb.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
+#include "mip/nodes/basic_pool.h"
+#include "mip/nodes/heap.h"
+#include "mip/nodes/node_orders.h"
+#include "mip/nodes/node_pool.h"
+#include "mip/nodes/solution.h"
 
 namespace bnbfx {
 
@@ -75,9 +80,29 @@ inline int fill_bnb(bnb &b, KXmodel model)
     return 0;
 }
 
-/* Releases what fill_bnb allocated (and nothing the test handed in). */
+/* Creates the node pool, the heap (best bound) and, with n_basis > 0,
+ * a basis pool of the model's shape.  0 or the failing call's code. */
+inline int init_store(bnb &b, int capacity = 64, int n_basis = 0, node_order_fn order = node_smallestBound)
+{
+    int rc = node_create_NodePool(&b.node_pool, capacity, 0, b.strat.branch_dir, b.ipdata.nbin, b.model);
+    if (rc) return rc;
+    b.node_pool.int_index = b.ipdata.col2int;
+    b.node_pool.owner = &b;
+    b.node_pool.ref_bound = b.global_bound;
+    if ((rc = heap_initialize(&b.node_heap, order, nullptr, 0))) return rc;
+    b.node_cmp = order;
+    if (n_basis > 0) rc = node_create_BasicPool(&b.basic_pool, n_basis, b.lpdata.n, b.lpdata.m, 0);
+    return rc;
+}
+
+/* Releases what fill_bnb and init_store allocated (and nothing the test
+ * handed in). */
 inline void release_bnb(bnb &b)
 {
+    node_destroy_NodePool(&b.node_pool);
+    heap_unload(&b.node_heap);
+    node_destroy_BasicPool(&b.basic_pool);
+    solution_unload(&b.node_sol);
     lpdata_delete(&b.lpdata);
     ipdata_delete(&b.ipdata);
     KXI_Free(&b.col_lb);
