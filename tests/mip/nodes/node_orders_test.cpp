@@ -88,6 +88,7 @@ TEST_F(NodeOrders, WorstBoundPutsTheCutoffBandLast)
 {
     b.tol.rel_opt_tol = 1e-6;
     b.prune_obj = 100.0; /* band: 100 - 101 * 1e-6 * 50 = 99.99495 */
+    b.global_bound = 0.0;
     a.bound = 99.999;
     c.bound = 50.0;
     c.depth = 6;
