@@ -58,6 +58,17 @@ TEST(BasisPool, FormChosenFromTheShape)
             EXPECT_EQ(p.p.rec_size, c.rec_size);
         }
     }
+    /* slots that cannot grow: none handed out, the pool as it was */
+    Pool full;
+    ASSERT_EQ(node_create_BasicPool(&full.p, 1, 100, 50, 0), 0);
+    EXPECT_EQ(node_get_free_basic(&full.p, 0, 1), 0);
+    EXPECT_EQ(node_get_free_basic(&full.p, 0, 0), -1);
+    kxi_test_fail_alloc_from(1);
+    EXPECT_EQ(node_get_free_basic(&full.p, 0, 1), -1);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(full.p.nslots, 1);
+    EXPECT_EQ(node_get_free_basic(&full.p, 0, 3), 1);
+    EXPECT_EQ(full.p.nslots, 4);
     Pool fail;
     kxi_test_fail_alloc_from(2);
     EXPECT_EQ(node_create_BasicPool(&fail.p, 4, 100, 50, 0), 2001);

@@ -154,9 +154,10 @@ TEST(NodeHeap, CodesBenignScanAndEmptyResort)
     EXPECT_EQ(heap_find_and_remove(&f.h, 3, f.pool()), 2004);
     f.at(3).flags = 0;
     EXPECT_EQ(heap_find_and_remove(&f.h, 3, f.pool()), 0);
+    const int first_other = f.h.items[1]; /* first non-benign node in array order */
     ASSERT_EQ(heap_extractBest(&f.h, &nd, f.pool()), 0);
-    EXPECT_EQ(nd, f.h.count == 2 && nd == 1 ? 1 : nd);
-    EXPECT_NE(nd, 0); /* the benign node at position 0 is passed over */
+    EXPECT_EQ(nd, first_other);
+    EXPECT_EQ(f.h.items[0], 0);
 }
 
 TEST(NodeHeap, DelayPoolRefills)
