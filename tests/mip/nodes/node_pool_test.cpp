@@ -133,6 +133,18 @@ TEST(NodePool, EmptyStoresGrowOnFirstUseAndFailuresKeepTheStore)
     kxi_test_fail_alloc_from(0);
 }
 
+#ifndef NDEBUG
+TEST(NodePoolDeathTest, MisuseStopsDebugBuilds)
+{
+    PoolOwner o;
+    ASSERT_EQ(node_create_NodePool(&o.pool, 4, 0, 0, 10, nullptr), 0);
+    take(o.pool);
+    EXPECT_DEATH(node_free_Node(&o.pool, 2), ""); /* never handed out */
+    EXPECT_DEATH(node_free_Node(&o.pool, -1), "");
+    EXPECT_DEATH(node_get_pool_node(&o.pool, 3), "");
+}
+#endif
+
 /* Tree relinking on a plain record with a pool. */
 struct Tree {
     std::unique_ptr<bnb> b = std::make_unique<bnb>();
