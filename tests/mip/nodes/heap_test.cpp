@@ -189,6 +189,12 @@ TEST(NodeHeap, DelayPoolRefills)
         if (c.limit > 0) {
             EXPECT_EQ(f.h.delay_cut, c.cut_after);
         }
+        /* restoring the cut brings every delayed node back */
+        const int in_heap = f.h.count + f.h.delay_len;
+        ASSERT_EQ(heap_update_delay_pool_LB_val(&f.h, f.pool()), 0);
+        EXPECT_EQ(f.h.delay_len, 0);
+        EXPECT_EQ(f.h.count, in_heap);
+        EXPECT_EQ(f.h.delay_cut, c.limit);
     }
 }
 
