@@ -2080,6 +2080,22 @@ KX_API int KXregress(int m, int k, const double *y, const double *X, double *b, 
                      double *residuals, double *stats);
 
 /* ======================================================================
+ * Quadratic matrices of rows
+ * ====================================================================== */
+/* Row -1 is the objective.  2010 for a NULL model, 2077 when the model has
+ * no quadratic data, 2009 for a row without quadratic terms. */
+
+/* Adds s to every diagonal term of the row's Q and to the row's recorded
+ * shift.  2029 (nothing changed) when a variable of the row has no
+ * diagonal term. */
+KX_API int KXaddQCShift(KXmodel pModel, int iRow, double dShift);
+/* The row's recorded shift; 0.0 when no shift was ever recorded. */
+KX_API int KXgetQCShift(KXmodel pModel, int iRow, double *pdShift);
+/* Takes the recorded shift off the row's diagonal and clears the record;
+ * 0 for any row when nothing was ever shifted. */
+KX_API int KXresetQCShift(KXmodel pModel, int iRow);
+
+/* ======================================================================
  * Random numbers, sampling and sorting
  * ====================================================================== */
 
