@@ -2094,6 +2094,26 @@ KX_API int KXgetQCShift(KXmodel pModel, int iRow, double *pdShift);
 /* Takes the recorded shift off the row's diagonal and clears the record;
  * 0 for any row when nothing was ever shifted. */
 KX_API int KXresetQCShift(KXmodel pModel, int iRow);
+/* Type of the quadratic matrix of each listed row (-1 the objective):
+ * 0 no terms, 1 indefinite, 2 positive definite, 3 negative definite,
+ * 4 positive semidefinite, 5 negative semidefinite.  2031 for a model
+ * without data, 2012 (nothing written) for a row out of range. */
+KX_API int KXcheckQterms(KXmodel pModel, int nRows, const int *paiRows, int *paiTypes);
+/* A few extreme eigenvalues (and eigenvectors, n values each, when vec is
+ * given) of the row's Q by implicitly restarted Lanczos.  which: "LA",
+ * "SA", "LM", "SM" or "BE".  nev <= 0 asks for 4; ncv <= 0 takes a default;
+ * 2024 unless nev <= 10, nev < ncv <= 25.  tol <= 0: machine precision;
+ * maxiter <= 0: 300.  2015 when the solver fails, 2016 when it runs out of
+ * iterations on a matrix that small diagonal shifts do not make positive
+ * semidefinite (a matrix they do is reported with minus the shift as its
+ * smallest eigenvalue). */
+KX_API int KXgetQCEigs(KXmodel pModel, int iRow, const char *pszWhich, double *padEigval,
+                       double *padEigvec, int nEigval, int nCV, double dTol, int nMaxIter);
+/* The same for the basis matrix of the model's simplex instance (2009
+ * without one; 2029, nothing written, when the basis matrix is not
+ * symmetric; 2016 at the iteration limit). */
+KX_API int KXgetBasisEigs(KXmodel pModel, const char *pszWhich, double *padEigval, double *padEigvec,
+                          int nEigval, int nCV, double dTol, int nMaxIter);
 
 /* ======================================================================
  * Random numbers, sampling and sorting
