@@ -2112,6 +2112,13 @@ KX_API int KXgetQCEigs(KXmodel pModel, int iRow, const char *pszWhich, double *p
 /* The same for the basis matrix of the model's simplex instance (2009
  * without one; 2029, nothing written, when the basis matrix is not
  * symmetric; 2016 at the iteration limit). */
+/* Shifts the diagonal of every listed quadratic row (rows NULL: the
+ * objective and all constraints) that is indefinite, by just more than its
+ * extreme eigenvalue, towards convex for a minimisation and concave for a
+ * maximisation; the outcome goes to the model's log and the shifts stay
+ * recorded.  Returns the model's convexity check.  2025 for a count of 0
+ * (or negative with a list). */
+KX_API int KXrepairQterms(KXmodel pModel, int nRows, const int *paiRows);
 KX_API int KXgetBasisEigs(KXmodel pModel, const char *pszWhich, double *padEigval, double *padEigvec,
                           int nEigval, int nCV, double dTol, int nMaxIter);
 
