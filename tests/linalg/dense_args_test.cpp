@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "env/memory.h"
 #include "linalg/dense.h"
 
 namespace {
@@ -130,6 +131,54 @@ TEST(DenseArguments, RefusedBeforeLapack)
     lmat_destroy(&full4);
     lmat_destroy(&packed3);
     lmat_destroy(&sparse3);
+}
+
+}  // namespace
+
+namespace {
+
+/* Each work allocation of the dense calls failing in turn: 2001, nothing
+ * leaked (ASan), and the call succeeds once the injector is past them. */
+TEST(DenseArguments, AllocationFailures)
+{
+    const double A[9] = {4, 1, 0, 1, 4, 1, 0, 1, 4};
+    const double b[3] = {1, 2, 3};
+    std::vector<double> o1(9), o2(9), o3(9), o4(9);
+    int P[3], info = 0;
+    double d = 0;
+    lmat *full = lmat_make(3, 3, LMAT_DENSE);
+    for (int k = 0; k < 9; ++k) full->vals[k] = A[k];
+    const std::vector<std::pair<std::string, std::function<int()>>> calls = {
+        {"inverse", [&] { return KXgetMatrixInverse(3, A, o1.data()); }},
+        {"inverseSY", [&] { return KXgetMatrixInverseSY(3, 'U', A, o1.data()); }},
+        {"soln", [&] { return KXgetMatrixSoln(3, A, b, o1.data()); }},
+        {"LU", [&] { return KXgetMatrixLUFactor(3, 3, A, P, o1.data(), o2.data(), &info); }},
+        {"QR", [&] { return KXgetMatrixQRFactor(3, 3, A, o1.data(), o2.data()); }},
+        {"det", [&] { return KXgetMatrixDeterminant(3, A, &d); }},
+        {"SVD", [&] { return KXgetMatrixSVDFactor(3, 3, A, o1.data(), o2.data(), o3.data()); }},
+        {"QRDense", [&] { o4.assign(A, A + 9); return KXcalcQRDense(3, 3, o4.data(), o1.data(), &info); }},
+        {"eigs", [&] { return KXgetEigs(3, 'U', A, o1.data(), o2.data(), &info); }},
+        {"eigenVD", [&] { return cla_EigenVD(3, 'U', A, o1.data(), o2.data(), &info, 0.0); }},
+        {"eigg", [&] { return KXgetEigg(3, 'B', A, o1.data(), o2.data(), o3.data(), o4.data(), o3.data(), o4.data()); }},
+        {"cla chol", [&] {
+             SparseFactor F;
+             SparseFactor_Initialize(&F);
+             const int rc = cla_FactorizeCholesky(full, &F, &info);
+             SparseFactor_Delete(&F);
+             return rc;
+         }},
+    };
+    for (const auto &c : calls) {
+        for (uint64_t k = 1;; ++k) {
+            kxi_test_fail_alloc_from(k);
+            const int rc = c.second();
+            kxi_test_fail_alloc_from(0);
+            if (rc == 0) break;
+            EXPECT_EQ(rc, KXERR_OUT_OF_MEMORY) << c.first << " allocation " << k;
+            ASSERT_LT(k, 20u) << c.first;
+        }
+    }
+    lmat_destroy(&full);
 }
 
 }  // namespace
