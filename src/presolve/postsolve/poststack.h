@@ -114,7 +114,7 @@ typedef struct poststack {
 
     int table;            /* POST_TABLE_*: the kind table the records follow */
 
-    uint32_t *colflags;   /* borrowed: the working data's column flags (cflag); may be NULL */
+    int *colflags;        /* borrowed: the working data's column flags (cflag); may be NULL */
 } poststack;
 
 /* ---- life cycle: 1 success, 0 out of memory unless said otherwise ---- */

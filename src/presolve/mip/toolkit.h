@@ -1,0 +1,79 @@
+/* MIP presolve toolkit: the operations that every reduction of the MIP
+ * presolve shares (records on the postsolve stack, removing fixed columns,
+ * keeping row activities, row tests, column scaling).
+ *
+ * Conventions: nothing is taken out of the matrices during a run; a removed
+ * row gets class 10 and flag LPD_RF_REMOVED, a removed column a negative
+ * `colstat`, a dropped entry keeps its slot with value 0.0, and every scan
+ * skips them.  Every writer pushes its record before it changes the data. */
+#ifndef KORVA_PRESOLVE_MIP_TOOLKIT_H
+#define KORVA_PRESOLVE_MIP_TOOLKIT_H
+
+#include "presolve/mip/mippre_data.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A column or row held unpacked: count, indices, values. */
+typedef struct mip_spvec {
+    int n;
+    const int *ind;
+    const double *val;
+} mip_spvec;
+
+/* ---- record writers that read the presolve data (1 done, 0 no memory) ---- */
+/* Kind 9 for an integer column moved from [d, d + 1] to [0, 1]; sets bound_moved. */
+int store_post_bound_move(int j, poststack *stack, mippre_data *pd, double d);
+/* Kind 13: binary j (or ~j, the copy) replaced by the complement of k. */
+int store_invbin_poststack(mippre_data *pd, poststack *stack, int j_signed, int k);
+/* Kind 5: column j eliminated through row i (live entries of the row-wise
+ * matrix, j and removed columns left out).  obj, when given, gets j
+ * substituted out; with consume the kept columns' counts and nnz fall. */
+int store_elimination_row(mippre_data *pd, poststack *stack, lpdata *lp, const double *lo, const double *up,
+                          double *obj, double a_j, const double *rhs, int *colstat, int consume, int i, int j,
+                          mippre_size *counts, int t);
+/* Kind 5 from a row given unpacked; b is j, or ~j when row does not hold j. */
+int store_elimination_row2(mippre_data *pd, poststack *stack, const double *lo, const double *up, const mip_spvec *row,
+                           int b, double r, double a_j);
+
+/* ---- fixed columns (1 done, 0 the stack could not grow) ---- */
+void remove_var(mippre_data *pd, poststack *stack, int j, mippre_size *counts, double v);
+void remove_var2(mippre_data *pd, poststack *stack, int j, mippre_size *counts, const mip_spvec *col, double v);
+double get_acol_aijmin(const lpdata *lp, int j);
+int remove_fixe_cont(mippre_data *pd, poststack *stack, int j, mippre_size *counts);
+int remove_fixe_cont2(mippre_data *pd, poststack *stack, int j, mippre_size *counts, const mip_spvec *col);
+int remove_fixe_int(mippre_data *pd, poststack *stack, int j, mippre_size *counts, int propagate);
+int remove_fixe_int2(mippre_data *pd, poststack *stack, int j, mippre_size *counts, const mip_spvec *col);
+int check_cgraph_fixed(mippre_data *pd, poststack *stack, int j, mippre_size *counts, int propagate);
+
+/* ---- row activity bookkeeping ---- */
+void add_el_rb(lpdata *lp, int i, int lo_finite, int up_finite, double a, double lo, double up);
+void remove_el_rb(lpdata *lp, int i, int lo_finite, int up_finite, double a, double lo, double up);
+void change_el_rb(lpdata *lp, int i, int lo_finite, int up_finite, double a_old, double a_new, double lo,
+                  double up);
+/* -1 infeasible, 1 redundant, 0 neither; t feasibility tolerance, c width
+ * below which an activity counts as fixed. */
+int mip_test_infeas_row(const lpdata *lp, int i, double t, double c);
+/* 1 forcing row fixed and removed, 0 not forcing, 3 a record failed.
+ * Removed columns are appended to list (count grows) when list is given. */
+int mip_check_if_force_row(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts, int i,
+                           int unused1, int unused2, int *count, int *list, int mark);
+/* 0 nothing, 2 lower improved, 4 upper improved, 6 both. */
+int best_bounds_j(const lpdata *lp, const ipdata *ip, const double *lo, const double *up, const double *rhs, int j,
+                  const int *skip, double *newlo, double *newup);
+void mip_mark_rows_j(mippre_data *pd, int j);
+/* x = s x' + d: 0 done, 3 the record failed or an integer column was
+ * given a scale that is not a nonzero integer (nothing changed then). */
+int move_mul_j(mippre_data *pd, int j, lpdata *lp, ipdata *ip, double *rhs, double *cost, double d, double s,
+               double *lo, double *up, int unused1, const BandBPam *pam, poststack *stack, int unused2,
+               int unused3);
+
+/* Row-wise entry of column j in row i (sorted search); -1 when absent. */
+int mip_find_row_entry(const lpdata *lp, int i, int j);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
