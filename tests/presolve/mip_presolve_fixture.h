@@ -124,17 +124,33 @@ struct Work {
         return 0;
     }
 
-    /* Both matrices hold the same live entries ((row, column) with value). */
+    /* Both matrices hold the same live entries (value nonzero, row and
+     * column live), each vector's live indices increasing. */
     testing::AssertionResult consistent() const
     {
-        std::vector<std::vector<std::pair<int, double>>> bycol(n);
-        for (int i = 0; i < lp.arow->nvec; ++i)
-            for (int p = lp.arow->adjlist[i]; p < lp.arow->adjlist[i + 1]; ++p)
-                if (lp.arow->vals[p] != 0.0) bycol[lp.arow->subs[p]].push_back({i, lp.arow->vals[p]});
-        for (int j = 0; j < n; ++j) {
+        const int nr = lp.arow->nvec, nc = lp.acol->nvec;
+        auto row_live = [&](int i) { return !(lp.rflag[i] & LPD_RF_REMOVED); };
+        std::vector<std::vector<std::pair<int, double>>> bycol(nc);
+        for (int i = 0; i < nr; ++i) {
+            if (!row_live(i)) continue;
+            int last = -1;
+            for (int p = lp.arow->adjlist[i]; p < lp.arow->adjlist[i + 1]; ++p) {
+                const int j = lp.arow->subs[p];
+                if (lp.arow->vals[p] == 0.0 || colstat[j] < 0) continue;
+                if (j <= last) return testing::AssertionFailure() << "row " << i << " out of order";
+                last = j;
+                bycol[j].push_back({i, lp.arow->vals[p]});
+            }
+        }
+        for (int j = 0; j < nc; ++j) {
+            if (colstat[j] < 0) continue;
             std::vector<std::pair<int, double>> c;
-            for (int p = lp.acol->adjlist[j]; p < lp.acol->adjlist[j + 1]; ++p)
-                if (lp.acol->vals[p] != 0.0) c.push_back({lp.acol->subs[p], lp.acol->vals[p]});
+            for (int p = lp.acol->adjlist[j]; p < lp.acol->adjlist[j + 1]; ++p) {
+                const int i = lp.acol->subs[p];
+                if (lp.acol->vals[p] != 0.0 && i < nr && row_live(i)) c.push_back({i, lp.acol->vals[p]});
+            }
+            for (size_t q = 1; q < c.size(); ++q)
+                if (c[q].first <= c[q - 1].first) return testing::AssertionFailure() << "column " << j << " out of order";
             if (c != bycol[j]) return testing::AssertionFailure() << "column " << j << " differs from the rows";
         }
         return testing::AssertionSuccess();

@@ -69,6 +69,30 @@ int move_mul_j(mippre_data *pd, int j, lpdata *lp, ipdata *ip, double *rhs, doub
                double *lo, double *up, int unused1, const BandBPam *pam, poststack *stack, int unused2,
                int unused3);
 
+/* ---- matrix tidying, room and row renumbering ---- */
+/* Compaction of acol over live slots (colstat of live columns becomes their
+ * count); with transpose arow is rebuilt from it.  The arow form likewise. */
+void remove_zeros_a(lpdata *lp, int *colstat, int transpose);
+void remove_zeros_arow(lpdata *lp, int *colstat, int transpose);
+/* Live slots to the front of each live vector, starts kept; -1 when some
+ * vector's kept indices are not increasing, else 0. */
+int remove_zeros_a_no_compress(lpdata *lp, int *colstat);
+int remove_zeros_arow_no_compress(lpdata *lp, int *colstat);
+/* Column j ends in k free slots (acol compacted first when short): 1, or 0
+ * with nothing changed when k slots do not fit in the capacity. */
+int make_room_col(lpdata *lp, int *colstat, int j, int k);
+/* At least k free slots in one vector from dead neighbours or the end: 1,
+ * or 0 with nothing changed when the matrix lacks the room. */
+int make_room_col2(lpdata *lp, int *colstat, int j, int k, int c);
+int make_room_row(lpdata *lp, int *colstat, int i, int k);
+/* Opens the requested room (colwork, rowwork) in both copies: 1 opened, 0
+ * nothing asked or no memory (copies stay consistent); requests cleared. */
+int mip_insert_extra_nnz_a_matrixs(mippre_data *pd);
+void mip_clean_extra_nnz(mippre_data *pd);
+/* Live rows renumbered from 0 in order, every per-row array moved; map is
+ * scratch of m ints, all zero again on return.  Nothing with has_nl. */
+void mip_renumber_rows_to_begin(mippre_data *pd, int *map, int compress);
+
 /* Row-wise entry of column j in row i (sorted search); -1 when absent. */
 int mip_find_row_entry(const lpdata *lp, int i, int j);
 
