@@ -93,6 +93,18 @@ void mip_clean_extra_nnz(mippre_data *pd);
  * scratch of m ints, all zero again on return.  Nothing with has_nl. */
 void mip_renumber_rows_to_begin(mippre_data *pd, int *map, int compress);
 
+/* ---- row classes ---- */
+/* Every row and column classified (fixed columns removed first when a stack
+ * is given; class 26 turned into 6).  p: 2n ints, q: 2n + m doubles of
+ * scratch.  *status: 0, or negative for an infeasible row.  0, or 3 when a
+ * record failed. */
+int mip_rowclass(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts, int *p, double *q,
+                 int *status, int unused1, int unused2);
+/* Class code of row i by the presolve's own rules; *status 0 or -1
+ * (infeasible); bit 1 of *flags when every coefficient is integral. */
+int mip_rowclass_irow(mippre_data *pd, const BandBPam *pam, int *status, int *flags, int i);
+int mip_rowclass_irow2(mippre_data *pd, const BandBPam *pam, int *status, int *flags, int i);
+
 /* Row-wise entry of column j in row i (sorted search); -1 when absent. */
 int mip_find_row_entry(const lpdata *lp, int i, int j);
 
