@@ -105,6 +105,39 @@ int mip_rowclass(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_
 int mip_rowclass_irow(mippre_data *pd, const BandBPam *pam, int *status, int *flags, int i);
 int mip_rowclass_irow2(mippre_data *pd, const BandBPam *pam, int *status, int *flags, int i);
 
+/* ---- integral rows and implied integer columns ---- */
+/* 0 the row fails, 1 integral multiples of *scale, 2 all equal to it;
+ * *ncand: continuous columns that passed through cand. */
+int test_row_int_data(const lpdata *lp, const ipdata *ip, const uint8_t *cand, const int *colstat, double *scale,
+                      int i, double t, double e, int skip, int *ncand);
+/* A continuous column taking integer values becomes an integer column with
+ * its bounds rounded inward (shifted to a zero lower bound): 1 converted,
+ * 0 not, -1 no integer value, 3 the shift could not be recorded. */
+int mip_make_j_int(int j, mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts);
+
+/* ---- row deletion ---- */
+/* Marks the row removed, lowers its columns' counts and one-sided lock
+ * classes, and (check_singletons) checks the singletons it leaves: 0, or
+ * the first result above 2 of such a check. */
+int delete_row(int row, mippre_data *pd, mippre_size *counts, int check_singletons, int wl_cap, int *worklist,
+               int *list_count, int *list, int mark);
+int delete_row2(int row, mippre_data *pd, double *lbrec, double *ubrec, mippre_size *counts, int check_singletons,
+                int wl_cap, int *worklist, int *list_count, int *list, int mark);
+/* Singleton checks over the columns of one row; rows they removed are
+ * appended to list.  0, 1 something changed, or a result above 2. */
+int mip_check_cols_in_row(int row, mippre_data *pd, mippre_size *counts, int wl_cap, int *worklist, int *list_count,
+                          int *list, int column_limit);
+
+/* ---- singleton columns, doubletons, row checks (MIPPRE_* results) ---- */
+int mip_check_singleton_col(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts,
+                            int allow_subst, int j, int dup_check, int wl_cap, int *worklist, double *lbrec,
+                            double *ubrec);
+int mip_eli_doubleton(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts, int row,
+                      double *lbrec, double *ubrec, int *worklist, int wl_cap, int ignored, int dup_fallback);
+int check_sing_rows(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts, int skip_column,
+                    int count, const int *rows, const double *values, double *lbrec, double *ubrec, int *list_count,
+                    int *list, int *worklist, int wl_cap, int mark, int max_length, int filter);
+
 /* Row-wise entry of column j in row i (sorted search); -1 when absent. */
 int mip_find_row_entry(const lpdata *lp, int i, int j);
 
