@@ -148,6 +148,7 @@ int gub_pair(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size
         int status = 0, flags = 0;
         const int code = mip_rowclass_irow(pd, pam, &status, &flags, r);
         lp->rclass[r] = static_cast<uint8_t>(code);
+        if (code == 10 && status < 0) return MIPPRE_INFEASIBLE;
         if (code == 10) delete_row(r, pd, counts, 0, wl_cap, worklist, nullptr, nullptr, 0);
     }
     return 0;
@@ -379,6 +380,7 @@ extern "C" int mip_eli_doubleton(mippre_data *pd, poststack *stack, const BandBP
             int status = 0, flags = 0;
             const int code = mip_rowclass_irow(pd, pam, &status, &flags, i2);
             lp->rclass[i2] = static_cast<uint8_t>(code);
+            if (code == 10 && status < 0) return MIPPRE_INFEASIBLE; /* a used-up row that does not hold */
             if (code == 10) delete_row(i2, pd, counts, 0, wl_cap, worklist, nullptr, nullptr, 0);
         }
     }

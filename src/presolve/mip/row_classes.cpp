@@ -50,13 +50,22 @@ int mip_rowclass_irow(mippre_data *pd, const BandBPam *pam, int *status, int *fl
     const lmat *ar = lp->arow;
     const int beg = ar->adjlist[i], end = ar->adjlist[i + 1];
     bool any = false, all_slots_live = true;
+    double fixed = 0.0;
     for (int p = beg; p < end; ++p) {
         const int j = ar->subs[p];
         const bool live = ar->vals[p] != 0.0 && pd->colstat[j] >= 0;
         all_slots_live = all_slots_live && live;
         any = any || (live && pd->lb[j] != pd->ub[j]);
+        if (live) fixed += ar->vals[p] * pd->lb[j];
     }
-    if (!any) return 10;
+    if (!any) {
+        /* nothing left to move: the row holds only when its fixed activity does */
+        const double r = fixed - pd->rhs[i], tol = t * std::fmax(1.0, std::fabs(pd->rhs[i]));
+        if ((sense == LPD_ROW_E && std::fabs(r) > tol) || (sense == LPD_ROW_L && r > tol) ||
+            (sense == LPD_ROW_G && r < -tol))
+            *status = -1;
+        return 10;
+    }
 
     const int N = lp->rnterm[i], fmin = lp->rnfin_min[i], fmax = lp->rnfin_max[i];
     const double rmin = lp->rres_min[i], rmax = lp->rres_max[i];
