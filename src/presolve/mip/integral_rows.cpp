@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "presolve/mip/neighbours.h"
 #include "presolve/mip/toolkit.h"
 
 extern "C" {
@@ -45,6 +46,69 @@ int test_row_int_data(const lpdata *lp, const ipdata *ip, const uint8_t *cand, c
         if (std::fabs(a - *scale) >= t) all_equal = false;
     }
     return all_equal ? 2 : 1;
+}
+
+namespace {
+
+/* GCD test over the taken entries of row i (both forms). */
+int gcd_test(const lpdata *lp, const ipdata *ip, const int *colstat, int *igcd, double *rgcd, int i, double s,
+             double t, double e, int *ncont, const uint8_t *cand, const double *lo, const double *up, int skip,
+             bool bounds_form)
+{
+    *igcd = 1;
+    *rgcd = 1.0;
+    *ncont = 0;
+    if (lp->rflag[i] & LPD_RF_NONLIN) return 0;
+    const lmat *ar = lp->arow;
+    int result = 1, taken = 0;
+    bool huge = false, fractional = false;
+    for (int p = ar->adjlist[i]; p < ar->adjlist[i + 1]; ++p) {
+        const int j = ar->subs[p];
+        double a = ar->vals[p];
+        if (a == 0.0 || colstat[j] < 0) continue;
+        if (bounds_form && (j == skip || lo[j] == up[j])) continue;
+        if (s != 1.0) a /= s;
+        const double m = a >= -e ? std::trunc(a + e) : std::trunc(a - e);
+        const double aa = std::fabs(a);
+        if (aa > 1e8) huge = true;
+        const int mi = std::fabs(m) < 2147483647.0 ? static_cast<int>(std::fabs(m)) : 0;
+        if (taken++ == 0) {
+            *igcd = mi;
+            *rgcd = aa;
+        } else {
+            *igcd = kxgcde(*igcd, mi);
+            if (*rgcd != 0.0) *rgcd = kxgcdf(*rgcd, aa, 1e-7);
+        }
+        const bool integral = ip->col2int[j] >= 0 || (cand && cand[j]);
+        if (!integral) {
+            ++*ncont;
+        } else if (std::fabs(a - m) > (std::fabs(m) + 1.0) * t) {
+            result = -1;
+            fractional = true;
+        }
+    }
+    if (taken == 0 || *ncont > 0) return fractional ? -1 : 0;
+    if (huge) {
+        *igcd = bounds_form ? 0 : 1;
+        *rgcd = 0.0;
+        if (!bounds_form) return 0;
+    }
+    return result;
+}
+
+} // namespace
+
+int test_row_int_gcd(const lpdata *lp, const ipdata *ip, const int *colstat, int *igcd, double *rgcd, int i,
+                     double t, double e, int, int *ncont, const uint8_t *cand)
+{
+    return gcd_test(lp, ip, colstat, igcd, rgcd, i, 1.0, t, e, ncont, cand, nullptr, nullptr, -1, false);
+}
+
+int test_row_int_gcd_bounds(const lpdata *lp, const ipdata *ip, const int *colstat, int *igcd, double *rgcd, int i,
+                            double s, double t, double e, int *ncont, const uint8_t *cand, const double *lo,
+                            const double *up, int skip)
+{
+    return gcd_test(lp, ip, colstat, igcd, rgcd, i, s, t, e, ncont, cand, lo, up, skip, true);
 }
 
 int mip_make_j_int(int j, mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts)

@@ -110,6 +110,18 @@ int mip_rowclass_irow2(mippre_data *pd, const BandBPam *pam, int *status, int *f
  * *ncand: continuous columns that passed through cand. */
 int test_row_int_data(const lpdata *lp, const ipdata *ip, const uint8_t *cand, const int *colstat, double *scale,
                       int i, double t, double e, int skip, int *ncand);
+/* GCD test of row i: 1 every column integral with integral coefficients,
+ * -1 an integral column with a fractional coefficient, 0 otherwise (empty,
+ * nonlinear, a column neither integer nor in cand, a coefficient above 1e8).
+ * igcd: GCD of the rounded coefficients; rgcd: real GCD (1e-7); ncont:
+ * columns neither integer nor marked. */
+int test_row_int_gcd(const lpdata *lp, const ipdata *ip, const int *colstat, int *igcd, double *rgcd, int i,
+                     double t, double e, int unused, int *ncont, const uint8_t *cand);
+/* The same over the row's columns that are not fixed and not skip, each
+ * coefficient divided by s; a coefficient above 1e8 zeroes both GCDs. */
+int test_row_int_gcd_bounds(const lpdata *lp, const ipdata *ip, const int *colstat, int *igcd, double *rgcd, int i,
+                            double s, double t, double e, int *ncont, const uint8_t *cand, const double *lo,
+                            const double *up, int skip);
 /* A continuous column taking integer values becomes an integer column with
  * its bounds rounded inward (shifted to a zero lower bound): 1 converted,
  * 0 not, -1 no integer value, 3 the shift could not be recorded. */
@@ -137,6 +149,14 @@ int mip_eli_doubleton(mippre_data *pd, poststack *stack, const BandBPam *pam, mi
 int check_sing_rows(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts, int skip_column,
                     int count, const int *rows, const double *values, double *lbrec, double *ubrec, int *list_count,
                     int *list, int *worklist, int wl_cap, int mark, int max_length, int filter);
+
+/* ---- implied bounds of a continuous column ---- */
+/* Tightest bounds of continuous column j implied by its rows (and, with
+ * use_obj, the objective cutoff), each re-derived from a fresh count of its
+ * row when the running sums may have drifted.  linked: a row ties j to an
+ * integer column; allcont: every row looked at is continuous-only. */
+void mip_find_imply_bounds_cont(mippre_data *pd, int j, int use_obj, int *lo_found, int *up_found, double *newlo,
+                                double cutoff, double *newup, int *linked, int *allcont);
 
 /* Row-wise entry of column j in row i (sorted search); -1 when absent. */
 int mip_find_row_entry(const lpdata *lp, int i, int j);
