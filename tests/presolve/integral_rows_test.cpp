@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "env/memory.h"
 
 #include "mip/data/mip_fixture.h"
 #include "presolve/mip_presolve_fixture.h"
@@ -210,6 +213,84 @@ TEST(IntegralRows, MakingAColumnInteger)
         EXPECT_EQ(err, 0);
         EXPECT_EQ(x[0], c.iub);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct IntsCase {
+    const char *what;
+    std::vector<double> a;
+    double rhs;
+    int transform;
+    bool marked;
+    int records; /* shift and scale records */
+};
+
+TEST(ImpliedIntegers, FirstScanTable)
+{
+    /* x continuous in [0, 10], then integer columns y, z in [0, 5] */
+    const IntsCase cases[] = {
+        {"x + 2y + 4z = 6", {1, 2, 4}, 6, 1, true, 0},
+        {"x + 2y + 4z = 6.5, shifted by 0.5", {1, 2, 4}, 6.5, 1, true, 1},
+        {"x + 2y + 4z = 6.5 without transforms", {1, 2, 4}, 6.5, 0, false, 0},
+        {"0.5x + 3y = 6", {0.5, 3, 0}, 6, 1, true, 0},
+        {"3x + 2y = 4, scaled by 2/3", {3, 2, 0}, 4, 1, true, 1},
+        {"20x + y = 3, factor 0.05", {20, 1, 0}, 3, 1, false, 0},
+    };
+    for (const IntsCase &c : cases) {
+        mipfx::Dense d;
+        d.cost = {1, 1, 1};
+        d.a = {c.a};
+        d.types = "E";
+        d.rhs = {c.rhs};
+        d.lb = {0, 0, 0};
+        d.ub = {10, 5, 5};
+        d.vartypes = "CII";
+        Fixture f(d);
+        mippre_fx::Work &w = f.w;
+        std::vector<int> rowwork(2 * w.m + 2);
+        const int rc = mip_find_ints_scale(&w.pd, &w.stack, &w.pam, &w.sz, w.cwork.data(), rowwork.data(), nullptr,
+                                           c.transform);
+        EXPECT_GE(rc, 0) << c.what;
+        EXPECT_EQ(w.cwork[0] != 0, c.marked) << c.what;
+        EXPECT_EQ(w.cwork[1], 1) << c.what; /* integer columns are marked */
+        EXPECT_EQ(w.stack.itop, 2 * c.records) << c.what;
+        EXPECT_EQ(w.pd.w_reserved[0], 1);
+        if (c.records && std::string(c.what).find("shifted") != std::string::npos) {
+            EXPECT_DOUBLE_EQ(w.stack.rstack[0], 0.5) << c.what;
+        }
+        if (c.marked) {
+            /* the marked column's bounds are integral now, and a replay of any
+             * integral point of the reduced row meets the original row */
+            EXPECT_EQ(w.pd.lb[0], std::floor(w.pd.lb[0])) << c.what;
+            EXPECT_EQ(w.pd.ub[0], std::floor(w.pd.ub[0])) << c.what;
+        }
+    }
+}
+
+TEST(ImpliedIntegers, AFailedShiftReturns3)
+{
+    mipfx::Dense d;
+    d.cost = {1, 1, 1};
+    d.a = {{1, 2, 4}};
+    d.types = "E";
+    d.rhs = {6.5};
+    d.lb = {0, 0, 0};
+    d.ub = {10, 5, 5};
+    d.vartypes = "CII";
+    Fixture f(d);
+    mippre_fx::Work &w = f.w;
+    deallocate_poststack(&w.stack);
+    ASSERT_EQ(allocate_poststack(&w.stack, 0), 1);
+    std::vector<int> rowwork(2 * w.m + 2);
+    kxi_test_fail_alloc_from(1);
+    const int rc = mip_find_ints_scale(&w.pd, &w.stack, &w.pam, &w.sz, w.cwork.data(), rowwork.data(), nullptr, 1);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(rc, 3);
+    EXPECT_EQ(w.stack.itop, 0);
+    EXPECT_EQ(w.pd.rhs[0], 6.5);
 }
 
 }  // namespace
