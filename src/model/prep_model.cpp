@@ -35,7 +35,7 @@ int run_presolver(KXmodel model, struct poststack *stack, int level, int klass, 
 #endif
     SplexPam *sp = model->SplexPam;
     if (n_cont < n_vars) {
-        stack->n_cols[0] = stack->n_cols[1] = n_vars;
+        stack->ncols = stack->nred = n_vars;
         if (!model->mipsol)
             if (int rc = KXmipallocateSolution(model)) return rc;
         const BandBPam *bb = model->BandBPam;
@@ -146,12 +146,6 @@ int bnb_add_sets_prob(KXmodel model, void *)
 }
 
 int bnb_del_sets_prob(KXmodel) { return 0; }
-
-int deallocate_poststack(struct poststack *stack)
-{
-    if (stack) KXI_Free(&stack->records);
-    return 0;
-}
 
 void kxi_poststack_free(struct poststack **stack)
 {
