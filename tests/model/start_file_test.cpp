@@ -13,7 +13,9 @@ namespace {
 using loader_test::LoaderFixture;
 
 struct StartFile : LoaderFixture {
-    std::string path = ::testing::TempDir() + "korva_start_file_test.sol";
+    /* one file per test: ctest runs the tests of this fixture in parallel */
+    std::string path = ::testing::TempDir() + "korva_start_file_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sol";
     void write(const std::string &text) const
     {
         std::FILE *f = std::fopen(path.c_str(), "w");
