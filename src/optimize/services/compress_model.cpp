@@ -35,14 +35,14 @@ extern "C" void KXcompressModel(KXmodel model)
     }
     beg[n] = p;
     const uint64_t keep = static_cast<uint64_t>(p) + 1;
-    const bool ndx_ok = kxi_resize(&model->row_ndx, keep, keep) == 0;
-    const bool val_ok = kxi_resize(&model->coef, keep, keep) == 0;
+    const bool ndx_ok = !model->row_ndx || kxi_resize(&model->row_ndx, keep, keep) == 0;
+    const bool val_ok = !model->coef || kxi_resize(&model->coef, keep, keep) == 0;
     if (ndx_ok && val_ok) model->nnz_cap = p;
     model->n_nonz = p;
 
     /* row arrays: length m + 1 once any of them is shrunk */
     const int m = model->n_cons;
-    if (m >= model->n_cons_cap) return;
+    if (m >= model->n_cons_cap || !model->con_type || !model->rhs) return;
     const uint64_t rows = static_cast<uint64_t>(m) + 1;
     if (kxi_resize(&model->con_type, rows, rows)) return;
     model->n_cons_cap = m;
