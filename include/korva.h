@@ -1807,6 +1807,47 @@ KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
 
 KX_API int KXoptimize(KXmodel pModel, int nMethod, int *pnStatus);
 
+/* Services on the final basis of an LP solve.  Sparse vectors are a count
+ * (by address), an index array and a value array; a count of m with
+ * indices 0..m-1 is the dense form.  FTRAN solves B y = a with a indexed by
+ * row and y by basis position; BTRAN solves y'B = e' with e indexed by
+ * position and y by row.  A row's slack is its column +e_i (-e_i for a 'G'
+ * row); instance variables number the columns 0..n-1 and the slack of row
+ * i as n+i. */
+KX_API int KXdoFTRAN(KXmodel pModel, int *pnInCount, int *paiInIndex, double *padInValue, int *pnOutCount,
+                     int *paiOutIndex, double *padOutValue);
+KX_API int KXdoBTRAN(KXmodel pModel, int *pnInCount, int *paiInIndex, double *padInValue, int *pnOutCount,
+                     int *paiOutIndex, double *padOutValue);
+/* One exchange: nEnter enters, nLeave leaves with the status nLeaveStatus
+ * (-1 to -4). */
+KX_API int KXdoPivotij(KXmodel pModel, int nEnter, int nLeave, int nLeaveStatus);
+/* Makes the slacks of the listed rows basic. */
+KX_API int KXdoPivotIn(KXmodel pModel, const int *paiRows, int nCount);
+/* Makes the listed columns nonbasic. */
+KX_API int KXdoPivotOut(KXmodel pModel, const int *paiCols, int nCount);
+
+/* Sensitivity ranges of a basic optimal LP: how far each right-hand side
+ * (m entries), objective coefficient (n) or bound (n) may decrease and
+ * increase with the basis staying optimal; 1e30 means unlimited. */
+KX_API int KXgetConstraintRanges(KXmodel pModel, double *padDec, double *padInc);
+KX_API int KXgetObjectiveRanges(KXmodel pModel, double *padDec, double *padInc);
+KX_API int KXgetBoundRanges(KXmodel pModel, double *padDec, double *padInc);
+/* Ranges of a model that is not a plain LP, through a local LP at its
+ * solution; each kind is computed when both of its arrays are given. */
+KX_API int KXgetNLPRanges(KXmodel pModel, int *pnStatus, double *padConDec, double *padConInc,
+                          double *padObjDec, double *padObjInc, double *padBndDec, double *padBndInc);
+/* Direction of unboundedness from the final basis: the ray on the columns
+ * (n) and on the row slacks (m), and the entering variable (column j, or
+ * -(i+1) for the slack of row i).  Any of the three may be NULL, not all. */
+KX_API int KXgetExtremeRay(KXmodel pModel, int *pnRayIndex, double *padColRay, double *padRowRay);
+
+/* Closes the gaps of the column-major matrix and shrinks the matrix and row
+ * arrays to the sizes in use. */
+KX_API void KXcompressModel(KXmodel pModel);
+/* Largest integrality violation and largest bound or row violation of the
+ * point padX (n values), or of the model's MIP solution when padX is NULL. */
+KX_API int KXcalinfeasMIPsolution(KXmodel pModel, double *pdIntInfeas, double *pdInfeas, const double *padX);
+
 KX_API int KXgetSolutionInfo(KXmodel pModel, int *pnMethod, int *pnElapsed, int *pnSpxIter,
                               int *pnBarIter, int *pnNlpIter, int *pnPrimStatus, int *pnDualStatus,
                               int *pnBasStatus, double *pdPobjval, double *pdDobjval, double *pdPinfeas,

@@ -12,7 +12,9 @@
 #include "model/model.h"
 #include "model/model_results.h"
 #include "simplex/dual.h"
+#include "simplex/sparse_vec.h"
 #include "simplex/splex_pam.h"
+#include "simplex/spx_solve.h"
 
 namespace {
 
@@ -373,6 +375,41 @@ int compose(glp *g)
     return 0;
 }
 
+/* After an infeasible or unbounded end the duals the run kept need not
+ * belong to its final basis (the run stops before they are brought up to
+ * date).  They are recomputed here as B^-T c_B from the final factor and
+ * stored in the form the installation reads (the dual simplex keeps the
+ * duals of 'G' rows negated under the default load).  Nothing changes when
+ * the solve cannot run. */
+void final_basis_duals(glp *g, KXmodel model, double *duals)
+{
+    const int m = g->m, n = g->n;
+    double *w = nullptr, *y = nullptr;
+    if (DoubleCalloc(&w, static_cast<uint64_t>(m > 0 ? m : 1), __FILE__, __LINE__)) return;
+    if (DoubleCalloc(&y, static_cast<uint64_t>(m > 0 ? m : 1), __FILE__, __LINE__)) {
+        KXI_Free(&w);
+        return;
+    }
+    for (int p = 0; p < m; ++p) w[p] = g->rbas[p] >= 0 ? g->cost[g->rbas[p]] : 0.0;
+    sparsv *in = &g->bvec, *out = &g->rwork2;
+    in->flags = out->flags = 0;
+    int rc = 0;
+    if (kxi_sparsv_pack(w, m, in) > 0) {
+        rc = computeBtran(g, in, out);
+        if (rc == 0) kxi_sparsv_scatter(out, m, y);
+    }
+    in->nnz = 0;
+    if (rc == 0) {
+        const int mr = std::min(model->n_cons, m - (g->objrow ? 1 : 0));
+        for (int i = 0; i < m; ++i) {
+            const bool grow = i < mr && model->con_type[i] == 'G';
+            duals[n + i] = (grow && !g->rawload && g->pord) ? -y[i] : y[i];
+        }
+    }
+    KXI_Free(&w);
+    KXI_Free(&y);
+}
+
 } // namespace
 
 extern "C" {
@@ -420,6 +457,7 @@ int kxi_spx_install_sol(glp *g, KXmodel model)
     if (full && has_x && g->dj) {
         /* an inconsistent basis (2015) leaves its trace in the record; the
          * state decides the result */
+        if (state == XSTAT_INF || state == XSTAT_INFORUNB || state == XSTAT_UNB) final_basis_duals(g, model, g->dj);
         (void)putsolution(model, g, state, g->xsol, g->dj, 1);
         if (model->err_optim == KXERR_NUMERIC_INSTABILITY) return KXERR_NUMERIC_INSTABILITY;
         return code;

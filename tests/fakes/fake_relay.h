@@ -47,6 +47,18 @@ struct FakeRelay {
     static inline std::map<int, int> info_i;          /* GetInfo answers */
     static inline std::map<int, double> info_d;
     static inline Solution sol;
+    /* Arguments of the last DoFTRAN or DoBTRAN, with the model's row count
+     * at the call. */
+    struct TranCall {
+        int inCount;
+        const int *inIndex;
+        const double *inValue;
+        int *outCount;
+        int *outIndex;
+        double *outValue;
+        int rows;
+    };
+    static inline TranCall tran{};
     static inline int env_token = 0;                  /* the outside environment handle points here */
     static inline int model_tokens[64] = {};
 
@@ -65,6 +77,13 @@ struct FakeRelay {
         info_i.clear();
         info_d.clear();
         sol = Solution{};
+        tran = TranCall{};
+    }
+    static int rows_of(KXmodel m)
+    {
+        int r = -1;
+        KXgetInfo(m, KX_IINFO_NUM_CONS, &r);
+        return r;
     }
     static int count(const std::string &name) { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
     static int answer(const char *name, KXmodel m, void *h)
@@ -163,9 +182,17 @@ struct FakeRelay {
         if (status) *status = opt_status;
         return answer("Optimize", m, h);
     }
-    static int DoBTRAN(KXmodel m, void *h, int, const int *, const double *, int *, int *, double *) { return answer("DoBTRAN", m, h); }
+    static int DoBTRAN(KXmodel m, void *h, int c, const int *ii, const double *iv, int *oc, int *oi, double *ov)
+    {
+        tran = {c, ii, iv, oc, oi, ov, rows_of(m)};
+        return answer("DoBTRAN", m, h);
+    }
     static int DoDenseBTRAN(KXmodel m, void *h, const double *, double *) { return answer("DoDenseBTRAN", m, h); }
-    static int DoFTRAN(KXmodel m, void *h, int, const int *, const double *, int *, int *, double *) { return answer("DoFTRAN", m, h); }
+    static int DoFTRAN(KXmodel m, void *h, int c, const int *ii, const double *iv, int *oc, int *oi, double *ov)
+    {
+        tran = {c, ii, iv, oc, oi, ov, rows_of(m)};
+        return answer("DoFTRAN", m, h);
+    }
     static int DoDenseFTRAN(KXmodel m, void *h, const double *, double *) { return answer("DoDenseFTRAN", m, h); }
     static int SetProbAllocSizes(KXmodel m, void *h, int, int, int, int, int, int) { return answer("SetProbAllocSizes", m, h); }
     static int AddEmptySpacesAcolumns(KXmodel m, void *h, const int *) { return answer("AddEmptySpacesAcolumns", m, h); }
