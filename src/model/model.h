@@ -519,6 +519,7 @@ struct KXmodelRec {
     struct cut_pool *cut_pool;            /* made at creation */
     int cuts_in_use;
     int cut_flag;                         /* 1 at creation */
+    int mip_stop_latch;                   /* 1 once the tree's run control answered a stop */
 
     /* cones, quadratic, nonlinear and structural data */
     int n_cones, cone_nnz;
