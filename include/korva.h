@@ -326,6 +326,27 @@ KX_API void KXfreeSolverMemory(KXmodel model);
 /* (end of section) */
 
 /* ======================================================================
+ * Cut pool of a model
+ * ====================================================================== */
+/* Frees the model's cut pool (detaching its rows first) and compacts the
+ * model; the next cut added makes a fresh pool.  NULL is accepted. */
+KX_API void KXfreeCutpool(KXmodel model);
+/* Number of cuts and, when status is given, their statuses (0 inactive,
+ * 1 active, 2 permanently active).  0; no status is written without a pool. */
+KX_API int KXgetCutsInfo(KXmodel model, int *ncuts, char *status);
+/* Activate / deactivate the listed cuts (positions out of range skipped);
+ * while the cut rows are in the LP the change goes into the live solver.
+ * 0, or 2015 when the pool is attached and the change cannot be pushed. */
+KX_API int KXsetCutsActive(KXmodel model, int n, const int *positions);
+KX_API int KXunsetCutsActive(KXmodel model, int n, const int *positions);
+/* New right-hand sides / type letters ('L', 'G', 'E') of the listed cuts.
+ * 0; 2024 for a letter other than those (nothing stored); 2015 as above. */
+KX_API int KXmodifyCutsRHS(KXmodel model, int n, const int *positions, const double *rhs);
+KX_API int KXmodifyCutsType(KXmodel model, int n, const int *positions, const char *types);
+
+/* (end of section) */
+
+/* ======================================================================
  * Parameters, parameter blocks and run control
  * ====================================================================== */
 

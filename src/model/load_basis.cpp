@@ -1,5 +1,6 @@
 /* Loading a basis into the solution record, and the binary basis file.
  * Statuses are checked whole before anything is changed. */
+#include "mip/cuts/cut_pool.h"
 #include <cstdio>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 int basis_rows(KXmodel m)
 {
     const bool mip = m->SplexPam && m->SplexPam->mip_mode;
-    return m->n_cons + (mip && m->cut_pool ? m->cut_pool->n_rows : 0);
+    return m->n_cons + (mip && m->cut_pool ? m->cut_pool->ncuts : 0);
 }
 
 int check_columns(KXmodel m, const int *cs)
@@ -70,7 +71,7 @@ extern "C" int KXloadBasis(KXmodel pModel, const int *panColStatus, const int *p
     /* A simplex instance kept from the last solve starts from the basis;
      * one that cannot be reused is released. */
     if (m->glp) {
-        const bool cuts_off = m->cut_pool && m->cut_pool->n_rows > 0 && m->cut_flag == 0;
+        const bool cuts_off = m->cut_pool && m->cut_pool->ncuts > 0 && m->cut_flag == 0;
         if (cuts_off) {
             KXfreeSolverMemory(m);
         } else {

@@ -377,24 +377,6 @@ typedef struct JavaHandle {
     void *h[12];
 } JavaHandle;
 
-/* One cut of a cut pool: a row over the model's columns. */
-typedef struct cut_row {
-    char sense;   /* 'L', 'G' or 'E' */
-    int nnz;
-    int *cols;    /* nnz */
-    double *vals; /* nnz */
-    double rhs;
-} cut_row;
-
-/* Cut pool: rows in use and row capacity. */
-typedef struct cut_pool {
-    int n_rows;   /* cut rows in use */
-    int cap_rows; /* row capacity */
-    cut_row *rows;     /* cap_rows records, n_rows filled (owned) */
-    int first_row;     /* model row of the first attached cut, -1 when detached */
-    int n_attached;    /* cut rows appended to the model by KXuseCuts */
-} cut_pool;
-
 /* Positive-semidefinite block. */
 typedef struct POSDBlock {
     int posd_tag;      /* -1 after loading */
@@ -519,6 +501,7 @@ struct KXmodelRec {
     struct cut_pool *cut_pool;            /* made at creation */
     int cuts_in_use;
     int cut_flag;                         /* 1 at creation */
+    int mip_stop_latch;                   /* 1 once the tree's run control answered a stop */
 
     /* cones, quadratic, nonlinear and structural data */
     int n_cones, cone_nnz;

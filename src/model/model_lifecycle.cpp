@@ -1,5 +1,6 @@
 // Model creation, clearing and deletion, the environment's model list, the
 // reset after a failed load, set states and the master-model query.
+#include "mip/cuts/cut_pool.h"
 #include "model/model.h"
 
 #include <cstring>
@@ -361,7 +362,12 @@ int kxi_model_reset(KXmodel m)
     m->create_cpu = keep.create_cpu;
     m->last_check = keep.last_check;
     m->cut_pool = keep.cut_pool;
-    if (m->cut_pool) m->cut_pool->n_rows = 0;
+    if (m->cut_pool) {
+        /* the pool stays, emptied, for the reloaded model */
+        m->cut_pool->ncuts = 0;
+        if (m->cut_pool->cuts) lmat_set_nvec(m->cut_pool->cuts, 0);
+    }
+    m->cuts_in_use = 0;
     m->cut_flag = 1;
     m->linked_model = keep.linked_model;
     m->bexpModel = keep.bexpModel;

@@ -202,18 +202,4 @@ int KXfreeGOPSolutionMemory(KXmodel model)
     return 0;
 }
 
-struct cut_pool *cp_create(void)
-{
-    cut_pool *cp = nullptr;
-    if (KXI_BytesCalloc(reinterpret_cast<void **>(&cp), sizeof(cut_pool), __FILE__, __LINE__)) return nullptr;
-    cp->first_row = -1;
-    return cp;
-}
-
-int KXfreeCutpool(KXmodel model)
-{
-    if (model) cp_destroy(&model->cut_pool);
-    return 0;
-}
-
 }  // extern "C"

@@ -38,18 +38,6 @@ int KKT_delete(struct KKT_pool **pool, int which); /* optimize/kkt_pool.cpp */
 int kxi_g2bmap_free(void **map);
 int XSPGA_Free(void **ga);
 
-/* Cut pool. */
-struct cut_pool *cp_create(void);
-int KXfreeCutpool(KXmodel model);
-/* Frees a cut pool with its cuts; the reference becomes NULL. */
-void cp_destroy(struct cut_pool **pool);
-/* Stores one cut: 'G' for a negative sense, 'L' positive, 'E' for 0. */
-int cp_insert_one_cut_cutpool2(KXmodel model, struct cut_pool *pool, int count, const int *cols,
-                               const double *vals, void *aux, double rhs, double tol, int sense);
-/* Appends the cuts of the model's cut pool as rows / deletes those rows. */
-int KXuseCuts(KXmodel model);
-int KXunuseCuts(KXmodel model);
-
 /* Releases one kind's name hash table and clears its built flag. */
 void kxi_model_drop_hash(struct HashTable **table, int *ready);
 

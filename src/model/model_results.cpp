@@ -1,4 +1,5 @@
 /* Continuous, MIP and global result records. */
+#include "mip/cuts/cut_pool.h"
 #include "model/model_results.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ int resize_solution(KXmodelRec *model)
     const cut_pool *cp = model->cut_pool;
     int spare = 0;
     if (cp) {
-        const int r = cp->n_rows, k = cp->cap_rows;
+        const int r = cp->ncuts, k = cp->max_cuts;
         spare = std::max(100, std::min(k - r, std::max(r, 1000)));
     }
     const int m = kxi_solution_rows(model);
@@ -162,7 +163,7 @@ int resize_x(double **x, int *len, int n)
 
 int kxi_solution_rows(const KXmodelRec *model)
 {
-    return model->n_cons + (model->cut_pool ? model->cut_pool->n_rows : 0);
+    return model->n_cons + (model->cut_pool ? model->cut_pool->ncuts : 0);
 }
 
 int KXallocateSolution(KXmodel model)

@@ -10,6 +10,7 @@
 #include "env/memory.h"
 #include "mip/data/ipdata.h"
 #include "model/model_release.h"
+#include "mip/cuts/cut_pool.h"
 #include "model/model_stats.h"
 
 namespace {

@@ -1,4 +1,5 @@
 /* Shared tests and small helpers of the query calls. */
+#include "mip/cuts/cut_pool.h"
 #include "model/query_common.h"
 
 #include "iis/iis_pam.h"
@@ -28,7 +29,7 @@ int kxi_query_in_iis(const KXmodelRec *model)
 int kxi_query_result_rows(const KXmodelRec *model)
 {
     int rows = model->n_cons;
-    if (kxi_query_in_mip(model) && model->cut_pool) rows += model->cut_pool->n_rows;
+    if (kxi_query_in_mip(model) && model->cut_pool) rows += model->cut_pool->ncuts;
     return rows;
 }
 

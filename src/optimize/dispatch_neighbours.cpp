@@ -73,7 +73,5 @@ int MOSEKgetCallbackInfo(KXmodel, int, int, void *) { return KXERR_INFO_NOT_AVAI
 
 /* The cut pool's rows come with the cut module; reached only under the MIP
  * flag.  Weak, so the real ones replace them. */
-__attribute__((weak)) int KXuseCuts(KXmodel) { return KXERR_NOT_SUPPORTED; }
-__attribute__((weak)) int KXunuseCuts(KXmodel) { return KXERR_NOT_SUPPORTED; }
 
 }  // extern "C"

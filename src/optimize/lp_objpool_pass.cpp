@@ -8,6 +8,7 @@
 #include "env/memory.h"
 #include "env/run_control.h"
 #include "env/timer.h"
+#include "mip/cuts/cut_pool.h"
 #include "model/model.h"
 #include "model/model_release.h"
 #include "model/obj_pool.h"
@@ -79,7 +80,7 @@ int kxi_objpool_pass(KXmodel model)
      * and the cuts of an earlier pass (with its optima) are dropped, so a
      * model changed since then is not held to its old optima. */
     for (int i = 0; i < rec->n_objs; ++i) rec->entries[i].n_level_sols = 0;
-    if (rec->lex_cuts && rec->lex_cuts->n_rows > 0 && model->cut_pool != rec->lex_cuts) {
+    if (rec->lex_cuts && rec->lex_cuts->ncuts > 0 && model->cut_pool != rec->lex_cuts) {
         cp_destroy(&rec->lex_cuts);
         rec->lex_cuts = cp_create();
         if (!rec->lex_cuts) return KXERR_OUT_OF_MEMORY;
@@ -149,8 +150,8 @@ int kxi_objpool_pass(KXmodel model)
                 rec->cut_vals[k] = E->obj_coefs[j] / w;
                 ++k;
             }
-        if ((result = cp_insert_one_cut_cutpool2(model, rec->lex_cuts, k, rec->cut_cols, rec->cut_vals, nullptr, rhs,
-                                                 0.0, sense == -1 ? -1 : 1)))
+        if ((result = cp_insert_one_cut_cutpool2(model, rec->lex_cuts, k, rec->cut_cols, rec->cut_vals, rhs, 0.0,
+                                                 sense == -1 ? -1 : 1)))
             goto end;
         if ((result = KXmodifyObjective(model, n, rec->cut_cols + n, F->obj_coefs))) goto end;
         pool->level_cursor = i + 1;
@@ -247,7 +248,9 @@ end:
         if (rec->entries[i].rank == -1) load_level(model, &rec->entries[i]);
     model->cut_pool = kept_pool;
     model->cuts_in_use = kept_in_use;
-    model->cut_flag = kept_flag;
+    /* the level cuts were written where the model's own cut rows sit: those
+     * are rebuilt at their next attach */
+    model->cut_flag = kept_pool && kept_pool->ncuts > 0 ? 0 : kept_flag;
     return result;
 }
 

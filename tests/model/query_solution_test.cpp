@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mip/cuts/cut_pool.h"
 #include "model/query_common.h"
 #include "model/solution_query.h"
 #include "query_fixture.h"
@@ -119,7 +120,7 @@ TEST_F(SolutionQueries, ModelWithoutColumnsHasAnEmptyPrimal)
 TEST_F(SolutionQueries, CutRowsCountWhileAMipSolveRuns)
 {
     load();
-    m->cut_pool->n_rows = 5;
+    m->cut_pool->ncuts = 5;
     m->SplexPam->mip_mode = 1;
     solve_fake();
     std::vector<double> y(12, kSentinel), s(12, kSentinel);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mip/cuts/cut_pool.h"
 #include "env/memory.h"
 #include "model/model_results.h"
 
@@ -54,7 +55,9 @@ TEST(ResultRecords, ResizeKeepsValuesAndAddsCutRoom)
     }
     s->y[2] = 7.0;
     b.m.n_vars = b.m.n_vars_cap = 14; /* ten columns added */
-    cut_pool pool{5, 2000, nullptr, -1, 0};
+    cut_pool pool{};
+    pool.ncuts = 5;
+    pool.max_cuts = 2000;
     b.m.cut_pool = &pool;
     ASSERT_EQ(KXreallocateSolution(&b.m), 0);
     s = b.m.sol;

@@ -1,6 +1,6 @@
 // Cut pool forms, histogram log and the nonzero statistics query.
 #include "lp_fixture.h"
-#include "model/model_release.h"
+#include "mip/cuts/cut_pool.h"
 #include "optimize/lp_diagnostics.h"
 
 namespace {
@@ -9,15 +9,11 @@ using Cuts = SmallLP;
 
 TEST_F(Cuts, UseAndUnuseAttachExactlyThePoolRows)
 {
-    cut_pool *cp = cp_create();
-    ASSERT_NE(cp, nullptr);
     const int cols[] = {0, 1};
     const double vals[] = {1, 1};
-    ASSERT_EQ(cp_insert_one_cut_cutpool2(m, cp, 2, cols, vals, nullptr, 3.0, 0.0, -1), 0);
-    ASSERT_EQ(cp_insert_one_cut_cutpool2(m, cp, 1, cols, vals, nullptr, 1.0, 0.0, 1), 0);
-    ASSERT_EQ(cp_insert_one_cut_cutpool2(m, cp, 1, cols + 1, vals, nullptr, 0.5, 0.0, 0), 0);
-    cut_pool *own = m->cut_pool;
-    m->cut_pool = cp;
+    ASSERT_EQ(cp_insert_one_cut_cutpool2(m, nullptr, 2, cols, vals, 3.0, 0.0, -1), 0);
+    ASSERT_EQ(cp_insert_one_cut_cutpool2(m, nullptr, 1, cols, vals, 1.0, 0.0, 1), 0);
+    ASSERT_EQ(cp_insert_one_cut_cutpool2(m, nullptr, 1, cols + 1, vals, 0.5, 0.0, 0), 0);
     ASSERT_EQ(KXuseCuts(m), 0);
     EXPECT_EQ(m->n_cons, 5);
     EXPECT_EQ(m->con_type[2], 'G');
@@ -30,9 +26,8 @@ TEST_F(Cuts, UseAndUnuseAttachExactlyThePoolRows)
     EXPECT_EQ(m->con_type[1], 'L');
     EXPECT_DOUBLE_EQ(m->rhs[1], 6.0);
     EXPECT_EQ(m->cuts_in_use, 0);
-    m->cut_pool = own;
-    cp_destroy(&cp);
-    EXPECT_EQ(cp, nullptr);
+    KXfreeCutpool(m);
+    EXPECT_EQ(m->cut_pool, nullptr);
 }
 
 TEST_F(Cuts, HistogramLogsOnlyWithTheSwitch)
