@@ -2,7 +2,7 @@
 #include "mip/nodes/model_calls.h"
 
 #include "mip/bnb/bnb.h"
-#include "mip/cut_pool_standin.h"
+#include "korva.h"
 #include "model/model.h"
 
 #if defined(KORVA_TEST_HOOKS)

@@ -8,7 +8,7 @@
 
 #include "env/memory.h"
 #include "mip/bnb/bnb.h"
-#include "mip/cut_pool_standin.h"
+#include "korva.h"
 #include "model/model.h"
 #include "simplex/splex_pam.h"
 

@@ -4,6 +4,7 @@
 #ifndef KORVA_PRESOLVE_MIP_NEIGHBOURS_H
 #define KORVA_PRESOLVE_MIP_NEIGHBOURS_H
 
+#include "mip/util/arith.h"
 #include "presolve/mip/mippre_data.h"
 
 #ifdef __cplusplus
@@ -12,11 +13,6 @@ extern "C" {
 
 /* Largest |a| of each row over its live entries into rmax. */
 void lpdata_set_rmax(lpdata *lp, double *rmax, const int *colstat);
-
-/* Common divisor of two reals within the relative tolerance eps (0 when
- * none is found) and greatest common divisor of two ints. */
-double kxgcdf(double a, double b, double eps);
-int kxgcde(int a, int b);
 
 /* Duplicate singleton columns of one row: 0 nothing done, 1 or 2 reduced,
  * 3 a record failed, -2 unbounded. */
