@@ -1806,6 +1806,10 @@ KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
 
 KX_API int KXoptimize(KXmodel pModel, int nMethod, int *pnStatus);
 
+/* The explicit LP dual of a loaded model, built into an empty model of the
+ * same environment (with a basis mapped from the primal's when it has one). */
+KX_API int KXgetDualModel(KXmodel pModel, KXmodel pDualModel);
+
 KX_API int KXgetSolutionInfo(KXmodel pModel, int *pnMethod, int *pnElapsed, int *pnSpxIter,
                               int *pnBarIter, int *pnNlpIter, int *pnPrimStatus, int *pnDualStatus,
                               int *pnBasStatus, double *pdPobjval, double *pdDobjval, double *pdPinfeas,
