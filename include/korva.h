@@ -1810,6 +1810,11 @@ KX_API int KXoptimize(KXmodel pModel, int nMethod, int *pnStatus);
  * same environment (with a basis mapped from the primal's when it has one). */
 KX_API int KXgetDualModel(KXmodel pModel, KXmodel pDualModel);
 
+/* Alternative optimal solutions of a solved LP, one per call: the basic
+ * search, or the edge search when KX_IPARAM_SOLVER_MODE has this value. */
+#define KX_SOLVER_MODE_POOLEDGE 2
+KX_API int KXgetNextBestSol(KXmodel pModel, int *pnStatus);
+
 KX_API int KXgetSolutionInfo(KXmodel pModel, int *pnMethod, int *pnElapsed, int *pnSpxIter,
                               int *pnBarIter, int *pnNlpIter, int *pnPrimStatus, int *pnDualStatus,
                               int *pnBasStatus, double *pdPobjval, double *pdDobjval, double *pdPinfeas,

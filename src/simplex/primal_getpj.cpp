@@ -44,7 +44,8 @@ void price(glp *g)
     g->pivj = -1;
     if (kxi_primal_pick_super(g)) {
         /* superbasics of a loaded basis are driven out first */
-    } else if (kxi_primal_partial(g)) {
+    } else if (kxi_primal_partial(g) || kxi_primal_pool_search(g)) {
+        /* the alternative-optima search walks its list of zero reduced costs */
         pchuzc(g);
     } else if (g->stpedg == 2 && g->pnorm) {
         /* the pricer list kept by the reduced-cost update, else a full scan */
