@@ -103,6 +103,9 @@ int kxi_check_optpool(glp *g, int *count1, int *count2)
 {
     int d = 0;
     bool computed = false;
+    /* only an optimal basis has a face to walk; before it the search prices
+     * as any primal solve does */
+    if (g->npinf > 0 || kxi_num_dinfs(g) > 0) return 0;
     /* an instance kept from an earlier solve has no list of zero reduced costs yet */
     if (kxi_primal_pool_search(g) && !g->djnul && (g->djnul = list_create(static_cast<uint64_t>(-1))) == nullptr)
         return 2;

@@ -134,9 +134,11 @@ int KXIgetNextEdgeSol(KXmodel m, int *status)
             if (rc != 0) goto done;
         }
         pool->flags |= kFlagsMadeByEdge;
+        // solutions the simplex reports are valued by the first objective
+        pool->objpool->levels_done = 1;
+        // the optimum of the linear part: the cut is over the columns only
         double z = 0.0;
-        (void)KXgetInfo(m, KX_DINFO_POBJ, &z);
-        z -= kept_const;  // the cut is over the linear part
+        for (int j = 0; j < n; ++j) z += kept_obj[static_cast<size_t>(j)] * m->sol->x[j];
         if ((rc = KXsetObjPoolParam(m, 0, KX_DINFO_POBJ, z)) != 0) goto done;
         if ((rc = add_face_cut(m, pool->objpool, z)) != 0) goto done;
     }
@@ -188,6 +190,20 @@ int KXIgetNextEdgeSol(KXmodel m, int *status)
             m->err_optim = 0;
         }
         if (rc != 0) goto done;
+        int ps = 0;
+        if (KKT_getSize(pool) == size_before && KXgetInfo(m, KX_IINFO_PRIMAL_STATUS, &ps) == 0 && (ps == 1 || ps == 2)) {
+            // The vertex the re-solve reached, valued by the model's own
+            // objective; the pool keeps it only when it is new.
+            ModelSolution *rs = m->sol;
+            const double kept_pobj = rs->pobj;
+            double v = kept_const;
+            for (int j = 0; j < n; ++j) v += kept_obj[static_cast<size_t>(j)] * rs->x[j];
+            rs->pobj = v;
+            int added = 0;
+            rc = KKT_add_sol2pool(m, 0, rs, pool->objpool, &added, nullptr);
+            rs->pobj = kept_pobj;
+            if (rc != 0) goto done;
+        }
         if (pool->marker + 1 < KKT_getSize(pool)) {
             ++pool->marker;
             rc = hand_out(m, pool->marker, status);

@@ -303,22 +303,28 @@ int solve_lp_decompose(KXmodel model, int method)
         std::atomic<int> shared_error{0};
         double *load = ws->thread_load;
         const int items = B - 1;
-#pragma omp parallel for num_threads(T) schedule(static)
-        for (int k = 0; k < items; ++k) {
-            if (shared_error.load() != 0) continue;
-            const int b = order[k];
-            const double t0 = thread_seconds();
-            const int err = kxi_block_solve(model, &recs, b, B, 0, method);
-            const ModelSolution &r = recs.sol[b];
-            {
-                std::lock_guard<std::recursive_mutex> g(host.lock);
-                KXlogmodtid(model, P, "\nCompleted solving block %d, status:%d, iter:%g, error:%d", b,
-                            r.primal_status, r.sim_iter + r.bar_iter + r.nlp_iter, err);
-            }
-            load[omp_get_thread_num()] += thread_seconds() - t0;
-            if (err != 0) {
+        // Static contiguous chunks, lightest blocks first; the thread count
+        // is the region's own, the host's setting stays.
+#pragma omp parallel num_threads(T)
+        {
+            int first = 0, last = 0;
+            kxi_block_chunk(items, omp_get_num_threads(), omp_get_thread_num(), &first, &last);
+            for (int k = first; k < last; ++k) {
+                if (shared_error.load() != 0) break;
+                const int b = order[k];
+                const double t0 = thread_seconds();
+                const int err = kxi_block_solve(model, &recs, b, B, 0, method);
+                const ModelSolution &r = recs.sol[b];
+                {
+                    std::lock_guard<std::recursive_mutex> g(host.lock);
+                    KXlogmodtid(model, P, "\nCompleted solving block %d, status:%d, iter:%g, error:%d", b,
+                                r.primal_status, r.sim_iter + r.bar_iter + r.nlp_iter, err);
+                }
+                load[omp_get_thread_num()] += thread_seconds() - t0;
+                if (err != 0) {
 #pragma omp critical
-                shared_error.store(err);
+                    shared_error.store(err);
+                }
             }
         }
         rc = shared_error.load();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "env/memory.h"
 #include "korva.h"
 #include "model/model.h"
 #include "optimize/kkt_pool.h"
@@ -174,6 +175,7 @@ TEST_F(NextBest, EdgeSearchMovesAlongTheFaceAndPutsTheModelBack)
         KXdeleteModel(&m);
         int err = 0;
         m = KXcreateModel(env, &err);
+        KXsetModelLogfunc(m, collect, &lines);
         load_lpa(sense);
         ASSERT_EQ(KXmodifyObjConstant(m, 4.0), 0);
         ASSERT_EQ(KXoptimize(m, 0, nullptr), 0);
@@ -181,7 +183,10 @@ TEST_F(NextBest, EdgeSearchMovesAlongTheFaceAndPutsTheModelBack)
         KXsetModelIntParameter(m, KX_IPARAM_SOLVER_MODE, KX_SOLVER_MODE_POOLEDGE);
         const double c0[] = {-1.0 * sense, -1.0 * sense, -1.0 * sense};
         int status = 0;
-        ASSERT_EQ(KXgetNextBestSol(m, &status), 0);
+        lines.clear();
+        KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 5);
+        ASSERT_EQ(KXgetNextBestSol(m, &status), 0) << ::testing::PrintToString(lines);
+        KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 2);
         EXPECT_TRUE(is_vertex_of_face(x()));
         EXPECT_NE(x(), resident);
         const int rc = KXgetNextBestSol(m, &status);
@@ -213,10 +218,110 @@ TEST_F(NextBest, EdgeSearchWithAllZeroSolutionsEndsWithoutNaN)
     ASSERT_EQ(KXoptimize(m, 0, nullptr), 0);
     KXsetModelIntParameter(m, KX_IPARAM_SOLVER_MODE, KX_SOLVER_MODE_POOLEDGE);
     int status = 0;
-    EXPECT_EQ(KXgetNextBestSol(m, &status), KXERR_INFO_NOT_AVAILABLE);
+    // Every vertex is optimal here: the search may hand one out, or end.
+    const int rc = KXgetNextBestSol(m, &status);
+    EXPECT_TRUE(rc == 0 || rc == KXERR_INFO_NOT_AVAILABLE) << rc;
     double f = 0;
     ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
     EXPECT_FALSE(std::isnan(f));
+    EXPECT_EQ(f, 0.0);
+    std::vector<double> cost(2);
+    ASSERT_EQ(KXgetLPData(m, nullptr, nullptr, cost.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr),
+              0);
+    EXPECT_EQ(cost, (std::vector<double>{0.0, 0.0}));
+}
+
+TEST_F(NextBest, EdgeSearchRefusesAHostPoolAndSurvivesAFailedWorkVector)
+{
+    load_lpa();
+    ASSERT_EQ(KXoptimize(m, 0, nullptr), 0);
+    KXsetModelIntParameter(m, KX_IPARAM_SOLVER_MODE, KX_SOLVER_MODE_POOLEDGE);
+    int status = 0;
+    kxi_test_fail_alloc_from(1);
+    EXPECT_EQ(KXgetNextBestSol(m, &status), KXERR_OUT_OF_MEMORY);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(m->obj_pool, nullptr);
+    EXPECT_EQ(m->SplexPam->run_mode & KXI_RUN_POOL_SEARCH, 0);
+
+    const double other[] = {1, 0, 0}, mine[] = {0, 1, 0};
+    ASSERT_EQ(KXaddObjPool(m, other, 1, 1, -1.0), 0);
+    ASSERT_EQ(KXaddObjPool(m, mine, 1, 2, -1.0), 0);
+    EXPECT_EQ(KXgetNextBestSol(m, &status), KXERR_NOT_SUPPORTED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NextBest, AFullPoolAnswersPoolFull)
+{
+    load_lpa();
+    KXsetModelIntParameter(m, KX_IPARAM_SOLPOOL_LIM, 2);
+    ASSERT_EQ(KXoptimize(m, 0, nullptr), 0);
+    int status = 0;
+    ASSERT_EQ(KXgetNextBestSol(m, &status), 0);
+    EXPECT_EQ(KXgetNextBestSol(m, &status), KXERR_LP_POOL_FULL);
+}
+
+// Every solution handed out on real models with optimal faces is optimal,
+// feasible and distinct from the others.
+TEST_F(NextBest, RealModelsHandOutDistinctOptimalSolutions)
+{
+    for (const char *name : {"afiro", "adlittle", "boeing2", "recipe"}) {
+        SCOPED_TRACE(name);
+        KXdeleteModel(&m);
+        int err = 0;
+        m = KXcreateModel(env, &err);
+        const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+        ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
+        KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 0);
+        ASSERT_EQ(KXoptimize(m, 0, nullptr), 0);
+        double star = 0;
+        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &star), 0);
+        const int n = m->n_vars, rows = m->n_cons;
+        std::vector<double> b(rows), l(n), u(n), cost(n);
+        std::vector<char> type(rows + 1);
+        int nz = 0;
+        KXgetInfo(m, KX_IINFO_NUM_NONZ, &nz);
+        std::vector<int> beg(n + 1), len(n), ind(nz);
+        std::vector<double> val(nz);
+        int sense = 0;
+        double k = 0;
+        ASSERT_EQ(KXgetLPData(m, &sense, &k, cost.data(), b.data(), type.data(), beg.data(), len.data(), val.data(),
+                              ind.data(), l.data(), u.data()),
+                  0);
+        std::vector<std::vector<double>> seen = {x()};
+        int status = 0, rc = 0;
+        while ((rc = KXgetNextBestSol(m, &status)) == 0 && seen.size() < 30) {
+            const std::vector<double> v = x();
+            double f = k;
+            std::vector<double> ax(rows, 0.0);
+            for (int j = 0; j < n; ++j) {
+                f += cost[j] * v[j];
+                EXPECT_GE(v[j], l[j] - 1e-6 * std::max(1.0, std::fabs(l[j])));
+                EXPECT_LE(v[j], u[j] + 1e-6 * std::max(1.0, std::fabs(u[j])));
+                for (int p = beg[j]; p < beg[j] + len[j]; ++p) ax[ind[p]] += val[p] * v[j];
+            }
+            EXPECT_NEAR(f, star, 1e-7 * std::max(1.0, std::fabs(star)));
+            for (int i = 0; i < rows; ++i) {
+                const double tol = 1e-6 * std::max(1.0, std::fabs(b[i]));
+                if (type[i] == 'L' || type[i] == 'E') {
+                    EXPECT_LE(ax[i], b[i] + tol) << "row " << i;
+                }
+                if (type[i] == 'G' || type[i] == 'E') {
+                    EXPECT_GE(ax[i], b[i] - tol) << "row " << i;
+                }
+            }
+            for (const auto &w : seen) {
+                double d = 0;
+                for (int j = 0; j < n; ++j) d = std::max(d, std::fabs(w[j] - v[j]));
+                EXPECT_GT(d, 1e-6);
+            }
+            seen.push_back(v);
+        }
+        EXPECT_TRUE(rc == KXERR_INFO_NOT_AVAILABLE || rc == KXERR_LP_POOL_FULL) << rc;
+    }
 }
 
 }  // namespace

@@ -505,3 +505,78 @@ TEST_F(Block, HostRoutinesNeverOverlapAndTheHostThreadCountStays)
 }
 
 }  // namespace
+
+namespace {
+
+// The MIP and global copies: status always, values and vectors only from a
+// block with a usable status.
+TEST_F(Block, MipAndGlobalCopiesCombineTotalsAndMapPrimalValues)
+{
+    KXmodel whole = fresh();
+    KXsetModelLogfunc(whole, collect, &lines);
+    const double c[] = {1, 1, 1}, b[] = {1}, l[] = {0, 0, 0}, u[] = {kInf, kInf, kInf}, a[] = {1, 1, 1};
+    const int beg[] = {0, 1, 2, 3}, row[] = {0, 0, 0};
+    ASSERT_EQ(KXloadLPData(whole, 1, 3, 1, 0.0, c, b, "G", 3, beg, nullptr, a, row, l, u), 0);
+    ASSERT_EQ(KXmipallocateSolution(whole), 0);
+    ASSERT_EQ(KXgopallocateSolution(whole), 0);
+    KXmodel blk = fresh();
+    const double bc[] = {1}, bb[] = {1}, bl[] = {0}, bu[] = {kInf}, ba[] = {1};
+    const int bbeg[] = {0, 1}, brow[] = {0};
+    ASSERT_EQ(KXloadLPData(blk, 1, 1, 1, 0.0, bc, bb, "G", 1, bbeg, nullptr, ba, brow, bl, bu), 0);
+    ASSERT_EQ(KXmipallocateSolution(blk), 0);
+    ASSERT_EQ(KXgopallocateSolution(blk), 0);
+    ASSERT_EQ(KXallocateBlockInfo(&blk->block_info, 1, 1), 0);
+    blk->block_info->col_block[0] = 2;
+
+    std::vector<MIPSolution> mips(2);
+    std::vector<GOPSolution> gops(2);
+    std::memset(static_cast<void *>(mips.data()), 0, sizeof(MIPSolution) * 2);
+    std::memset(static_cast<void *>(gops.data()), 0, sizeof(GOPSolution) * 2);
+    kxi_block_records recs{};
+    recs.n_blocks = 2;
+    recs.mip = mips.data();
+    recs.gop = gops.data();
+
+    whole->mipsol->mip_obj = 10;
+    whole->mipsol->best_bound = 5;
+    whole->mipsol->pfeas = 0.5;
+    whole->mipsol->x[2] = -1;
+    blk->mipsol->MIPstatus = 1;
+    blk->mipsol->mip_obj = 3;
+    blk->mipsol->best_bound = 2;
+    blk->mipsol->pfeas = 0.25;
+    blk->mipsol->branch_count = 7;
+    blk->mipsol->x[0] = 4;
+    ASSERT_EQ(kxi_block_copy_mipsol(whole, 1, 1, blk, &recs), 0);
+    EXPECT_EQ(whole->mipsol->MIPstatus, 1);
+    EXPECT_EQ(whole->mipsol->mip_obj, 13.0);
+    EXPECT_EQ(whole->mipsol->best_bound, 7.0);  // the smaller of the block's objective and bound
+    EXPECT_EQ(whole->mipsol->pfeas, 0.5);       // by maximum
+    EXPECT_EQ(whole->mipsol->branch_count, 7);
+    EXPECT_EQ(whole->mipsol->x[2], 4.0);
+
+    whole->gopsol->gop_obj = 1;
+    whole->gopsol->max_depth = 9;
+    blk->gopsol->GOPstatus = 8;
+    blk->gopsol->gop_obj = 2;
+    blk->gopsol->max_depth = 4;
+    blk->gopsol->x[0] = 6;
+    ASSERT_EQ(kxi_block_copy_gopsol(whole, 1, 1, blk, &recs), 0);
+    EXPECT_EQ(whole->gopsol->GOPstatus, 8);
+    EXPECT_EQ(whole->gopsol->gop_obj, 3.0);
+    EXPECT_EQ(whole->gopsol->max_depth, 9);
+    EXPECT_EQ(whole->gopsol->x[2], 6.0);
+
+    // An unusable block: its status is taken, nothing else.
+    blk->mipsol->MIPstatus = 3;
+    blk->mipsol->x[0] = 99;
+    lines.clear();
+    ASSERT_EQ(kxi_block_copy_mipsol(whole, 1, 1, blk, &recs), 0);
+    EXPECT_EQ(whole->mipsol->MIPstatus, 3);
+    EXPECT_EQ(whole->mipsol->x[2], 4.0);
+    EXPECT_EQ(whole->mipsol->mip_obj, 13.0);
+    EXPECT_TRUE(logged("\nWARNING: failed to find a solution to subproblem #1, status: 3"));
+    kxi_block_records_free(&recs);
+}
+
+}  // namespace
