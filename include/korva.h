@@ -1869,6 +1869,15 @@ KX_API void KXcompressModel(KXmodel pModel);
  * point padX (n values), or of the model's MIP solution when padX is NULL. */
 KX_API int KXcalinfeasMIPsolution(KXmodel pModel, double *pdIntInfeas, double *pdInfeas, const double *padX);
 
+/* The explicit LP dual of a loaded model, built into an empty model of the
+ * same environment (with a basis mapped from the primal's when it has one). */
+KX_API int KXgetDualModel(KXmodel pModel, KXmodel pDualModel);
+
+/* Alternative optimal solutions of a solved LP, one per call: the basic
+ * search, or the edge search when KX_IPARAM_SOLVER_MODE has this value. */
+#define KX_SOLVER_MODE_POOLEDGE 2
+KX_API int KXgetNextBestSol(KXmodel pModel, int *pnStatus);
+
 KX_API int KXgetSolutionInfo(KXmodel pModel, int *pnMethod, int *pnElapsed, int *pnSpxIter,
                               int *pnBarIter, int *pnNlpIter, int *pnPrimStatus, int *pnDualStatus,
                               int *pnBasStatus, double *pdPobjval, double *pdDobjval, double *pdPinfeas,

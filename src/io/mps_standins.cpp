@@ -4,7 +4,6 @@
 
 extern "C" {
 
-int KXgetDualModel(KXmodel, KXmodel) { return KXERR_NOT_SUPPORTED; }
 int KXwriteKORVAFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
 
 } // extern "C"

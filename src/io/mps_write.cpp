@@ -574,8 +574,13 @@ extern "C" int KXwriteDualMPSFile(KXmodel model, const char *path, int fixedForm
     if (dual == nullptr) return rc != 0 ? rc : KXERR_OUT_OF_MEMORY;
     rc = KXgetDualModel(model, dual);
     if (rc == 0) {
-        if (sense == 1)
+        /* the dual is written in the sense asked for: the other sense
+         * negates the objective, so the file holds the same problem */
+        if (sense != dual->obj_sense) {
             for (int j = 0; j < dual->n_vars; ++j) dual->obj_coef[j] = -dual->obj_coef[j];
+            dual->obj_const = -dual->obj_const;
+            dual->obj_sense = sense;
+        }
         rc = KXwriteMPSFile(dual, path, fixedForm != 0 ? 1 : 0);
     }
     KXdeleteModel(&dual);

@@ -29,28 +29,6 @@ int KXI_optimizeGenericCC(KXmodel m, int method, int *status)
     return rc;
 }
 
-int KXIoptimizeDual(KXmodel, int, int *) { return KXERR_NOT_SUPPORTED; }
-
-int KXI_choose_orient(KXmodel m, int method)
-{
-    return m->SplexPam && m->SplexPam->prob_to_solve == 2 && method != KX_METHOD_BARRIER ? 1 : 0;
-}
-
-/* The entry of the block-decomposed solve: under total decomposition, bit
- * 4096 of the presolve level (decompose after presolve) decides; the
- * decomposed solve itself is not built. */
-int kxi_solvelp_decomp(KXmodel m, int, int *done)
-{
-    *done = 0;
-    int dtype = 0, level = 0;
-    if (KXgetModelIntParameter(m, KX_IPARAM_DECOMPOSITION_TYPE, &dtype) != 0 || dtype != 2) return 0;
-    KXmodel origin = m->parent && m->parent->prep_model == m ? m->parent : nullptr;
-    (void)KXgetModelIntParameter(origin ? origin : m, KX_IPARAM_LP_PRELEVEL, &level);
-    const bool after_presolve = (level & 4096) != 0;
-    if (origin ? !after_presolve : after_presolve) return 0;
-    return KXERR_NOT_SUPPORTED;
-}
-
 int KXoptimizeNLP(KXmodel, int) { return KXERR_NOT_SUPPORTED; }
 int BarrierOptimizer(KXmodel, int, int) { return KXERR_LIBRARY_NOT_INSTALLED; }
 int kxi_ipopt_solve(KXmodel, int *, void *) { return KXERR_LIBRARY_NOT_INSTALLED; }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kInf = 1e30;
-constexpr int kEnumFlag = 134217728; /* run_mode bit while alternatives are enumerated */
+constexpr int kEnumFlag = KXI_RUN_POOL_SEARCH; /* run_mode bit while alternatives are enumerated */
 
 bool enumerating(KXmodel model) { return model->SplexPam && (model->SplexPam->run_mode & kEnumFlag); }
 

@@ -64,6 +64,7 @@ struct KKT_pool {
     int flags;                /* KXI_KKT_* bits */
     KKT_sol_callback sol_callback;
     int level_cursor;         /* objective level the lexicographic solve works on */
+    int marker;               /* slot handed out last by the next-best search, 0 = resident */
 };
 
 struct KKT_pool *KKT_create_pool(KXmodel model, int kind, int *err);

@@ -6,6 +6,7 @@
  * step out of a cycle, or a hand-over to the dual. */
 #include <cmath>
 
+#include "common/list.h"
 #include "lu/lu_dispatch.h"
 #include "simplex/primal.h"
 #include "simplex/reject_lists.h"
@@ -38,13 +39,20 @@ void end_perturbation(glp *g, int line)
 }
 
 /* The entering-variable choice of the active pricing rule. */
+/* The alternative-optima search, once the basis is optimal and feasible,
+ * walks its list of zero reduced costs instead of pricing. */
+bool walks_optimal_face(glp *g)
+{
+    return kxi_primal_pool_search(g) && g->djnul && !list_isempty(g->djnul) && g->npinf == 0 && kxi_num_dinfs(g) == 0;
+}
+
 void price(glp *g)
 {
     g->pivi = -2;
     g->pivj = -1;
     if (kxi_primal_pick_super(g)) {
         /* superbasics of a loaded basis are driven out first */
-    } else if (kxi_primal_partial(g)) {
+    } else if (kxi_primal_partial(g) || walks_optimal_face(g)) {
         pchuzc(g);
     } else if (g->stpedg == 2 && g->pnorm) {
         /* the pricer list kept by the reduced-cost update, else a full scan */

@@ -8,6 +8,8 @@
 #include "common/list.h"
 #include "env/memory.h"
 #include "model/kkt_pool.h"
+#include "model/model.h"
+#include "simplex/splex_pam.h"
 #include "simplex/dual.h"
 #include "simplex/primal.h"
 #include "simplex/spx_trace.h"
@@ -40,7 +42,11 @@ void restart_status(glp *g, int line)
 
 extern "C" {
 
-int kxi_primal_pool_search(const glp *) { return 0; }
+int kxi_primal_pool_search(const glp *g)
+{
+    const KXmodel m = g ? g->model : nullptr;
+    return m && m->SplexPam && (m->SplexPam->run_mode & KXI_RUN_POOL_SEARCH) ? 1 : 0;
+}
 
 int psimplex_phase1_mode(glp *g)
 {
@@ -97,6 +103,12 @@ int kxi_check_optpool(glp *g, int *count1, int *count2)
 {
     int d = 0;
     bool computed = false;
+    /* only an optimal basis has a face to walk; before it the search prices
+     * as any primal solve does */
+    if (g->npinf > 0 || kxi_num_dinfs(g) > 0) return 0;
+    /* an instance kept from an earlier solve has no list of zero reduced costs yet */
+    if (kxi_primal_pool_search(g) && !g->djnul && (g->djnul = list_create(static_cast<uint64_t>(-1))) == nullptr)
+        return 2;
     if (kxi_primal_pool_search(g) && g->djnul) d = static_cast<int>(list_count(g->djnul));
     if (d == 0) {
         kxi_calc_djnul(g, g->cbas, g->dj, &d, g->ceps);
@@ -115,7 +127,7 @@ int kxi_check_optpool(glp *g, int *count1, int *count2)
         KXgetModelIntParameter(g->model, KX_IPARAM_LP_PRINTLEVEL, &level);
         if (level > 1) KXlogmod(g->model, 1, "\nDegrees of freedom is %d", d);
     }
-    KKT_pool *pool = g->model ? g->model->kkt : nullptr;
+    KKT_pool *pool = g->model ? g->model->obj_pool : nullptr;
     if (g->pivj >= 0 && g->pivi >= -1 && pool && pool->sol_callback) {
         int added = 0;
         const int r = pool->sol_callback(g->model, 0, 0, &added);

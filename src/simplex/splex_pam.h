@@ -141,6 +141,9 @@ typedef struct SplexPam {
     int32_t nosol_mark; /* set when a simplex solve ended without a primal vector; start 0 */
 } SplexPam;
 
+/* Bit of run_mode set while alternative optima of an LP are enumerated. */
+#define KXI_RUN_POOL_SEARCH 134217728
+
 #ifdef __cplusplus
 extern "C" {
 #endif

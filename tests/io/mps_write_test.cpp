@@ -149,7 +149,8 @@ TEST(MpsWrite, ErrorsAndRefusedNames) {
     std::remove(path.c_str());
     EXPECT_EQ(KXwriteDualMPSFile(e.m, path.c_str(), 1, 0), KXERR_INVALID_OBJSENSE);
     EXPECT_NE(access(path.c_str(), F_OK), 0);
-    EXPECT_EQ(KXwriteDualMPSFile(e.m, path.c_str(), 1, 1), KXERR_NOT_SUPPORTED); /* the dual builder is absent */
+    EXPECT_EQ(KXwriteDualMPSFile(e.m, path.c_str(), 1, 1), 0);
+    std::remove(path.c_str());
     EXPECT_EQ(KXwriteReducedMPSFile(e.m, path.c_str(), 1), KXERR_INTERNAL_ERROR); /* nothing reduced */
     char *names[2] = {const_cast<char *>("a_long_name"), const_cast<char *>("y")};
     ASSERT_EQ(KXloadNameData(e.m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, names, nullptr), 0);

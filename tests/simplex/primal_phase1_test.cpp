@@ -125,7 +125,7 @@ int test_hook(KXmodel m, int, int, int *added)
 {
     ++g_hook_calls;
     *added = g_hook_added;
-    if (g_hook_added) m->kkt->n_sols += 1;
+    if (g_hook_added) m->obj_pool->n_sols += 1;
     return g_hook_result;
 }
 
@@ -157,11 +157,11 @@ TEST_F(Phase1, PoolCheckCapsAndVerdicts)
             ++zeros;
         }
     ASSERT_EQ(zeros, 3);
-    model->kkt = KKT_create_pool(model, 0, &err);
-    ASSERT_NE(model->kkt, nullptr);
-    ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&model->kkt->sols), 8 * sizeof(KKT_sol *), __FILE__, __LINE__),
+    model->obj_pool = KKT_create_pool(model, 0, &err);
+    ASSERT_NE(model->obj_pool, nullptr);
+    ASSERT_EQ(KXI_BytesCalloc(reinterpret_cast<void **>(&model->obj_pool->sols), 8 * sizeof(KKT_sol *), __FILE__, __LINE__),
               0);
-    model->kkt->sol_callback = test_hook;
+    model->obj_pool->sol_callback = test_hook;
     g->pivj = 0;
     g->pivi = 1;
     set_int(KX_IPARAM_SOLPOOL_LIM, 20);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "mip/cuts/compress_model.h"
+#include "korva.h"
 #include "mip/cuts/cut_pool_int.h"
 #include "model/model_results.h"
 
@@ -152,7 +152,7 @@ void KXfreeCutpool(KXmodel model)
     if (model->cut_pool && model->cuts_in_use) (void)KXunuseCuts(model);
     model->cuts_in_use = 0;
     cp_destroy(&model->cut_pool);
-    (void)KXcompressModel(model);
+    KXcompressModel(model);
 }
 
 void KXdeleteCutsVals(KXmodel model)
