@@ -312,10 +312,18 @@ int sbtranu_sweep(slu_inv *f, int p0, double *out, int *out_list, int c, double 
 /* U' by a min-heap over pivot positions; out_list null for a dense result. */
 int sbtranu(slu_inv *f, double *out, int *out_list, double *x, int *heap, int count, double eps) {
     const int n = f->n;
-    for (int k = 0; k < count; ++k) heap[k] = f->col_pos[heap[k]];
+    int c = 0;
+    if (count <= 0) return c;
+    /* a pending set already dense enough goes straight to the sweep from
+     * its smallest position, without building the heap first */
+    int low = INT_MAX;
+    for (int k = 0; k < count; ++k) {
+        heap[k] = f->col_pos[heap[k]];
+        low = std::min(low, heap[k]);
+    }
+    if (count * kSweepRatio > n - low) return sbtranu_sweep(f, low, out, out_list, c, x, eps);
     int h = count;
     slu_make_minh(heap, h);
-    int c = 0;
     while (h > 0) {
         if (h * kSweepRatio > n - heap[0]) return sbtranu_sweep(f, heap[0], out, out_list, c, x, eps);
         int p = slu_pop_minh(heap, &h);
@@ -370,10 +378,19 @@ int sbtranl_sweep(slu_inv *f, int k0, double *y, int *list, int res, double eps)
 
 int sbtranl_ss(slu_inv *f, double *y, int *list, int count, double eps) {
     const int n = f->n;
-    for (int k = 0; k < count; ++k) list[k] = f->row_pos0[list[k]];
+    int high = -1;
+    for (int k = 0; k < count; ++k) {
+        list[k] = f->row_pos0[list[k]];
+        high = std::max(high, list[k]);
+    }
     int h = count;
-    slu_make_maxh(list, h);
     int res = n;
+    if (h > 0 && h * kSweepRatio > high + 1) {
+        /* dense enough from the start: no heap */
+        res = sbtranl_sweep(f, high, y, list, res, eps);
+        h = 0;
+    }
+    slu_make_maxh(list, h);
     while (h > 0) {
         if (h * kSweepRatio > list[0] + 1) {
             res = sbtranl_sweep(f, list[0], y, list, res, eps);
@@ -411,7 +428,7 @@ void sftran_sd_save(slu_inv *f, double *out, double *x, int *list, int count, do
     count = slu_sftranl_ss(f, x, list, count, eps);
     int h = slu_save_abar(f, x, list, count, save_vals, save_vec, eps, save_list);
     /* every nonzero is listed, so the U solve starts at the highest listed
-     * position (the top of the heap): above it there are only zeros */
+     * position (first in the list): above it there are only zeros */
     if (h >= 1) ftranu_dense_from(f, list[0], out, nullptr, 0, x, eps);
     if (!ft_mode(f)) ftrane_dd(f, out);
 }
@@ -536,6 +553,9 @@ int slu_sftranl_ss(slu_inv *f, double *x, int *list, int count, double eps) {
     return count;
 }
 
+/* Keeps the entries above eps (saving them when asked) and turns the list
+ * into their pivot positions, the largest first; the U solve builds its
+ * heap from there only when it needs one. */
 int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals, sparsv *save_vec, double eps,
                   int *save_list) {
     int h = 0;
@@ -543,7 +563,9 @@ int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals
     for (int k = 0; k < count; ++k) {
         int i = list[k];
         if (fabs(x[i]) > eps) {
-            list[h++] = f->row_pos[i];
+            list[h] = f->row_pos[i];
+            if (list[h] > list[0]) std::swap(list[h], list[0]);
+            ++h;
             if (save_vals) {
                 save_list[ns++] = i;
                 save_vals[i] = x[i];
@@ -552,7 +574,6 @@ int slu_save_abar(slu_inv *f, double *x, int *list, int count, double *save_vals
             x[i] = 0.0;
         }
     }
-    slu_make_maxh(list, h);
     if (save_vec) save_vec->nnz = h;
     return h;
 }
@@ -561,6 +582,14 @@ int slu_sftranu_ss(slu_inv *f, double *out, int *out_list, double *x, int *heap,
     int count = 0;
     const double tol = f->spvtol_ftran;
     bool may_sweep = true;
+    if (hsize <= 0) return count;
+    /* the list comes with its largest position first: when the pending set
+     * is dense enough already, the sweep starts there and no heap is built */
+    if (hsize * kSweepRatio > heap[0] + 1) {
+        if (distinct_keys(f, heap, hsize)) return sftranu_sweep(f, heap[0], out, out_list, count, x, hsize, eps);
+        may_sweep = false;
+    }
+    slu_make_maxh(heap, hsize);
     while (hsize > 0) {
         if (may_sweep && hsize * kSweepRatio > heap[0] + 1) {
             if (distinct_keys(f, heap, hsize))
