@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "env/memory.h"
+#include "mip/cuts/cut_pool.h"
 #include "model/model.h"
 #include "model/model_release.h"
 #include "model/obj_pool.h"
@@ -69,8 +70,8 @@ int add_face_cut(KXmodel m, ObjPool *rec, double z)
     const double slack = std::max(1e-6, t * std::fabs(z));
     const bool maximise = m->obj_sense == -1;
     const double rhs = (maximise ? z - slack : z + slack) / s;
-    return cp_insert_one_cut_cutpool2(m, rec->lex_cuts, static_cast<int>(cols.size()), cols.data(), vals.data(),
-                                      nullptr, rhs, 0.0, maximise ? -1 : 1);
+    return cp_insert_one_cut_cutpool2(m, rec->lex_cuts, static_cast<int>(cols.size()), cols.data(), vals.data(), rhs,
+                                      0.0, maximise ? -1 : 1);
 }
 
 }  // namespace
