@@ -90,11 +90,7 @@ bool singleton(const Ctx &c, int r, double rhs, const int *col2int, const double
         }
         const int v = screen(c, j, a, sigma);
         if (v < 0 || v == 2) return false;
-        if (v == 0) {
-            /* a fixed column stays where it is: its part of the row is spent */
-            if (a != 0.0 && lb[j] == ub[j] && !(c.colstat && c.colstat[j] <= 0)) rho -= a * lb[j];
-            continue;
-        }
+        if (v == 0) continue;
         if (col2int[j] >= 0) ++nint;
         rho -= sigma * a > 0.0 ? a * lb[j] : a * ub[j];
     }

@@ -33,8 +33,10 @@ struct Fx {
     mipfx::Dense d;
     std::vector<int> work;
     int n = 0, m = 0;
+    int infeas = 0; /* row classes' report of an infeasible row (~row), 0 none */
 
-    explicit Fx(const mipfx::Dense &dense, bool classify_cols = true) : d(dense)
+    /* strict: a proven infeasible row fails the test */
+    explicit Fx(const mipfx::Dense &dense, bool classify_cols = true, bool strict = true) : d(dense)
     {
         n = static_cast<int>(d.cost.size());
         m = static_cast<int>(d.a.size());
@@ -46,12 +48,14 @@ struct Fx {
         std::vector<double> w(2 * n + m + 1);
         EXPECT_EQ(lpdata_setup_rowbounds(&lp, model, w.data(), 0, ip->col2int, ip->ilb, ip->iub), 1);
         std::vector<int> colmark(n + 1), gubrow(n + 1);
-        int ng = 0, mg = 0, inf = 0;
+        int ng = 0, mg = 0;
         EXPECT_EQ(lpdata_rowcla(&lp, model, lp->rclass, lp->rtype_chr, &ng, &mg, 1e-7, 1e-10, 0, ip->col2int, ip->ilb,
-                                ip->iub, ip->nint, colmark.data(), &inf, d.lb.data(), d.ub.data(), d.rhs.data(), 0,
+                                ip->iub, ip->nint, colmark.data(), &infeas, d.lb.data(), d.ub.data(), d.rhs.data(), 0,
                                 w.data(), gubrow.data()),
                   0);
-        EXPECT_EQ(inf, 0);
+        if (strict) {
+            EXPECT_EQ(infeas, 0);
+        }
         work.assign(2 * n + m + 1, 0);
         if (classify_cols)
             lpdata_colcla(model, &lp, lp->colcla, lp->rclass, ip->col2int, nullptr, d.lb.data(), d.ub.data(), nullptr,
