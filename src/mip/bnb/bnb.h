@@ -65,6 +65,7 @@
 #include "korva.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
+#include "mip/data/root_analyses.h"
 #include "mip/nodes/basic_pool.h"
 #include "mip/nodes/heap.h"
 #include "mip/nodes/node_pool.h"
@@ -72,22 +73,6 @@
 
 struct cgraph;
 struct poststack;
-
-/* One semicontinuous relation: the switch (an integer column with bounds
- * 0 and 1; 0 forces the switched column to 0), the switched column, the
- * two linking rows and the smallest value of the switched column when the
- * switch is 1. */
-struct sc_entry {
-    int32_t switch_col;
-    int32_t switched_col;
-    int32_t row0, row1;
-    double sc_min;
-};
-
-struct SClist {
-    sc_entry *sc = nullptr;
-    int32_t nsc = 0;
-};
 
 /* Tolerances copied from the MIP parameter block and the model. */
 struct bnb_tolerances {
@@ -249,7 +234,7 @@ struct bnb {
     void (*mip_callback)(void){};
     void *mip_callback_data{};
     void *sym_info{};
-    SClist sc_list{};
+    SClist sc_list{};           /* on/off switch pairs of the working data (entries, entry_of) */
     void *cut_pool_info{};      /* cut-pool statistics of the root set-up */
 
     /* set by the caller between load and solve */
