@@ -50,4 +50,31 @@ int bnb_find_nscuts(bnb *b, KXmodel model);
  * above, with a log callback). */
 void print_row_classes(KXmodel model, bnb *b);
 
+/* ---- bound changes outside the node mechanism ----
+ * Each keeps the row activity bounds of the working data in step. */
+
+/* Moves one bound of integer column j to value (integer bounds only when
+ * tighter; the real bound, the probe array and the model always): the
+ * model's code. */
+int change_bound2(bnb *b, int j, int upper, int *plb, int *pub, int value);
+/* Fixes integer column j at plb (atlower) or pub: the model's code. */
+int fixe_var(bnb *b, int j, int atlower, int *plb, int *pub);
+/* Widens the caller's bounds of the continuous columns back to the search's. */
+void restore_cont_bounds(bnb *b, double *lb, double *ub);
+/* Rounds the bounds of an implied-integer column (continuous, product of
+ * binaries) in place. */
+void check_imp_int_j(bnb *b, int j, double *lbj, double *ubj);
+/* The same over every such column with open bounds; with tomodel also into
+ * lb2/ub2 and the working model.  1 when a bound changed. */
+int check_imp_ints(bnb *b, double *lb, double *ub, double *lb2, double *ub2, int tomodel);
+/* The tree's implied bounds of one integer column from the objective row
+ * (first < 0, or a row index -1 among rows; source -2) and its rows from
+ * position first; special becomes 1 when a bound comes from a GUB row.
+ * Nothing is rounded.  rowref NULL: stale rows take their right-hand
+ * sides from the working model. */
+void bnb_find_imply_bounds_int(int first, bnb *b, const double *lb, const double *ub, const double *rowref, int nnz,
+                               const int *rows, const double *coefs, double a, double objhi, double curlb,
+                               double curub, int lbfin, int ubfin, int *haslb, int *hasub, int *lbrow, int *ubrow,
+                               double *newlb, double *newub, int *special);
+
 #endif
