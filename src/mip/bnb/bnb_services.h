@@ -77,4 +77,22 @@ void bnb_find_imply_bounds_int(int first, bnb *b, const double *lb, const double
                                double curub, int lbfin, int ubfin, int *haslb, int *hasub, int *lbrow, int *ubrow,
                                double *newlb, double *newub, int *special);
 
+/* ---- dual feasibility of node LP solutions ----
+ * Read the working model's solution record over its rows and the cut rows
+ * after them; nothing is checked with the switch dual_check_off or on a
+ * model with quadratic or nonlinear terms (no valid dual bound there). */
+
+/* 1 when the duals are feasible within min(feastol, 1e-7) and the dual
+ * objective matches the primal one (or, with usebound, reaches bound);
+ * else 0.  The outputs stay unwritten when nothing is checked. */
+int make_dual_feas(bnb *b, double *dualobj, double *maxinf, int usebound, double bound);
+/* Relative dual infeasibility, at least dinf_floor; dinf_default when it
+ * cannot be measured. */
+double cal_rel_dual_feas(bnb *b);
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces the count of cut rows (KXgetCutsInfo) in test builds; NULL
+ * restores it. */
+extern "C" void kxi_test_set_cuts_info(int (*fn)(KXmodel, int *, char *));
+#endif
+
 #endif
