@@ -93,6 +93,77 @@ double cal_rel_dual_feas(bnb *b);
 /* Replaces the count of cut rows (KXgetCutsInfo) in test builds; NULL
  * restores it. */
 extern "C" void kxi_test_set_cuts_info(int (*fn)(KXmodel, int *, char *));
+/* ---- integer list, switch rows, row tests ---- */
+
+/* Bits of the per-integer marks (int_flags) read and set here. */
+enum {
+    BNB_INT_TREE_BOUND = 0x10,     /* a bound of the integer was changed in the tree */
+    BNB_INT_FIXED_FOR_GOOD = 0x20  /* fixed for the rest of the search: may leave the list */
+};
+/* Adds a per-integer array to the table the compaction walks: the address
+ * of the array pointer, the element size and the elements per integer.
+ * 0, or 2015 for a bad entry or a full table. */
+int bnb_register_int_array(bnb *b, void **where, int elem_size, int per_int);
+/* Takes the integers fixed for good out of the integer list (at least one
+ * stays), moving every per-integer array along and listing the columns
+ * removed.  0 or 2001. */
+int compress_int_vars(bnb *b);
+/* 1 when row i links one open binary to one other column once fixed
+ * columns move to the right-hand side (coefficients and rhs in the row's
+ * <= form); binj/othj -1 when not found. */
+int get_sb_row(int i, bnb *b, int *binj, int *othj, double *abin, double *aoth, double *rhs);
+/* Whether changing coefficient a of row i to newa is worth it: clears
+ * accept when not; a tiny a becomes 0. */
+void test_naij(double *a, int *accept, int i, bnb *b, double newa, double tol, double zerotol);
+/* -1 (or -i-1 for a <= row) when row i cannot be satisfied within tol, 1
+ * when an inequality can never bind, else 0. */
+int is_row_infeas(const lpdata *lp, int i, double tol);
+
+/* ---- sort comparators (qsort; NaN keys after every number, equal to NaN) ---- */
+
+struct bnb_iw_rec {   /* compare_f_sort2, compare_w_sort2, compare_w_sort_inv */
+    int32_t index;
+    float weight;
+};
+struct bnb_lift_rec { /* compare_lift_el_i: 24 bytes, int key in the second word */
+    int32_t index;
+    int32_t key;
+    double value;
+    double aux;
+};
+struct bnb_ikw_rec {  /* compare_if_sort: 12 bytes */
+    int32_t index;
+    int32_t key;
+    float weight;
+};
+struct bnb_isw_rec {  /* compare_if_sort2: 12 bytes */
+    int32_t index;
+    float score;
+    float weight;
+};
+struct bnb_key_rec {  /* compare_key_sort: 32 bytes, double key in the fourth word */
+    double a, b, c;
+    double key;
+};
+struct bnb_sortar_rec { /* compare_sortar: 16 bytes, double key in the second word */
+    double first;
+    double key;
+};
+struct bnb_cost_rec { /* compare_mod_cost_sort: 16 bytes, double in the first word */
+    double value;
+    int32_t index;
+    int32_t aux;
+};
+int compare_f_sort2(const void *a, const void *b);
+int compare_w_sort2(const void *a, const void *b);
+int compare_w_sort_inv(const void *a, const void *b);
+int compare_lift_el_i(const void *a, const void *b);
+int compare_if_sort(const void *a, const void *b);
+int compare_if_sort2(const void *a, const void *b);
+int compare_key_sort(const void *a, const void *b);
+int compare_sortar(const void *a, const void *b);
+int compare_mod_cost_sort(const void *a, const void *b);
+
 #endif
 
 #endif
