@@ -119,6 +119,31 @@ void test_naij(double *a, int *accept, int i, bnb *b, double newa, double tol, d
  * when an inequality can never bind, else 0. */
 int is_row_infeas(const lpdata *lp, int i, double tol);
 
+/* ---- bound changes recorded in the tree ----
+ * cur is the pool index of the current node (-1: none; the change then
+ * goes straight into the search's state) and *curnode the caller's pointer
+ * to it, refreshed on return (the pool may move).  lownode/upnode map each
+ * integer to 1 + the pool index of a node already carrying a change of
+ * that bound (0 none); they belong to the caller. */
+
+/* Makes newn the parent of nd in nd's place (the branching module's). */
+void node_insert_parent(int nd, int newn, bnb *b, int merge);
+/* One integer bound: 0, or 2001 when no free node is left. */
+int modify_int_bound_tree(bnb *b, int k, int j, int upper, int newval, int cur, int *lownode, int *upnode,
+                          node **curnode);
+/* One continuous bound, kept as a double: 0 or the code of the node pool
+ * or of the working model. */
+int make_cont_node(bnb *b, int j, int upper, int cur, node **curnode, double newval, double oldval);
+/* New lower and/or upper integer bounds of column j found by tree
+ * tightening: binaries as fixings on the current node's chain, others as
+ * modification nodes (one per bound and integer through the maps).  status
+ * becomes at least 1 after a recorded change, one more when a node change
+ * cuts the LP value off by more than the integrality tolerance. */
+void change_bounds(bnb *b, int k, int j, int dolower, int checklower, int oldlb, int newlb, double curlb,
+                   double xlower, int doupper, int checkupper, int oldub, int newub, double curub, double xupper,
+                   float estimate, node **curnode, int *cur, int *nnewnodes, int *nchanges, int *status, int xtest,
+                   int *lownode, int *upnode, double *lb, double *ub);
+
 /* ---- sort comparators (qsort; NaN keys after every number, equal to NaN) ---- */
 
 struct bnb_iw_rec {   /* compare_f_sort2, compare_w_sort2, compare_w_sort_inv */
