@@ -144,6 +144,32 @@ void change_bounds(bnb *b, int k, int j, int dolower, int checklower, int oldlb,
                    float estimate, node **curnode, int *cur, int *nnewnodes, int *nchanges, int *status, int xtest,
                    int *lownode, int *upnode, double *lb, double *ub);
 
+/* ---- reduced-cost records and node keys ----
+ * Values are sense-adjusted (times objsign): larger means more costly.
+ * They feed reduced-cost fixing, so they are kept as doubles. */
+
+/* Refreshes the records from an LP solution, which must be optimal (the
+ * records are valid bounds only then): rc the reduced costs, z the
+ * objective, rcup/rcdn per column, rowrc per row (only with rowflag, the
+ * row flags); mode 1 also refreshes continuous columns.  Old values are
+ * carried to z against the reference value rc_ref_obj. */
+void update_rc(bnb *b, const double *rc, const int *rowflag, double *rcup, double *rcdn, double *rowrc, double z,
+               int mode);
+/* Raises the records of switch columns from their controlled columns. */
+void update_rc_use_sc(bnb *b, const double *rc, double *rcup, double *rcdn);
+/* Sums, into cost0 and cost1, the reduced costs of the literals in
+ * conflict with column j at 0 and at 1; buf holds an adjacency list; the
+ * columns used are marked (consume: negated, -(n+1) for 0) and listed. */
+void improve_rc_use_probe_graph(bnb *b, int j, int *buf, const double *rc, double *cost0, double *cost1, int *marks,
+                                int *list, int *nlist, int consume);
+/* Heap key: how many whole units the integer bounds exclude the incumbent
+ * by (0 without one), at most INT_MAX; _indep over the current block. */
+int bnb_cal_LB_val(bnb *b);
+int bnb_cal_LB_val_indep(bnb *b);
+/* Adds column j's best objective contribution at its bounds to acc
+ * (nothing for an infinite bound); returns its sense-adjusted cost. */
+double remove_j3_rub_obj(bnb *b, const double *lb, const double *ub, double *acc, int j);
+
 /* ---- sort comparators (qsort; NaN keys after every number, equal to NaN) ---- */
 
 struct bnb_iw_rec {   /* compare_f_sort2, compare_w_sort2, compare_w_sort_inv */
