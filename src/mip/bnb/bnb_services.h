@@ -144,6 +144,28 @@ void change_bounds(bnb *b, int k, int j, int dolower, int checklower, int oldlb,
                    float estimate, node **curnode, int *cur, int *nnewnodes, int *nchanges, int *status, int xtest,
                    int *lownode, int *upnode, double *lb, double *ub);
 
+/* ---- node-tree maintenance ---- */
+
+/* Removes node bi (and frees c too when c != -1), its children taking its
+ * place under its parent; a sibling of bi stays.  0, or 2015 when bi has
+ * two children and a sibling (nothing changes; debug builds assert). */
+int remove_node(bnb *b, int bi, int c);
+/* Collapses the chain of single-child nodes below bi into one node:
+ * 0, or the pool's code when no binary-fixing entry is left (the tree
+ * stays consistent). */
+int bnb_compress_tree(bnb *b, int bi);
+/* Moves node nd's binary fixings to its parent (when nd is the only child)
+ * or to its only child. */
+void try_transfer_previous_next(int nd, bnb *b);
+/* Marks, per integer, the node (bi + 1) whose chain fixes it at one or at
+ * zero; a fixing already marked by an earlier node is dropped. */
+void set_bin_marker(bnb *b, int bi, int *atone, int *atzero);
+/* Pushes the backtrack pool into the node heap, keeping a first node at
+ * the best bound and, with keep 1, the last one.  0, or 2001 when the heap
+ * is full: the pool then keeps only the nodes not pushed. */
+int reduce_backtrac_pool(bnb *b, int keep);
+int reduce_backtrac_pool_ipt(bnb *b, int keep, int h);
+
 /* ---- reduced-cost records and node keys ----
  * Values are sense-adjusted (times objsign): larger means more costly.
  * They feed reduced-cost fixing, so they are kept as doubles. */
