@@ -208,7 +208,9 @@ struct bnb_work_time {
 };
 
 /* The bound stacks of the node moves: columns whose integer bound changed
- * in the integer arrays but not yet in the working model. */
+ * in the integer arrays but not yet in the working model.  The marks are
+ * per integer position and move with the integer list when it is
+ * compressed. */
 struct bnb_bound_stacks {
     int32_t *lb_stack{};
     int32_t *ub_stack{};

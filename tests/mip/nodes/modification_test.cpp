@@ -203,6 +203,42 @@ TEST_F(NodeModification, RootModificationIsSkippedByApplyButNotByUndo)
     EXPECT_EQ(b.int_ub()[k(0)], 7);
 }
 
+TEST_F(NodeModification, GubMembersColumnUndoAndCutKinds)
+{
+    /* row 2: x1 + x2 = 1; x1 stays free, x2 goes to 0 */
+    node g{};
+    g.mod_kind = MOD_GUB;
+    g.mod_index = 1;
+    g.mod_aux = 2;
+    ASSERT_EQ(gubbound_apply(&g, &b, 0, 1), 0);
+    EXPECT_EQ(b.int_ub()[k(2)], 0);
+    EXPECT_EQ(b.int_ub()[k(1)], 1);
+    ASSERT_EQ(gubbound_undo(&g, &b, 0, 1), 0);
+    EXPECT_EQ(b.int_ub()[k(2)], 1);
+    EXPECT_TRUE(nodefx::same_activity(b));
+
+    /* only what concerns one column is undone */
+    const int root = make_node(b, -1, MOD_NONE, 0, 0, 0);
+    const int nd = make_node(b, root, MOD_UB, 10, 3, 0);
+    nodefx::add_fixing(b, nd, 1);
+    nodefx::add_fixing(b, nd, ~2);
+    apply_modification(nd, &b, 0, 1, 1);
+    undo_modification_j(nd, &b, 0, 1, 1, 2);
+    EXPECT_EQ(b.int_ub()[k(2)], 1);
+    EXPECT_EQ(b.int_lb()[k(1)], 1);
+    EXPECT_EQ(b.int_ub()[k(0)], 3);
+    undo_modification_j(nd, &b, 0, 1, 1, 0);
+    EXPECT_EQ(b.int_ub()[k(0)], 10);
+
+    /* cut rows before the cut pool: refused, and the next move says so */
+    node c{};
+    c.mod_kind = MOD_CUT_LE;
+    c.mod_index = b.lpdata.m; /* cut 0 */
+    c.mod_new.i = 3;
+    EXPECT_EQ(contype_apply_le(&c, &b), 2015);
+    EXPECT_EQ(node_constructLP(-1, -1, &b, nullptr), 2015);
+}
+
 TEST_F(NodeModification, RefusedModelCallIsReportedByTheKindAndTheNextMove)
 {
     struct Case {
