@@ -93,6 +93,7 @@ double cal_rel_dual_feas(bnb *b);
 /* Replaces the count of cut rows (KXgetCutsInfo) in test builds; NULL
  * restores it. */
 extern "C" void kxi_test_set_cuts_info(int (*fn)(KXmodel, int *, char *));
+#endif
 /* ---- integer list, switch rows, row tests ---- */
 
 /* Bits of the per-integer marks (int_flags) read and set here. */
@@ -236,7 +237,5 @@ int compare_if_sort2(const void *a, const void *b);
 int compare_key_sort(const void *a, const void *b);
 int compare_sortar(const void *a, const void *b);
 int compare_mod_cost_sort(const void *a, const void *b);
-
-#endif
 
 #endif
