@@ -11,7 +11,7 @@
 #include <stdint.h>
 
 #include "mip/bandb_pam.h"
-#include "mip/cgraph/cgraph.h"
+#include "mip/branch/cgraph.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
 #include "presolve/postsolve/poststack.h"

@@ -4,15 +4,13 @@
 #ifndef KORVA_PRESOLVE_MIP_NEIGHBOURS_H
 #define KORVA_PRESOLVE_MIP_NEIGHBOURS_H
 
+#include "mip/data/root_analyses.h"
 #include "mip/util/arith.h"
 #include "presolve/mip/mippre_data.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Largest |a| of each row over its live entries into rmax. */
-void lpdata_set_rmax(lpdata *lp, double *rmax, const int *colstat);
 
 /* Duplicate singleton columns of one row: 0 nothing done, 1 or 2 reduced,
  * 3 a record failed, -2 unbounded. */
