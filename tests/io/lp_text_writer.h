@@ -113,3 +113,44 @@ inline std::string lp_text(KXmodel m, bool negate = false, std::vector<bool> *la
 }
 
 } // namespace textt
+
+namespace textt {
+
+/* The same model as KVT text for the line reader (numbers by "%.17g"). */
+inline std::string kvt_text(KXmodel m) {
+    const int n = m->n_vars, rows = m->n_cons;
+    std::string out = m->obj_sense == -1 ? "MAXIMIZE\n" : "MINIMIZE\n";
+    for (int j = 0; j < n; ++j) {
+        term(out, m->obj_coef[j], j, false);
+        out += "\n";
+    }
+    out += "\nSUBJECT TO\n";
+    std::vector<std::vector<std::pair<int, double>>> byRow(static_cast<size_t>(rows));
+    for (int j = 0; j < n; ++j)
+        for (int p = m->col_beg[j]; p < m->col_beg[j] + m->col_len[j]; ++p)
+            byRow[static_cast<size_t>(m->row_ndx[p])].emplace_back(j, m->coef[p]);
+    for (int i = 0; i < rows; ++i) {
+        char label[32];
+        std::snprintf(label, sizeof(label), "R%07d)", i);
+        out += label;
+        for (const auto &t : byRow[static_cast<size_t>(i)]) {
+            term(out, t.second, t.first, false);
+            out += "\n";
+        }
+        const char ty = m->con_type[i];
+        out += ty == 'L' ? "   < " : ty == 'G' ? "   > " : "   = ";
+        out += num(m->rhs[i]) + "\n";
+    }
+    out += "\nEND\n";
+    for (int j = 0; j < n; ++j) {
+        if (m->lower[j] <= -1e30 && m->upper[j] >= 1e30) {
+            out += "FREE " + cname(j) + "\n";
+            continue;
+        }
+        if (m->lower[j] != 0.0) out += "SLB " + cname(j) + " " + num(m->lower[j]) + "\n";
+        if (m->upper[j] < 1e30) out += "SUB " + cname(j) + " " + num(m->upper[j]) + "\n";
+    }
+    return out;
+}
+
+} // namespace textt
