@@ -8,6 +8,7 @@
 #include <string>
 #include <zlib.h>
 
+#include "io/text_build.h"
 #include "io/text_support.h"
 
 using namespace textt;
@@ -306,6 +307,41 @@ TEST(LpRead, BadCallsAndLoadedModel) {
     EXPECT_EQ(KXreadLPStream(e.m, text, static_cast<int>(sizeof(text) - 1)), 2030);
     EXPECT_EQ(e.m->n_vars, 1);
     EXPECT_EQ(e.m->n_cons, 1);
+}
+
+} // namespace
+
+namespace {
+
+/* Bound kinds and index checks of the building layer, and a sum of one
+ * column's terms that returns to its first value. */
+TEST(TextBuild, BoundKindsAndMergedTerms) {
+    Env e;
+    text_build_t ctx;
+    ASSERT_EQ(kxi_text_begin(&ctx, e.m, 0), 0);
+    const int x = kxi_text_column(&ctx, "x", 1);
+    const int y = kxi_text_column(&ctx, "y", 1);
+    EXPECT_EQ(kxi_text_column(&ctx, "x", 1), x);
+    EXPECT_EQ(kxi_text_column(&ctx, "z", 0), -1);
+    ASSERT_EQ(kxi_putObjective(&ctx, 1), 0);
+    for (double v : {1.0, -1.0, 1.0}) ASSERT_EQ(kxi_text_term(&ctx, x, v), 0);
+    ASSERT_EQ(kxi_text_term(&ctx, y, 2.0), 0);
+    ASSERT_EQ(kxi_putConstraint(&ctx, 'L', "", 3.0), 0);
+    EXPECT_EQ(kxi_putBoundByIndex(&ctx, x, 3, 1e30), 0);
+    EXPECT_EQ(kxi_putBoundByIndex(&ctx, y, 4, 2.5), 0);
+    EXPECT_EQ(kxi_putBoundByIndex(&ctx, 2, 0, 1.0), 2014);
+    EXPECT_EQ(kxi_putBoundByIndex(&ctx, x, 2, 1.0), 2015);
+    ASSERT_EQ(kxi_text_finish(&ctx, "built"), 0);
+    KXmodel m = e.m;
+    EXPECT_EQ(m->lower[0], -1e30);
+    EXPECT_EQ(m->upper[0], 1e30);
+    EXPECT_EQ(m->lower[1], 2.5);
+    EXPECT_EQ(m->upper[1], 2.5);
+    EXPECT_EQ(column(m, 0), (std::vector<std::pair<int, double>>{{0, 1.0}}));
+    EXPECT_EQ(column(m, 1), (std::vector<std::pair<int, double>>{{0, 2.0}}));
+    EXPECT_EQ(m->con_names, nullptr); /* the only row is unnamed */
+    EXPECT_STREQ(m->title, "built");
+    EXPECT_EQ(m->model_state, 14);
 }
 
 } // namespace
