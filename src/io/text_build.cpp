@@ -322,6 +322,8 @@ int check_row_names(KXmodel m) {
 } // namespace
 
 extern "C" int KXtransposeModel(KXmodel m, HashTable *names) {
+    /* the objective is row 0 of the building form */
+    if (m->col_beg == nullptr || m->n_cons < 1) return KXERR_INTERNAL_ERROR;
     /* the row-wise arrays leave the model; they are freed on every path */
     int *rstart = m->col_beg, *rcol = m->row_ndx;
     double *rval = m->coef;
@@ -330,7 +332,7 @@ extern "C" int KXtransposeModel(KXmodel m, HashTable *names) {
     m->coef = nullptr;
     const int n = m->n_vars;
     const int rows = m->n_cons - 1; /* constraints */
-    const int objEnd = rstart != nullptr && m->n_cons > 0 ? rstart[1] : 0;
+    const int objEnd = rstart[1];
     const int nnz = m->n_nonz - objEnd;
     const int ncap = std::max(n, 1);
     int rc = 0;
