@@ -239,6 +239,7 @@ typedef struct KXmodelRec *KXmodel;
 #define KXERR_SOLUTION_FILE_WRITE                    2595
 #define KXERR_SOLUTION_FILE_READ                     2596
 #define KXERR_READ_PAST_EOF                          2597
+#define KXERR_SINGULAR_MATRIX                        2598
 #define KXERR_SCRIPT_ENGINE                          2700
 
 /* ======================================================================
@@ -2019,6 +2020,128 @@ KX_API int KXwriteDualMPSFile(KXmodel model, const char *path, int fixedForm, in
 KX_API int KXwriteReducedMPSFile(KXmodel model, const char *path, int form);
 
 /* (end of section) */
+
+/* ======================================================================
+ * Dense linear algebra
+ * ====================================================================== */
+/* Matrices are passed row by row: element (i, j) of an r x c matrix at
+ * i*c + j.  Triangle letters 'U'/'L' name the triangle as seen row by row.
+ * Results: 0; 2010 for a NULL required array or letter; 2025 for a
+ * dimension, leading dimension or letter that is not accepted; 2598 for a
+ * singular matrix; 2018 for a matrix that is not positive definite; 2015
+ * when LAPACK does not converge; 2001 when work storage is not available. */
+
+/* At (n x m) = transpose of A (m x n); nothing for m <= 0 or n <= 0. */
+KX_API int KXgetMatrixTranspose(int m, int n, const double *A, double *At);
+/* Inverse of a general n x n matrix. */
+KX_API int KXgetMatrixInverse(int n, const double *A, double *Ainv);
+/* Inverse of a symmetric matrix given by the triangle 'U' or 'L' (upper
+ * case only); the other triangle is not read. */
+KX_API int KXgetMatrixInverseSY(int n, char uplo, const double *A, double *Ainv);
+/* A = P L U with L m x k (unit diagonal) and U k x n, k = min(m, n).
+ * With P (k entries), P[i] is the row exchanged with row i at step i (an
+ * exchange sequence); without P the exchanges are applied to the rows of L
+ * so that A = L U.  info (optional) receives LAPACK's status. */
+KX_API int KXgetMatrixLUFactor(int m, int n, const double *A, int *P, double *L, double *U,
+                               int *info);
+/* A = Q R, Q m x m orthogonal, R m x n upper trapezoidal. */
+KX_API int KXgetMatrixQRFactor(int m, int n, const double *A, double *Q, double *R);
+/* det(A); a singular matrix gives det 0 and result 0. */
+KX_API int KXgetMatrixDeterminant(int n, const double *A, double *det);
+/* Cholesky factor of the named triangle into that triangle of F (the other
+ * triangle keeps A's values): 'U' gives A = U'U, 'L' gives A = L L'. */
+KX_API int KXgetMatrixCholFactor(int n, char uplo, const double *A, double *F, int *info);
+/* A = U diag(S) V', U m x m, S min(m, n) values descending; V holds V'
+ * column by column, that is V row by row. */
+KX_API int KXgetMatrixSVDFactor(int m, int n, const double *A, double *U, double *S, double *V);
+/* Triangular solves with one right-hand side, x = alpha * op(.)^-1 b.
+ * FSolve: trans 'N' solves A' x = alpha b, 'T' solves A x = alpha b.
+ * BSolve: trans 'N' solves A x = alpha b, 'T' solves A' x = alpha b. */
+KX_API int KXgetMatrixFSolve(const char *uplo, const char *trans, const char *diag, int n,
+                             double alpha, const double *A, const double *b, double *x);
+KX_API int KXgetMatrixBSolve(const char *uplo, const char *trans, const char *diag, int n,
+                             double alpha, const double *A, const double *b, double *x);
+/* Triangular solve with several right-hand sides: X (column by column,
+ * leading dimension ldb, n columns of m values) receives B, then the
+ * solution of op(A) X = alpha B (side 'L') or X op(A) = alpha B ('R'),
+ * A read with leading dimension lda and its triangle letter exchanged. */
+KX_API int KXgetMatrixSolve(const char *side, const char *uplo, const char *trans,
+                            const char *diag, int m, int n, double alpha, const double *A,
+                            int lda, const double *B, int ldb, double *X);
+/* Column-wise Cholesky in place; storage -1 full (leading dimension n) or
+ * -2 packed upper/lower.  0 whatever LAPACK reports (its status in info),
+ * 2010, 2025. */
+KX_API int KXcalcCholDense(char uplo, int n, double *A, int storage, int *info);
+/* Column-wise Householder QR in place: 0, 2015 (any LAPACK status or a
+ * negative dimension), 2010, 2001; m = 0 or n = 0 is nothing to do. */
+KX_API int KXcalcQRDense(int m, int n, double *A, double *tau, int *info);
+
+/* Symmetric eigen-decomposition of the named triangle: ascending values in
+ * w, eigenvector j at Z[j*n .. j*n+n-1]; info (optional) gets LAPACK's
+ * status (-1 for a bad letter). */
+KX_API int KXgetEigs(int n, char uplo, const double *A, double *w, double *Z, int *info);
+/* The same from the entries on and above the diagonal, with the caller's
+ * abstol: 0 once LAPACK has run (its status in info), -1 for a bad letter,
+ * 2010, 2025 for n < 1, 2001. */
+KX_API int KXcalcSVDDense(char uplo, int n, const double *A, double *w, double *Z, int *info,
+                          double abstol);
+/* General eigenproblem: values WR + i WI (conjugate pairs, positive
+ * imaginary part first).  job 'R' right vectors, 'L' left, 'B' both, any
+ * other letter none; vector j at position j*n of the real and imaginary
+ * arrays.  2025 for a NULL A, WR, WI or required vector array. */
+KX_API int KXgetEigg(int n, char job, const double *A, double *WR, double *WI, double *VRr,
+                     double *VRi, double *VLr, double *VLi);
+
+/* Least squares y ~ X b (+ b0): m observations, k regressors (X row by row,
+ * m x k).  b0 given: an intercept is fitted.  residuals (m) and stats
+ * (R^2, F, p-value of F, residual variance) are optional; a statistic
+ * without meaning for the data is NaN.  2025 when m is below the number of
+ * coefficients or there is none; 2598 for a rank-deficient design. */
+KX_API int KXregress(int m, int k, const double *y, const double *X, double *b, double *b0,
+                     double *residuals, double *stats);
+
+/* ======================================================================
+ * Quadratic matrices of rows
+ * ====================================================================== */
+/* Row -1 is the objective.  2010 for a NULL model, 2077 when the model has
+ * no quadratic data, 2009 for a row without quadratic terms. */
+
+/* Adds s to every diagonal term of the row's Q and to the row's recorded
+ * shift.  2029 (nothing changed) when a variable of the row has no
+ * diagonal term. */
+KX_API int KXaddQCShift(KXmodel pModel, int iRow, double dShift);
+/* The row's recorded shift; 0.0 when no shift was ever recorded. */
+KX_API int KXgetQCShift(KXmodel pModel, int iRow, double *pdShift);
+/* Takes the recorded shift off the row's diagonal and clears the record;
+ * 0 for any row when nothing was ever shifted. */
+KX_API int KXresetQCShift(KXmodel pModel, int iRow);
+/* Type of the quadratic matrix of each listed row (-1 the objective):
+ * 0 no terms, 1 indefinite, 2 positive definite, 3 negative definite,
+ * 4 positive semidefinite, 5 negative semidefinite.  2031 for a model
+ * without data, 2012 (nothing written) for a row out of range. */
+KX_API int KXcheckQterms(KXmodel pModel, int nRows, const int *paiRows, int *paiTypes);
+/* A few extreme eigenvalues (and eigenvectors, n values each, when vec is
+ * given) of the row's Q by implicitly restarted Lanczos.  which: "LA",
+ * "SA", "LM", "SM" or "BE".  nev <= 0 asks for 4; ncv <= 0 takes a default;
+ * 2024 unless nev <= 10, nev < ncv <= 25.  tol <= 0: machine precision;
+ * maxiter <= 0: 300.  2015 when the solver fails, 2016 when it runs out of
+ * iterations on a matrix that small diagonal shifts do not make positive
+ * semidefinite (a matrix they do is reported with minus the shift as its
+ * smallest eigenvalue). */
+KX_API int KXgetQCEigs(KXmodel pModel, int iRow, const char *pszWhich, double *padEigval,
+                       double *padEigvec, int nEigval, int nCV, double dTol, int nMaxIter);
+/* The same for the basis matrix of the model's simplex instance (2009
+ * without one; 2029, nothing written, when the basis matrix is not
+ * symmetric; 2016 at the iteration limit). */
+/* Shifts the diagonal of every listed quadratic row (rows NULL: the
+ * objective and all constraints) that is indefinite, by just more than its
+ * extreme eigenvalue, towards convex for a minimisation and concave for a
+ * maximisation; the outcome goes to the model's log and the shifts stay
+ * recorded.  Returns the model's convexity check.  2025 for a count of 0
+ * (or negative with a list). */
+KX_API int KXrepairQterms(KXmodel pModel, int nRows, const int *paiRows);
+KX_API int KXgetBasisEigs(KXmodel pModel, const char *pszWhich, double *padEigval, double *padEigvec,
+                          int nEigval, int nCV, double dTol, int nMaxIter);
 
 /* ======================================================================
  * Random numbers, sampling and sorting

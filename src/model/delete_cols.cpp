@@ -102,6 +102,7 @@ void compact_quadratic(KXmodel m, const int *map)
         if (t == first) continue;
         m->qc_row_ndx[b] = m->qc_row_ndx[k];
         m->qc_row_aux[b] = m->qc_row_aux[k];
+        if (m->qc_shift) m->qc_shift[b] = m->qc_shift[k];
         m->qc_row_beg[b] = first;
         m->qc_row_len[b] = t - first;
         ++b;

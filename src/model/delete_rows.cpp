@@ -59,6 +59,7 @@ void compact_quadratic_rows(KXmodel m, const int *map)
         m->qc_row_beg[b] = t;
         m->qc_row_len[b] = cnt;
         m->qc_row_aux[b] = conic;
+        if (m->qc_shift) m->qc_shift[b] = m->qc_shift[k];
         if (m->qc_row_map && to + 1 < m->qc_row_map_cap) m->qc_row_map[to + 1] = b + 1;
         ++b;
         t += cnt;

@@ -127,6 +127,7 @@ void compressQC(KXmodel m)
         }
         m->qc_row_ndx[i] = m->qc_row_ndx[k];
         if (m->qc_row_aux) m->qc_row_aux[i] = m->qc_row_aux[k];
+        if (m->qc_shift) m->qc_shift[i] = m->qc_shift[k];
         m->qc_row_beg[i] = p;
         m->qc_row_len[i] = cnt;
         p += cnt;

@@ -1,0 +1,398 @@
+/* The branch-and-bound state record: everything one search of a
+ * mixed-integer model holds (working model, working data, node store,
+ * incumbent and bounds, copies of the MIP settings, counters and work
+ * arrays).  Every routine of the search takes a bnb as its first argument.
+ *
+ * The record is value-initialised (all zero) by its owner and emptied by
+ * the unload; reset() makes it zero again without releasing anything.
+ * Integer-valued infinities: integer lower bounds at or below -2147483646
+ * and upper bounds at or above 2147483645 are infinite; real bounds at or
+ * beyond 1e30 in magnitude.  "Internal sense" is the objective times the
+ * working data's sense (+1 minimise, -1 maximise): smaller is better.
+ *
+ * Several routines of the node store and the branching code knew these
+ * fields under other names; the record uses the names on the right:
+ *
+ *   best_obj (the cutoff, internal)      -> prune_obj
+ *   incumbent_obj (user sense)           -> best_obj
+ *   mip_status                           -> search_status
+ *   open_count (open nodes)              -> node_count
+ *   node_count (nodes processed)         -> Branch_count
+ *   lp_solve_count                       -> LP_count
+ *   nodes, bases, heap, solution         -> node_pool, basic_pool, node_heap, node_sol
+ *   lp                                   -> lpdata
+ *   ip                                   -> ipdata
+ *   list_a / list_a_len                  -> child_list / n_child
+ *   list_b / list_b_len                  -> delay_list / n_delay
+ *   lp_node, prev_node, root             -> nnum, pnum, top_node
+ *   eps_feas, eps_zero                   -> feas_tol, zero_tol
+ *   parameter copies                     -> lower-case names (node_sel_rule,
+ *                                           branch_dir, local_branch_num,
+ *                                           use_cutoff_obj, cutoff_obj,
+ *                                           rel_opt_tol, int_tol, ...)
+ *   pc_weight                            -> pscost_factor
+ *   pc_weight_max, pc_weight_min         -> pscost_weight_max, pscost_weight_min
+ *   pc_reliable                          -> sb_const7
+ *   node_order                           -> node_cmp
+ *   saved_rule                           -> saved_sel_rule
+ *   ntrees, cur_tree, heaps, tree_root   -> n_parts, cur_part, part_trees, part_root
+ *   tree_bound, tree_status, tree_obj    -> part_bound, part_status, part_best
+ *   tree_cutoff, col_tree                -> part_prune, col_part
+ *   iwork / iwork_cap                    -> int_work / int_work_len
+ *   dwork / dwork_cap                    -> dbl_work / dbl_work_len
+ *   glb, gub, grhs, slack_ub             -> col_lb, col_ub, row_rhs, row_slack_bound
+ *   nfixed                               -> n_fixed_ints
+ *   gub_of_col                           -> gub_row_of_col
+ *   node_rcost, node_rcost_obj,
+ *   has_node_rcost                       -> saved_rc, saved_rc_obj, saved_rc_set
+ *   open_at_incumbent, lp_at_incumbent   -> open_at_sol, lp_at_sol
+ *   is_sub_solve, sub_solve_mode         -> is_sub_mip, sub_mode
+ *   outside_bound                        -> outer_bound
+ *   heu_limit_mode                       -> heu_mode
+ *
+ * The integer data keeps the per-integer arrays (ipdata): int_index is
+ * ipdata.col2int, int_cols ipdata.intcol, int_lb / int_ub ipdata.ilb /
+ * ipdata.iub, the pseudocosts pc_down / pc_up ipdata.objw1 / objw2, their
+ * gain pairs ipdata.bbwork1 / bbwork2, their counts ipdata.bbcnt1 / bbcnt2
+ * and int_flags ipdata.bbwork3; the accessors below read them by those
+ * names. */
+#ifndef KORVA_MIP_BNB_BNB_H
+#define KORVA_MIP_BNB_BNB_H
+
+#include <stdint.h>
+
+#include "env/timer.h"
+#include "korva.h"
+#include "mip/data/ipdata.h"
+#include "mip/data/lpdata.h"
+#include "mip/nodes/basic_pool.h"
+#include "mip/nodes/heap.h"
+#include "mip/nodes/node_pool.h"
+#include "mip/nodes/solution.h"
+
+struct cgraph;
+struct poststack;
+
+/* One semicontinuous relation: the switch (an integer column with bounds
+ * 0 and 1; 0 forces the switched column to 0), the switched column, the
+ * two linking rows and the smallest value of the switched column when the
+ * switch is 1. */
+struct sc_entry {
+    int32_t switch_col;
+    int32_t switched_col;
+    int32_t row0, row1;
+    double sc_min;
+};
+
+struct SClist {
+    sc_entry *sc = nullptr;
+    int32_t nsc = 0;
+};
+
+/* Tolerances copied from the MIP parameter block and the model. */
+struct bnb_tolerances {
+    double int_tol{};          /* KX_DPARAM_MIP_INTTOL */
+    double rel_int_tol{};      /* KX_DPARAM_MIP_RELINTTOL, x10 for a nonlinear model */
+    double rel_opt_tol{};      /* KX_DPARAM_MIP_RELOPTTOL */
+    double abs_opt_tol{};      /* KX_DPARAM_MIP_ABSOPTTOL */
+    double per_opt_tol{};      /* KX_DPARAM_MIP_PEROPTTOL */
+    double abs_cut_tol{};      /* KX_DPARAM_MIP_ABSCUTTOL */
+    double obj_threshold{};    /* KX_DPARAM_MIP_OBJ_THRESHOLD */
+    double min_abs_obj_step{}; /* KX_DPARAM_MIP_MINABSOBJSTEP */
+    double bigm_for_int_tol{}; /* KX_DPARAM_MIP_BIGM_FOR_INTTOL */
+    double add_cut_obj_tol{};  /* KX_DPARAM_MIP_ADDCUTOBJTOL */
+    double zero_tol{};         /* coefficient zero tolerance (1e-10) */
+    double feas_tol{};         /* row and LP feasibility tolerance (1e-7) */
+    double tol_1e6{};          /* internal tolerance, default 1e-6 */
+    double lp_opt_tol{};       /* the model's KX_DPARAM_SOLVER_OPTTOL */
+    double pscost_factor{};    /* weight of a new pseudocost observation (0.5) */
+};
+
+/* Limits and times. */
+struct bnb_limits {
+    double time_limit{};       /* KX_DPARAM_MIP_TIMLIM, -1 none */
+    double time_limit0{};
+    int32_t has_time_limit{};
+    lt_time start_time{};      /* start of the MIP solve */
+    lt_time prior_time{};      /* time spent before the branch and bound */
+    double aopt_time_limit{};  /* KX_DPARAM_MIP_AOPTTIMLIM */
+    double aopt_time_limit2{}; /* -1: off */
+    double lsol_time_limit{};  /* KX_DPARAM_MIP_LSOLTIMLIM */
+    double cut_time_limit{};   /* KX_DPARAM_MIP_CUTTIMLIM */
+    double fp_time_limit{};    /* KX_DPARAM_MIP_FP_TIMLIM */
+    int32_t branch_limit{};    /* KX_IPARAM_MIP_BRANCH_LIMIT */
+    double itr_limit{}, itr_limit_sim{}, itr_limit_ipm{}, itr_limit_nlp{};
+    int32_t fp_itr_limit{};      /* KX_IPARAM_MIP_FP_ITRLIM */
+    int32_t fixinit_itr_limit{}; /* KX_IPARAM_MIP_FIXINIT_ITRLIM */
+    int32_t sol_limit{};         /* KX_IPARAM_MIP_SOLLIM */
+};
+
+/* Strategy settings: one field per MIP parameter, named after it. */
+struct bnb_strategy {
+    int32_t node_sel_rule{};   /* KX_IPARAM_MIP_NODESELRULE, 0 taken as 4 */
+    int32_t branch_dir{};
+    int32_t branch_rule{};
+    int32_t branch_prio{};
+    double branch_top_val_diff_weight{};
+    int32_t local_branch_num{};
+    int32_t strong_branch_level{};
+    int32_t strong_branch_donum{};
+    int32_t tree_reorder_level{};
+    int32_t tree_reorder_mode{};
+    int32_t pscost_rule{};
+    int32_t cut_level_top{};
+    int32_t cut_level_tree{};
+    int32_t cut_depth{};
+    int32_t cut_freq{};
+    int32_t max_cut_pass_top{};
+    int32_t max_cut_pass_tree{};
+    int32_t max_nonimp_cut_pass{};
+    int32_t makecut_inactive_count{};
+    int32_t agg_cut_lim_top{};
+    int32_t agg_cut_lim_tree{};
+    int32_t bas_cuts_donum{};
+    double add_cut_per{};
+    double add_cut_per_tree{};
+    double redcost_fix_cutoff{};
+    double redcost_fix_cutoff_tree{};
+    double cutoff_obj{};       /* user sense */
+    int32_t use_cutoff_obj{};
+    int32_t heu_level{};
+    int32_t heu_mode{};
+    int32_t enum_heu_mode{};
+    int32_t fp_mode{};
+    int32_t fp_heu_mode{};
+    double fp_weight{};
+    int32_t fp_opt_method{};
+    int32_t fp_projection{};
+    int32_t max_sol_storage{};
+    int32_t polish_num_branch_next{};
+    int32_t polish_max_branch_count{};
+    double polish_alpha_target{};
+    int32_t top_opt{};
+    int32_t reopt{};
+    int32_t concurrent_top_opt_mode{};
+    int32_t concurrent_reopt_mode{};
+    int32_t solver_type{};
+    int32_t keep_in_mem{};
+    int32_t pre_level_tree{};
+    int32_t use_int_zero_tol{};
+    int32_t use_partialsol_level{};
+    int32_t try_bnp{};
+    int32_t symmetry_mode{};
+    int32_t symmetry_nonz{};
+    int32_t alldiff_method{};
+    int32_t anodes_switch_df{};
+    double switchfac_sim_ipm_iter{};
+    double switchfac_sim_ipm_time{};
+    int32_t general_mode{};    /* bit mask */
+    int32_t top_opt2{};        /* internal settings of the block */
+    int32_t reopt2{};
+    int32_t node_pool_init{};
+    double pscost_weight_max{}; /* weight of the larger pseudocost estimate */
+    double pscost_weight_min{}; /* weight of the smaller one */
+    double half_const{};        /* 0.5 */
+    int32_t sb_const7{};        /* 7: pseudocost reliability count of strong branching */
+};
+
+/* Independent parts, each with a tree of its own (n_parts 0: one tree). */
+struct bnb_parts {
+    int32_t n_parts{};
+    int32_t *part_cols{};       /* columns of each part */
+    int32_t *part_end{};
+    heap *part_trees{};         /* one node heap per part */
+    int32_t *part_root{};       /* pool index of each part's root */
+    double *part_bound{};       /* internal sense */
+    double *part_best{};        /* objective contribution of each part's best solution */
+    double *part_prune{};       /* cutoff of each part, internal sense */
+    int32_t *part_status{};     /* 0 no solution, 3 a solution, 4 finished */
+    int32_t *col_part{};        /* per column: 1 + its part */
+    int32_t cur_part{};
+    int32_t part_cut_start{};
+};
+
+/* Work-time model of node LP solves. */
+struct bnb_work_time {
+    double iter_time_scale{};   /* -1 automatic */
+    double sim_iter_time{};     /* seconds per simplex iteration */
+    double ipm_iter_time{};
+    double nlp_iter_time{};
+    double lp_time_share{};     /* -1 automatic */
+    double last_lp_est_time{};
+};
+
+/* The bound stacks of the node moves: columns whose integer bound changed
+ * in the integer arrays but not yet in the working model.  The marks are
+ * per integer position and move with the integer list when it is
+ * compressed. */
+struct bnb_bound_stacks {
+    int32_t *lb_stack{};
+    int32_t *ub_stack{};
+    int32_t *lb_marked{};       /* per integer column: 1 while on lb_stack */
+    int32_t *ub_marked{};
+    int32_t lb_stack_len{};
+    int32_t ub_stack_len{};
+};
+
+struct bnb {
+    /* models, embedded records, owned services */
+    KXmodel model{};
+    KXmodel orig_model{};
+    struct lpdata lpdata{};
+    struct ipdata ipdata{};
+    solution node_sol{};
+    solution sol2{};
+    struct node_pool node_pool{};
+    struct basic_pool basic_pool{};
+    heap node_heap{};
+    struct cgraph *cgraph{};
+    KXrandGen rand_gen{};
+    char *msg_buf{};
+    void (*mip_callback)(void){};
+    void *mip_callback_data{};
+    void *sym_info{};
+    SClist sc_list{};
+    void *cut_pool_info{};      /* cut-pool statistics of the root set-up */
+
+    /* set by the caller between load and solve */
+    int32_t sub_search{};
+    int32_t sub_mode{};
+    int32_t nested_level{};
+    int32_t outer_bound_mode{};
+    double outer_bound{};
+    double outer_best_obj{};
+    int32_t outer_node_count{};
+    poststack *pre_stack{};
+    const char *sol_file{};
+
+    /* incumbent, bounds, search status */
+    double best_obj{};          /* incumbent, model sense */
+    double prune_obj{};         /* pruning threshold, internal sense */
+    double global_bound{};
+    double max_global_bound{};
+    double loop_bound{};
+    double obj_step{};
+    double prune_step{};
+    int32_t search_status{};
+    int32_t stop_reason{};
+    int32_t lsol_state{};
+    lt_time last_sol_time{};
+    int32_t open_at_sol{};
+    int32_t lp_at_sol{};
+    int32_t objcut_flags{};
+    double objcut_bound{};
+
+    bnb_tolerances tol{};
+    bnb_limits lim{};
+    bnb_strategy strat{};
+
+    /* run-time flags */
+    int32_t is_sub_mip{};
+    int32_t print_level{};
+    int32_t nonlinear{};
+    int32_t short_int_cols{};
+    int32_t in_tree_loop{};
+    int32_t simple_enum_ok{};
+    int32_t lp_prelevel{};
+    int32_t node_lp_method{};
+    int32_t top_sol_loaded{};
+
+    /* node selection and current node */
+    int32_t nnum{};             /* node whose modifications the working LP holds */
+    int32_t pnum{};
+    int32_t top_node{};
+    int32_t next_node{};
+    int32_t child_list[4]{};
+    int32_t n_child{};
+    int32_t delay_list[4]{};
+    int32_t n_delay{};
+    int32_t dive_count{};
+    node_order_fn node_cmp{};
+    int32_t saved_sel_rule{};
+
+    bnb_parts parts{};
+
+    /* counters */
+    int32_t LP_count{};
+    int32_t Branch_count{};
+    int32_t node_count{};       /* open nodes */
+    int32_t loop_lp_count{};
+    int32_t polish_mark{};
+    double sim_iter_count{};
+    double ipm_iter_count{};
+    double nlp_iter_count{};
+    int32_t pool_count{};
+
+    bnb_work_time work_time{};
+
+    /* cut capacities and model statistics */
+    int32_t max_cut_rows{};
+    int32_t ns_cuts{};
+    int32_t max_cut_nnz{};
+    int32_t row_nnz{};
+    int32_t n_short_rows{};
+    int32_t basis_rows_cap{};   /* -1: bases not stored */
+
+    /* work arrays */
+    double *dbl_work{};
+    int32_t dbl_work_len{};
+    int32_t *int_work{};
+    int32_t int_work_len{};
+    int32_t *col_scratch{};     /* n + m + n_int + n ints, zero between uses */
+    int32_t *row_scratch{};     /* = col_scratch + n */
+    int32_t *int_work4{};       /* the four integer work arrays, 4 n_int ints */
+    double *col_lb{};           /* one block of 2n + 3m: current column bounds, */
+    double *col_ub{};
+    double *row_rhs{};          /* right-hand sides, */
+    double *row_slack_bound{};  /* slack bounds (1e30 inequality, 0 equality), */
+    double *row_max_coef{};     /* largest |a| per row */
+    double *rc_neg{};           /* one block: n, n, top_rc n, top_x n, row_rc m */
+    double *rc_pos{};
+    double *top_rc{};
+    double *top_x{};
+    double *row_rc{};
+    int32_t *gen_int_cols{};    /* 3 (n_int - n_bin) */
+    int32_t *gub_row_of_col{};  /* m + n */
+    double *saved_rc{};         /* n */
+    double saved_rc_obj{};
+    int32_t saved_rc_set{};
+    int32_t *same_col_chain1{}; /* 2n: previous and next alike column, each + 1 */
+    int32_t *same_col_chain0{};
+    double *root_x{};           /* n + 1 */
+    int32_t n_fixed_ints{};     /* integer columns with equal integer bounds */
+
+    /* node store */
+    bnb_bound_stacks stacks{};
+    int32_t lp_state{};         /* 0: next node LP restarts cold; 3 after the LP node was removed */
+    double *cur_lb{};           /* optional copy of the node's real bounds (kinds 8, 9) */
+    double *cur_ub{};
+    int32_t no_basis_store{};
+    int32_t model_err{};        /* sticky: a working-model call refused a node change */
+    double cut_value{};         /* objective-cut multiplier left by the node LP solve */
+    int32_t cut_flag{};         /* the objective cut is binding */
+
+    void reset() { *this = bnb{}; }
+
+    /* per-integer arrays kept in the integer data */
+    int *int_index() const { return ipdata.col2int; }
+    int *int_cols() const { return ipdata.intcol; }
+    int *int_lb() const { return ipdata.ilb; }
+    int *int_ub() const { return ipdata.iub; }
+    int *int_flags() const { return ipdata.bbwork3; }
+    float *pc_down() const { return ipdata.objw1; }
+    float *pc_up() const { return ipdata.objw2; }
+    float *pc_down_gain() const { return ipdata.bbwork1; }
+    float *pc_up_gain() const { return ipdata.bbwork2; }
+    int *pc_down_count() const { return ipdata.bbcnt1; }
+    int *pc_up_count() const { return ipdata.bbcnt2; }
+};
+
+/* Bits of int_flags (per integer column). */
+enum {
+    INTF_PC_UP = 0x1,     /* up pseudocost initialised */
+    INTF_PC_DOWN = 0x2,   /* down pseudocost initialised */
+    INTF_BRANCHED = 0x10, /* the column has been branched on */
+    INTF_REAL = 0x20      /* the column's bounds are handled as real bounds */
+};
+
+#endif
