@@ -243,6 +243,9 @@ typedef struct MIPSolution {
     /* row-class counts */
     int gubCons, glbCons, plantLocCons, disaggCons, sbCons, iknapCons, knapCons, nlpCons,
         contCons;
+    unsigned gknapCons, ginvarCons, mixedCons; /* counted by the root set-up */
+    unsigned scVars;          /* semicontinuous columns found by the root set-up */
+    unsigned bigMVars, bigMVars2; /* big-M binaries of the first and second kind */
     struct MIPSolution *cutStats; /* search cut counters, or NULL (owned) */
     int n_cons_red, n_vars_red, n_nonz_red, n_int_red; /* presolved MIP */
     int insObjStatus;         /* 5 after a passed objective was taken */

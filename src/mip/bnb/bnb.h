@@ -65,6 +65,7 @@
 #include "korva.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
+#include "mip/data/root_analyses.h"
 #include "mip/nodes/basic_pool.h"
 #include "mip/nodes/heap.h"
 #include "mip/nodes/node_pool.h"
@@ -72,22 +73,6 @@
 
 struct cgraph;
 struct poststack;
-
-/* One semicontinuous relation: the switch (an integer column with bounds
- * 0 and 1; 0 forces the switched column to 0), the switched column, the
- * two linking rows and the smallest value of the switched column when the
- * switch is 1. */
-struct sc_entry {
-    int32_t switch_col;
-    int32_t switched_col;
-    int32_t row0, row1;
-    double sc_min;
-};
-
-struct SClist {
-    sc_entry *sc = nullptr;
-    int32_t nsc = 0;
-};
 
 /* Tolerances copied from the MIP parameter block and the model. */
 struct bnb_tolerances {
@@ -102,6 +87,7 @@ struct bnb_tolerances {
     double bigm_for_int_tol{}; /* KX_DPARAM_MIP_BIGM_FOR_INTTOL */
     double add_cut_obj_tol{};  /* KX_DPARAM_MIP_ADDCUTOBJTOL */
     double zero_tol{};         /* coefficient zero tolerance (1e-10) */
+    double fix_tol{};          /* fixing tolerance of the row classes */
     double feas_tol{};         /* row and LP feasibility tolerance (1e-7) */
     double tol_1e6{};          /* internal tolerance, default 1e-6 */
     double lp_opt_tol{};       /* the model's KX_DPARAM_SOLVER_OPTTOL */
@@ -234,6 +220,24 @@ struct bnb_bound_stacks {
     int32_t ub_stack_len{};
 };
 
+/* One per-integer array of the search, moved by the integer-list
+ * compaction: the address of the array pointer, the size of one element
+ * and the number of elements per integer (2 for pair arrays). */
+struct bnb_int_array {
+    void **where{};
+    int32_t elem_size{};
+    int32_t per_int{};
+};
+enum { BNB_MAX_INT_ARRAYS = 32 };
+
+/* Per-block arrays over the integers (independent blocks of the search). */
+struct bnb_blocks {
+    int32_t n_blocks{};
+    int32_t **ints{};           /* per block: an int per integer */
+    uint8_t **bytes{};          /* per block: a byte per integer */
+    int32_t *global{};          /* one int per integer */
+};
+
 struct bnb {
     /* models, embedded records, owned services */
     KXmodel model{};
@@ -251,7 +255,7 @@ struct bnb {
     void (*mip_callback)(void){};
     void *mip_callback_data{};
     void *sym_info{};
-    SClist sc_list{};
+    SClist sc_list{};           /* on/off switch pairs of the working data (entries, entry_of) */
     void *cut_pool_info{};      /* cut-pool statistics of the root set-up */
 
     /* set by the caller between load and solve */
@@ -370,6 +374,41 @@ struct bnb {
     int32_t model_err{};        /* sticky: a working-model call refused a node change */
     double cut_value{};         /* objective-cut multiplier left by the node LP solve */
     int32_t cut_flag{};         /* the objective cut is binding */
+
+    /* working-model services: node-LP settings, dual checks, fixings */
+    int32_t lp_scale_mode{};    /* node-LP scaling: 0, 1, or 2 (off for good) */
+    int32_t lp_size1{};         /* the two size counts init_optimizeLP compares */
+    int32_t lp_size2{};
+    int32_t dual_check_off{};   /* 1: node LPs are not checked for dual feasibility */
+    double dinf_floor{};        /* floor of the relative dual infeasibility */
+    double dinf_default{};      /* its value when it cannot be measured */
+    int32_t sb_row_from_model{}; /* get_sb_row takes coefficients from the working model */
+    int32_t n_fixed_node{};     /* integer columns fixed at the current node */
+    int32_t *removed_ints{};    /* columns taken out of the integer list, n_removed_ints of them */
+    int32_t n_removed_ints{};
+    double *row_duals{};        /* row duals of the last node LP, m */
+    double best_bound{};        /* best bound of the objective (model sense) */
+    double best_bound_on{};     /* positive when best_bound applies */
+
+    /* tree-recorded bound changes */
+    int32_t last_inserted{};    /* node last inserted above the node being solved */
+    int32_t last_reused_kind{}; /* 3 lower, 4 upper: kind of the last reused modification */
+    int32_t *bt_pool{};         /* backtrack pool: node indices (flag NODE_IN_LIST) */
+    int32_t bt_len{};
+
+    /* reduced-cost records (values feeding fixings are doubles) */
+    double rc_ref_obj{};        /* reference objective value zref */
+    int32_t *rc_track_cols{};   /* tracked integer columns, ascending */
+    int32_t *rc_track_lb{};     /* stored integer bounds per tracked column */
+    int32_t *rc_track_ub{};
+    int32_t rc_ntrack{};
+    int32_t *col_block{};       /* block number of each column */
+    int32_t cur_block{};
+
+    /* per-integer arrays moved by compress_int_vars (besides ipdata's own) */
+    bnb_int_array int_arrays[BNB_MAX_INT_ARRAYS]{};
+    int32_t n_int_arrays{};
+    bnb_blocks blocks{};
 
     void reset() { *this = bnb{}; }
 

@@ -31,8 +31,12 @@ enum {
     LPD_RF_BIGCHG = 0x40,    /* a large or non-integral change was applied */
     LPD_RF_SLACK_DN = 0x80,  /* single-row slack lowers the activity */
     LPD_RF_SLACK_UP = 0x100, /* single-row slack raises the activity */
+    LPD_RF_NEARFREE = 0x200, /* scratch of the semi-free pass: free columns move the row a lot */
+    LPD_RF_SCPAIR = 0x400,   /* row of a switch pair in the semicontinuous list */
     LPD_RF_DEFINED = 0x1000, /* columns singletons or defined by this row */
-    LPD_RF_GUBCOLS = 0x8000  /* more than three columns of GUB rows */
+    LPD_RF_SEMIFREE = 0x2000, /* one-way columns satisfy the row whatever the others do */
+    LPD_RF_GUBCOLS = 0x8000, /* more than three columns of GUB rows */
+    LPD_RF_NOPRIO = 0x200000 /* row left out of the equality-based priorities */
 };
 
 /* Per-row marks of `rnl`. */
@@ -53,6 +57,7 @@ enum {
     LPD_CF_CONTROLLED = 0x2000,
     LPD_CF_SWITCH = 0x4000,
     LPD_CF_MIXSIGN = 0x10000,
+    LPD_CF_FREEROWS_ONLY = 0x20000, /* meets only semi-free or ignored rows */
     LPD_CF_OTHERPASS = 0x200000,
     LPD_CF_POSD = 0x1000000,
     LPD_CF_BIGM2 = 0x2000000
