@@ -238,6 +238,23 @@ struct bnb_blocks {
     int32_t *global{};          /* one int per integer */
 };
 
+/* Journal of the parameters the search writes for its own use: the first
+ * old value of each one, put back at the search's exits.  Kinds: model
+ * integer and double parameters by id, and fields of a MIP parameter block
+ * by address. */
+enum { BNB_PJ_MODEL_INT = 1, BNB_PJ_MODEL_DBL = 2, BNB_PJ_FIELD_INT = 3, BNB_PJ_FIELD_DBL = 4 };
+struct bnb_param_entry {
+    int32_t kind{};
+    int32_t id{};
+    void *field{};
+    double old_value{};
+};
+enum { BNB_PARAM_JOURNAL_CAP = 64 };
+struct bnb_param_journal {
+    bnb_param_entry entries[BNB_PARAM_JOURNAL_CAP]{};
+    int32_t len{};
+};
+
 struct bnb {
     /* models, embedded records, owned services */
     KXmodel model{};
@@ -252,6 +269,8 @@ struct bnb {
     struct cgraph *cgraph{};
     KXrandGen rand_gen{};
     char *msg_buf{};
+    int32_t msg_len{};          /* bytes of msg_buf */
+    bnb_param_journal params{}; /* parameters written by the search, with their old values */
     void (*mip_callback)(void){};
     void *mip_callback_data{};
     void *sym_info{};
