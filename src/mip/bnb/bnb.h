@@ -195,6 +195,7 @@ struct bnb_parts {
     int32_t *col_part{};        /* per column: 1 + its part */
     int32_t cur_part{};
     int32_t part_cut_start{};
+    double part_fixed_obj{};    /* objective of the columns fixed outside every part */
 };
 
 /* Work-time model of node LP solves. */
@@ -304,6 +305,8 @@ struct bnb {
     int32_t lp_at_sol{};
     int32_t objcut_flags{};
     double objcut_bound{};
+    double aopt_gap2{};         /* gap of the caller's approximate target (with aopt_time_limit2) */
+    int32_t cutoff_pruned{};    /* nodes pruned by the user cutoff while below prune_obj */
 
     bnb_tolerances tol{};
     bnb_limits lim{};

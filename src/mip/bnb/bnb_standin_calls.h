@@ -1,0 +1,19 @@
+/* Services of neighbouring parts of the MIP engine that the search calls
+ * before those parts exist; their least forms are in bnb_standins.cpp. */
+#ifndef KORVA_MIP_BNB_BNB_STANDIN_CALLS_H
+#define KORVA_MIP_BNB_BNB_STANDIN_CALLS_H
+
+#include "env/timer.h"
+#include "korva.h"
+
+struct bnb;
+
+/* Stores the best bound (model sense) in the MIP solution records. */
+void bnb_set_bestbound(bnb *b, double bound);
+/* Run-limit check: negative for a stop request, positive when the time
+ * limit or the allowance (seconds from start, negative none) is spent. */
+int bnb_timelapsed(KXmodel model, lt_time start, int location, int force, double allowance);
+/* Refreshes the objective cut: 0. */
+int bnb_add_objcut(bnb *b);
+
+#endif
