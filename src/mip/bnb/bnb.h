@@ -305,6 +305,9 @@ struct bnb {
     int32_t lp_at_sol{};
     int32_t objcut_flags{};
     double objcut_bound{};
+    int32_t heur_sol_count{};   /* incumbents installed without a node */
+    double sol_dist_sum{};      /* integer distance between successive incumbents */
+    int32_t offered_count{};    /* candidate points offered, accepted or not */
     double aopt_gap2{};         /* gap of the caller's approximate target (with aopt_time_limit2) */
     int32_t cutoff_pruned{};    /* nodes pruned by the user cutoff while below prune_obj */
 
@@ -348,6 +351,17 @@ struct bnb {
     double ipm_iter_count{};
     double nlp_iter_count{};
     int32_t pool_count{};
+    /* the MIP solution pool: rounded integer values per slot, recent first */
+    int32_t pool_cap{};
+    int32_t pool_nint{};
+    int32_t *pool_vals{};       /* pool_cap x pool_nint, then the four arrays below */
+    int32_t *pool_work{};
+    int32_t *pool_uses{};
+    int32_t *pool_aux{};
+    int32_t *pool_order{};
+    uint8_t *pool_flags{};      /* pool_cap x pool_nint: 1 = ignored in comparisons */
+    double *pool_obj{};         /* model sense */
+    int32_t *pool_cand{};
 
     bnb_work_time work_time{};
 

@@ -491,6 +491,10 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->same_col_chain0);
     KXI_Free(&b->root_x);
     KXI_Free(&b->removed_ints);
+    KXI_Free(&b->pool_vals);
+    KXI_Free(&b->pool_flags);
+    KXI_Free(&b->pool_cand);
+    KXI_Free(&b->pool_obj);
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;

@@ -13,6 +13,8 @@ void bnb_set_bestbound(bnb *b, double bound);
 /* Run-limit check: negative for a stop request, positive when the time
  * limit or the allowance (seconds from start, negative none) is spent. */
 int bnb_timelapsed(KXmodel model, lt_time start, int location, int force, double allowance);
+/* Reduced-cost fixing at the top after a new incumbent: 0. */
+int bnb_rec_cost_fixing_ini(bnb *b, int mode, int *nfixed);
 /* Refreshes the objective cut: 0. */
 int bnb_add_objcut(bnb *b);
 

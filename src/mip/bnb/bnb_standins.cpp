@@ -22,3 +22,9 @@ int bnb_timelapsed(KXmodel model, lt_time start, int location, int force, double
 }
 
 int bnb_add_objcut(bnb *) { return 0; }
+
+int bnb_rec_cost_fixing_ini(bnb *, int, int *nfixed)
+{
+    if (nfixed) *nfixed = 0;
+    return 0;
+}
