@@ -308,6 +308,7 @@ struct bnb {
     int32_t heur_sol_count{};   /* incumbents installed without a node */
     double sol_dist_sum{};      /* integer distance between successive incumbents */
     int32_t offered_count{};    /* candidate points offered, accepted or not */
+    double solve_time{};        /* seconds from start_time to the end of the closing procedure */
     double aopt_gap2{};         /* gap of the caller's approximate target (with aopt_time_limit2) */
     int32_t cutoff_pruned{};    /* nodes pruned by the user cutoff while below prune_obj */
 

@@ -13,6 +13,11 @@ void bnb_set_bestbound(bnb *b, double bound);
 /* Run-limit check: negative for a stop request, positive when the time
  * limit or the allowance (seconds from start, negative none) is spent. */
 int bnb_timelapsed(KXmodel model, lt_time start, int location, int force, double allowance);
+/* Bound of the objective over the open tree, raised from bound where the
+ * branching data allow it: bound itself. */
+double bnb_global_bound_obj(bnb *b, double bound);
+/* Removes the cut rows the cut pool put into the working model: 0. */
+int bnb_delete_all_cuts(bnb *b);
 /* Reduced-cost fixing at the top after a new incumbent: 0. */
 int bnb_rec_cost_fixing_ini(bnb *b, int mode, int *nfixed);
 /* Refreshes the objective cut: 0. */
