@@ -219,6 +219,21 @@ int bnb_check_approx_opt(bnb *b, double *gap, double *time_left)
     *time_left = -1;
     const double s = sense_of(b);
     int ans = 0;
+    /* an objective value passed in from outside (no point comes with it) */
+    if (const MIPSolution *rec = b->model ? b->model->mipsol : nullptr;
+        rec && rec->insObjStatus == 5 && s * rec->insObjValue < b->prune_obj) {
+        const double v = rec->insObjValue, h = s * v;
+        b->best_obj = v;
+        if (std::fabs(v) < 1e8) {
+            double p = std::min({h - (std::min(std::fabs(v), std::fabs(b->global_bound)) + 1) *
+                                         std::min(1e-10, b->tol.rel_opt_tol),
+                                 h - b->prune_step + 1e-5 * std::fabs(v), b->prune_obj});
+            if (b->tol.min_abs_obj_step > b->prune_step) p = std::max(p, h - 0.9999 * b->tol.min_abs_obj_step);
+            b->prune_obj = p;
+        } else {
+            b->prune_obj = h;
+        }
+    }
     if ((has_incumbent(b) || b->strat.use_cutoff_obj == 2) && b->sub_mode != 1) {
         const double rb = reported_bound(b);
         const double r1 = capped_incumbent(b);

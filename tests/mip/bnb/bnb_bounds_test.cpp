@@ -185,3 +185,21 @@ TEST(BnbBounds, RecomputedBoundNeverFalls)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BnbBounds, OutsideObjectiveMovesTheThresholdWithoutAPoint)
+{
+    Search s;
+    MIPSolution *rec = s.model.get()->mipsol;
+    rec->insObjStatus = 5;
+    rec->insObjValue = 40;
+    double gap = 0, left = 0;
+    EXPECT_EQ(bnb_check_approx_opt(s.b.get(), &gap, &left), 0);
+    EXPECT_EQ(s.b->best_obj, 40);
+    EXPECT_LT(s.b->prune_obj, 40);
+    EXPECT_GT(s.b->prune_obj, 40 - 1e-6);
+    EXPECT_EQ(s.b->search_status, 0); /* no incumbent point */
+}
+
+}  // namespace
