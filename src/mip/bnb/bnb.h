@@ -195,6 +195,7 @@ struct bnb_parts {
     int32_t *col_part{};        /* per column: 1 + its part */
     int32_t cur_part{};
     int32_t part_cut_start{};
+    double part_fixed_obj{};    /* objective of the columns fixed outside every part */
 };
 
 /* Work-time model of node LP solves. */
@@ -238,6 +239,23 @@ struct bnb_blocks {
     int32_t *global{};          /* one int per integer */
 };
 
+/* Journal of the parameters the search writes for its own use: the first
+ * old value of each one, put back at the search's exits.  Kinds: model
+ * integer and double parameters by id, and fields of a MIP parameter block
+ * by address. */
+enum { BNB_PJ_MODEL_INT = 1, BNB_PJ_MODEL_DBL = 2, BNB_PJ_FIELD_INT = 3, BNB_PJ_FIELD_DBL = 4 };
+struct bnb_param_entry {
+    int32_t kind{};
+    int32_t id{};
+    void *field{};
+    double old_value{};
+};
+enum { BNB_PARAM_JOURNAL_CAP = 64 };
+struct bnb_param_journal {
+    bnb_param_entry entries[BNB_PARAM_JOURNAL_CAP]{};
+    int32_t len{};
+};
+
 struct bnb {
     /* models, embedded records, owned services */
     KXmodel model{};
@@ -252,6 +270,8 @@ struct bnb {
     struct cgraph *cgraph{};
     KXrandGen rand_gen{};
     char *msg_buf{};
+    int32_t msg_len{};          /* bytes of msg_buf */
+    bnb_param_journal params{}; /* parameters written by the search, with their old values */
     void (*mip_callback)(void){};
     void *mip_callback_data{};
     void *sym_info{};
@@ -285,6 +305,12 @@ struct bnb {
     int32_t lp_at_sol{};
     int32_t objcut_flags{};
     double objcut_bound{};
+    int32_t heur_sol_count{};   /* incumbents installed without a node */
+    double sol_dist_sum{};      /* integer distance between successive incumbents */
+    int32_t offered_count{};    /* candidate points offered, accepted or not */
+    double solve_time{};        /* seconds from start_time to the end of the closing procedure */
+    double aopt_gap2{};         /* gap of the caller's approximate target (with aopt_time_limit2) */
+    int32_t cutoff_pruned{};    /* nodes pruned by the user cutoff while below prune_obj */
 
     bnb_tolerances tol{};
     bnb_limits lim{};
@@ -326,6 +352,17 @@ struct bnb {
     double ipm_iter_count{};
     double nlp_iter_count{};
     int32_t pool_count{};
+    /* the MIP solution pool: rounded integer values per slot, recent first */
+    int32_t pool_cap{};
+    int32_t pool_nint{};
+    int32_t *pool_vals{};       /* pool_cap x pool_nint, then the four arrays below */
+    int32_t *pool_work{};
+    int32_t *pool_uses{};
+    int32_t *pool_aux{};
+    int32_t *pool_order{};
+    uint8_t *pool_flags{};      /* pool_cap x pool_nint: 1 = ignored in comparisons */
+    double *pool_obj{};         /* model sense */
+    int32_t *pool_cand{};
 
     bnb_work_time work_time{};
 

@@ -1,23 +1,29 @@
-/* Least forms of two search services until the search driver provides
- * them: the global bound is only stored, and a node's basis use is
- * released. */
-#include "mip/bnb/bnb.h"
-#include "mip/bnb/bnb_calls.h"
-#include "mip/nodes/basic_pool.h"
+/* Least forms of services of neighbouring parts of the MIP engine. */
+#include <algorithm>
 
-int bnb_update_global_bound(bnb *b, const double *point, const double *, int, int flag2, int, double bound, double)
+#include "env/run_control.h"
+#include "mip/bnb/bnb.h"
+#include "mip/bnb/bnb_standin_calls.h"
+#include "model/model.h"
+
+void bnb_set_bestbound(bnb *b, double bound)
 {
-    if (point == nullptr && (b->global_bound != bound || flag2)) b->global_bound = bound;
+    const double s = b->lpdata.objsense < 0 ? -1.0 : 1.0;
+    double v = bound;
+    if (b->outer_bound_mode == 0) v = s * std::min(s * v, b->max_global_bound);
+    if (b->model && b->model->mipsol) b->model->mipsol->best_bound = v;
+    if (b->orig_model && b->orig_model->mipsol && !(b->sub_mode && b->outer_bound_mode < 2))
+        b->orig_model->mipsol->best_bound = v;
+}
+
+int bnb_add_objcut(bnb *) { return 0; }
+
+int bnb_rec_cost_fixing_ini(bnb *, int, int *nfixed)
+{
+    if (nfixed) *nfixed = 0;
     return 0;
 }
 
-void bnb_free_basic(bnb *b, int nd)
-{
-    if (nd < 0) return;
-    node &rec = b->node_pool.nodes[nd];
-    if (rec.basis != -1) {
-        node_dec_usebasic(&b->basic_pool, rec.basis);
-        if (node_usebasic(&b->basic_pool, rec.basis) == 0) node_make_basic_free(&b->basic_pool, rec.basis);
-    }
-    rec.basis = -1;
-}
+double bnb_global_bound_obj(bnb *, double bound) { return bound; }
+
+int bnb_delete_all_cuts(bnb *) { return 0; }

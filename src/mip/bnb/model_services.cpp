@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "env/memory.h"
+#include "mip/bnb/bnb_load.h"
 #include "mip/bnb/bnb_services.h"
 #include "mip/data/lpdata.h"
 #include "model/model.h"
 
 int kxi_optimize(KXmodel model, int method) { return KXoptimize(model, method, nullptr); }
 
-int bnb_set_lp_param(bnb *b, int id, int value) { return KXsetModelIntParameter(b->model, id, value); }
+int bnb_set_lp_param(bnb *b, int id, int value) { return bnb_set_model_int_param(b, id, value); }
 
 void init_optimizeLP(bnb *b, int warm, int usebarrier, int *method, int *cold, int noscale)
 {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "mip/bnb/bnb_services.h"
-#include "mip/cut_pool_standin.h"
+#include "korva.h"
 #include "model/model.h"
 
 namespace {

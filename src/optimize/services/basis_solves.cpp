@@ -8,6 +8,7 @@
 
 #include "env/env.h"
 #include "lpsolve/spx_driver_internal.h"
+#include "mip/cuts/cut_pool.h"
 #include "model/model.h"
 #include "optimize/external_ops.h"
 #include "simplex/glp.h"
@@ -82,7 +83,7 @@ int outside_tran(KXmodel model, bool forward, int *inCount, int *inIndex, double
     /* the outside solver holds the pool's cut rows while a MIP runs */
     const int rows = model->n_cons;
     if (model->SplexPam && model->SplexPam->mip_mode && model->cut_pool && !model->cuts_in_use)
-        model->n_cons += model->cut_pool->n_rows;
+        model->n_cons += model->cut_pool->ncuts;
     const int rc = op(model, model->ext_task, inCount ? *inCount : 0, inIndex, inValue, outCount, outIndex, outValue);
     model->n_cons = rows;
     return rc ? KXERR_INFO_NOT_AVAILABLE : 0;

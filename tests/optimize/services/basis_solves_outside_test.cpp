@@ -5,6 +5,7 @@
 
 #include "env/env.h"
 #include "fakes/fake_relay.h"
+#include "mip/cuts/cut_pool.h"
 #include "model/model.h"
 #include "model/model_results.h"
 #include "optimize/external_ops.h"
@@ -77,7 +78,7 @@ TEST_F(OutsideTran, ArgumentsPassUnchanged)
 TEST_F(OutsideTran, CutRowsDuringAMip)
 {
     m->SplexPam->mip_mode = 1;
-    m->cut_pool->n_rows = 3;
+    m->cut_pool->ncuts = 3;
     m->cuts_in_use = 0;
     int cnt = 1, ind[] = {0}, oc = 0, oi[5];
     double val[] = {1.0}, ov[5];
@@ -87,7 +88,7 @@ TEST_F(OutsideTran, CutRowsDuringAMip)
         EXPECT_EQ(FakeRelay::tran.rows, 5);
         EXPECT_EQ(m->n_cons, 2);
     }
-    m->cut_pool->n_rows = 0;
+    m->cut_pool->ncuts = 0;
     m->SplexPam->mip_mode = 0;
 }
 
