@@ -404,7 +404,7 @@ struct bnb {
 
     /* node store */
     bnb_bound_stacks stacks{};
-    int32_t lp_state{};         /* 0: next node LP restarts cold; 3 after the LP node was removed */
+    int32_t lp_state{};         /* 0 or 5: the next node LP may start warm; 3 after the LP node was removed (cold) */
     double *cur_lb{};           /* optional copy of the node's real bounds (kinds 8, 9) */
     double *cur_ub{};
     int32_t no_basis_store{};
