@@ -1989,6 +1989,27 @@ KX_API int KXreadMPSFile(KXmodel model, const char *path, int fileType);
 /* As KXreadMPSFile; objIndex picks the objective among the N rows (from 0);
  * keepN nonzero keeps the other N rows as free rows. */
 KX_API int KXreadMPSFileFR(KXmodel model, const char *path, int fileType, int objIndex, int keepN);
+/* Reads an LP-format file (plain, or gzip when the name ends in ".gz") into
+ * an empty model; the title becomes "stream".  0, 2010, 2030 (the model
+ * holds data), 2002 (cannot open), 2003 (empty text, a line over 1024
+ * characters, two rows with one name), 2025 (a token out of place), 2029
+ * (an SOS section with sets), 2014, 2001.  After a failure the model holds
+ * no data; on 2003, 2025 and 2029 KXgetFileError gives the line. */
+KX_API int KXreadLPFile(KXmodel model, const char *path);
+/* As KXreadLPFile on a text of length bytes in memory. */
+KX_API int KXreadLPStream(KXmodel model, const char *text, int length);
+/* Reads a KVT model text file (plain or gzip) into an empty model with the
+ * line reader, or with the grammar reader when bit 1024 of
+ * KX_IPARAM_COPY_MODE is set.  0, 2010, 2030, 2002, 2003, 2025, 2014, 2001
+ * (and the grammar reader's codes).  After a failure the model holds no
+ * data. */
+KX_API int KXreadKORVAFile(KXmodel model, const char *path);
+/* As KXreadKORVAFile with the line reader on a text of length bytes. */
+KX_API int KXreadKORVAStream(KXmodel model, const char *text, int length);
+/* Reads a plain KVT file with the grammar reader: 0, 2010, 2030, 2002,
+ * 2003 (syntax error, reported on standard error), 2029 (QCP), 2001, 2041,
+ * 2047.  The title becomes the path. */
+KX_API int KXreadKORVAFileX(KXmodel model, const char *path);
 /* Writes the model as an MPS file: form 0 or 2 free, any other value fixed.
  * 0, 2010, 2009 (no data), 2002, 2004 (bad row type), 2029 (a name the form
  * cannot hold; no file is left). */

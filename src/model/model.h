@@ -494,6 +494,8 @@ struct KXmodelRec {
     int n_sc; int *sc_cols; int *sc_pos; double *sc_lower;
     int cols_sorted;
     int row_copy_valid;
+    int rowwise_build;                    /* 1 while a text reader keeps the matrix by rows
+                                           * (col_beg row starts, row_ndx column indices) */
     int n_nonz;                           /* entry count: as loaded (repeated rows
                                            * merged still count), then kept by the
                                            * changes; live entries: sum of col_len */
