@@ -5,6 +5,5 @@
 extern "C" {
 
 int KXgetDualModel(KXmodel, KXmodel) { return KXERR_NOT_SUPPORTED; }
-int KXwriteKORVAFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
 
 } // extern "C"
