@@ -7,3 +7,7 @@ extern "C" {
 int KXgetDualModel(KXmodel, KXmodel) { return KXERR_NOT_SUPPORTED; }
 
 } // extern "C"
+
+/* Instruction-list models cannot be written as MURVO text until the
+ * expression-tree writer lands. */
+extern "C" int xtr_write_mvofile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
