@@ -188,6 +188,20 @@ TEST(KvtWrite, FreeRowIsACommentForBothReaders) {
     }
 }
 
+TEST(KvtWrite, NameStartingWithAPointReadsBackAfterACoefficient) {
+    Env e;
+    load_one(e.m, 2.5, 0, 1e30, 'C', ".E");
+    const std::string p = tmp("point.kvt");
+    ASSERT_EQ(KXwriteKORVAFile(e.m, p.c_str()), 0);
+    const std::string text = slurp(p);
+    EXPECT_EQ(text, "MINIMIZE\n   +2.5 .E\n\nSUBJECT TO\nc1)   +1. .E\n   < +1. \n\nEND\n");
+    Env back;
+    ASSERT_EQ(textt::read_text(back.m, textt::KVT, text), 0);
+    ASSERT_EQ(back.m->n_vars, 1);
+    EXPECT_EQ(back.m->obj_coef[0], 2.5);
+    EXPECT_EQ(textt::col_name(back.m, 0), ".E");
+}
+
 TEST(KvtWrite, QuadraticTermsAreLeftOut) {
     Env e;
     load_xy(e.m, 'L');
