@@ -5,7 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "korva.h"
@@ -76,6 +80,94 @@ inline std::string scratch_file(const char *ext) {
     char buf[128];
     std::snprintf(buf, sizeof(buf), "/tmp/korva_fuzz_%d%s", static_cast<int>(getpid()), ext);
     return buf;
+}
+
+/* The model as the KVT text keeps it: rows other than 'L', 'E', 'G' left
+ * out, bounds at or beyond infinity as infinity, a lower bound -0 as 0,
+ * 'B' and 'I' by their
+ * bounds, zero entries dropped, entries of a column in row order. */
+struct KvtData {
+    int sense = 0;
+    double constant = 0;
+    std::vector<char> rowType, colType;
+    std::vector<double> rhs, cost, lower, upper;
+    std::vector<std::vector<std::pair<int, double>>> cols;
+};
+
+inline KvtData kvt_data(KXmodel m) {
+    KvtData d;
+    d.sense = m->obj_sense;
+    d.constant = m->obj_const;
+    std::vector<int> kept(static_cast<size_t>(m->n_cons), -1);
+    for (int i = 0; i < m->n_cons; ++i) {
+        const char t = m->con_type[i];
+        if (t != 'L' && t != 'E' && t != 'G') continue;
+        kept[static_cast<size_t>(i)] = static_cast<int>(d.rowType.size());
+        d.rowType.push_back(t);
+        d.rhs.push_back(m->rhs[i]);
+    }
+    for (int j = 0; j < m->n_vars; ++j) {
+        /* a zero lower bound is the default, whatever its sign */
+        const double lo = m->lower[j] <= -1e30 ? -1e30 : m->lower[j] == 0.0 ? 0.0 : m->lower[j], up = m->upper[j] >= 1e30 ? 1e30 : m->upper[j];
+        char t = m->var_type != nullptr ? m->var_type[j] : 'C';
+        if (t == 'B' || t == 'I') t = lo == 0.0 && up == 1.0 ? 'B' : 'I';
+        else t = 'C';
+        d.colType.push_back(t);
+        d.cost.push_back(m->obj_coef[j]);
+        d.lower.push_back(lo);
+        d.upper.push_back(up);
+        std::vector<std::pair<int, double>> c;
+        for (int p = m->col_beg[j]; p < m->col_beg[j] + m->col_len[j]; ++p)
+            if (m->coef[p] != 0.0 && kept[static_cast<size_t>(m->row_ndx[p])] >= 0)
+                c.emplace_back(kept[static_cast<size_t>(m->row_ndx[p])], m->coef[p]);
+        std::sort(c.begin(), c.end());
+        d.cols.push_back(c);
+    }
+    return d;
+}
+
+inline bool same_bits(const std::vector<double> &a, const std::vector<double> &b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+inline bool same(const KvtData &a, const KvtData &b) {
+    if (a.sense != b.sense || std::memcmp(&a.constant, &b.constant, sizeof(double)) != 0) return false;
+    if (a.rowType != b.rowType || a.colType != b.colType || a.cols.size() != b.cols.size()) return false;
+    if (!same_bits(a.rhs, b.rhs) || !same_bits(a.cost, b.cost) || !same_bits(a.lower, b.lower) ||
+        !same_bits(a.upper, b.upper))
+        return false;
+    for (size_t j = 0; j < a.cols.size(); ++j) {
+        if (a.cols[j].size() != b.cols[j].size()) return false;
+        for (size_t k = 0; k < a.cols[j].size(); ++k)
+            if (a.cols[j][k].first != b.cols[j][k].first ||
+                std::memcmp(&a.cols[j][k].second, &b.cols[j][k].second, sizeof(double)) != 0)
+                return false;
+    }
+    return true;
+}
+
+/* A model read without error is written as KVT text (without names when
+ * the writer refuses them) and read back by both KVT readers: the data
+ * must be the same. */
+inline void check_kvt_round_trip(const Session &s, KXmodel m) {
+    if (m->n_vars == 0) return;
+    const std::string path = scratch_file("_rt.kvt");
+    int rc = KXwriteKORVAFile(m, path.c_str());
+    if (rc == KXERR_NOT_SUPPORTED) {
+        KXsetModelIntParameter(m, KX_IPARAM_USE_NAMEDATA, 0);
+        rc = KXwriteKORVAFile(m, path.c_str());
+        KXsetModelIntParameter(m, KX_IPARAM_USE_NAMEDATA, 1);
+    }
+    if (rc != 0) fail("KVT writer");
+    const KvtData want = kvt_data(m);
+    for (int grammar = 0; grammar < 2; ++grammar) {
+        KXmodel back = s.model();
+        if (grammar) KXsetModelIntParameter(back, KX_IPARAM_COPY_MODE, 1024);
+        if (KXreadKORVAFile(back, path.c_str()) != 0) fail(grammar ? "grammar reader on written text" : "KVT reader on written text");
+        if (!same(want, kvt_data(back))) fail(grammar ? "grammar reader read back other data" : "KVT reader read back other data");
+        KXdeleteModel(&back);
+    }
+    std::remove(path.c_str());
 }
 
 } // namespace korva_fuzz

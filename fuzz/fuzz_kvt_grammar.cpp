@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     KXmodel m = s.model();
     const int rc = kxi_readKVTGrammar(m, reinterpret_cast<const char *>(data), static_cast<long>(size), "fuzz");
     korva_fuzz::check_after(m, rc);
+    if (rc == 0) korva_fuzz::check_kvt_round_trip(s, m);
     KXdeleteModel(&m);
     return 0;
 }

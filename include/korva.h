@@ -2087,6 +2087,23 @@ KX_API int KXreadKORVAFileX(KXmodel model, const char *path);
 KX_API int KXwriteMPSFile(KXmodel model, const char *path, int form);
 /* Writes the explicit dual of an LP; sense 1 or -1 (else 2007). */
 KX_API int KXwriteDualMPSFile(KXmodel model, const char *path, int fixedForm, int sense);
+/* Writes a linear or mixed-integer model as KVT text (quadratic, conic
+ * and nonlinear parts are left out).  0, 2010, 2031 (no data), 2009 (model
+ * being transformed), 2002, 2001, 2007 (objective sense; the file is left
+ * empty), 2029 (a name the readers cannot take back: logged, no file; the
+ * model writes with KX_IPARAM_USE_NAMEDATA 0). */
+KX_API int KXwriteKORVAFile(KXmodel model, const char *path);
+/* Writes the explicit dual of an LP as KVT text; sense 1 or -1 (else 2007). */
+KX_API int KXwriteDualKORVAFile(KXmodel model, const char *path, int sense);
+/* Writes a linear or quadratic model as MURVO model text.  0, 2010, 2009
+ * (no data), 2002, 2001, 2007 (objective sense), 2004 (row type), 2029 (a
+ * model with an instruction list). */
+KX_API int KXwriteMURVOFile(KXmodel model, const char *path);
+/* Writes the linear and quadratic data of a model as MPX text.  options: 1
+ * a blank between coefficient and name (else "*"), 4 no labels and no line
+ * breaks in term lists; 0 is taken as 1.  A null path writes nothing and
+ * gives 0; else as KXwriteMURVOFile. */
+KX_API int KXwriteMPXFile(KXmodel model, const char *path, unsigned options);
 /* Writes the presolved model as "<path>.mps" and "<path>.kvt". */
 KX_API int KXwriteReducedMPSFile(KXmodel model, const char *path, int form);
 

@@ -10,7 +10,6 @@ extern "C" {
 #endif
 
 int KXgetDualModel(KXmodel model, KXmodel dual);
-int KXwriteKORVAFile(KXmodel model, const char *path);
 
 #ifdef __cplusplus
 }

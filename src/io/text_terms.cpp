@@ -55,7 +55,9 @@ int kxi_terms_line(text_build_t *ctx, text_terms_t *st, char *line, int constrai
                    const char *nameEnd) {
     char *p = line;
     while (*p != '\0') {
-        if (kxi_isValue(p)) {
+        /* a point before a letter starts a name, not a number */
+        const bool pointName = p[0] == '.' && !(p[1] >= '0' && p[1] <= '9') && kxi_isColname(p, nameSet);
+        if (kxi_isValue(p) && !pointName) {
             const bool withSign = *p == '+' || *p == '-';
             int digits = 0;
             const double v = kxi_readValue(&p, &digits);

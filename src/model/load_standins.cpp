@@ -16,12 +16,6 @@ extern "C" int KXlinearizedQCData(KXmodel model, int n, const int *rows, const i
     return KXloadQCData2(model, n, rows, cols1, cols2, coef);
 }
 
-/* Writers of the MPS basis file, the text table and the basis-matrix file
- * belong to the file module: not built yet. */
-extern "C" int KXIwriteBasMPSFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
-extern "C" int KXIwriteBasTxtFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
-extern "C" int KXIwriteBasMtxFile(KXmodel, const char *) { return KXERR_NOT_SUPPORTED; }
-
 /* Instruction lists belong to the instruction-list module: not built yet. */
 extern "C" int KXloadInstruct(KXmodel model, int, int, int, int, const int *, const char *, const char *,
                               const int *, int, const int *, const double *, const double *, const int *,

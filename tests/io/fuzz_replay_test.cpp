@@ -37,6 +37,7 @@ TEST(FuzzReplay, KeptInputsReadSafely) {
             testing::internal::CaptureStderr();
             const int rc = read_with(target, m, ss.str(), f.path());
             korva_fuzz::check_after(m, rc);
+            if (rc == 0 && target != "mps") korva_fuzz::check_kvt_round_trip(s, m);
             testing::internal::GetCapturedStdout();
             testing::internal::GetCapturedStderr();
             KXdeleteModel(&m);

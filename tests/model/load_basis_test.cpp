@@ -82,7 +82,7 @@ TEST_F(BasisTest, AfiroSlackBasisRoundTrip)
     EXPECT_EQ(got_r, rows);
 
     EXPECT_EQ(KXwriteBasis(m, path.c_str(), 5), KXERR_PARAMETER_OUT_OF_RANGE);
-    EXPECT_EQ(KXwriteBasis(m, path.c_str(), 3), KXERR_NOT_SUPPORTED);
+    EXPECT_EQ(KXwriteBasis(m, (path + ".txt").c_str(), 3), 0);
     EXPECT_EQ(KXreadBasis(m, path.c_str(), 2), KXERR_PARAMETER_OUT_OF_RANGE);
     EXPECT_EQ(KXreadBasis(m, (path + ".missing").c_str(), 1), KXERR_CANNOT_OPEN_FILE);
     // a file one byte short
