@@ -209,6 +209,7 @@ extern "C" const KXI_BuiltinMessage kxi_builtin_messages[] = {
     {KXERR_SOLUTION_FILE_WRITE, "Could not write to binary solution file."},
     {KXERR_SOLUTION_FILE_READ, "Could not read from binary solution file."},
     {KXERR_READ_PAST_EOF, "Trying to read past the end of file."},
+    {KXERR_SINGULAR_MATRIX, "The matrix is singular."},
     {KXERR_SCRIPT_ENGINE, "Scripting engine error."},
 };
 

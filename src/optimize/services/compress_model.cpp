@@ -34,9 +34,11 @@ extern "C" void KXcompressModel(KXmodel model)
         p += count;
     }
     beg[n] = p;
-    const uint64_t keep = static_cast<uint64_t>(p) + 1;
-    const bool ndx_ok = !model->row_ndx || kxi_resize(&model->row_ndx, keep, keep) == 0;
-    const bool val_ok = !model->coef || kxi_resize(&model->coef, keep, keep) == 0;
+    /* the p entries in use move into a block of p + 1: the old block may
+     * hold exactly p */
+    const uint64_t used = static_cast<uint64_t>(p), keep = used + 1;
+    const bool ndx_ok = !model->row_ndx || kxi_resize(&model->row_ndx, used, keep) == 0;
+    const bool val_ok = !model->coef || kxi_resize(&model->coef, used, keep) == 0;
     if (ndx_ok && val_ok) model->nnz_cap = p;
     model->n_nonz = p;
 

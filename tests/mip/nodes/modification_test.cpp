@@ -230,13 +230,17 @@ TEST_F(NodeModification, GubMembersColumnUndoAndCutKinds)
     undo_modification_j(nd, &b, 0, 1, 1, 0);
     EXPECT_EQ(b.int_ub()[k(0)], 10);
 
-    /* cut rows before the cut pool: refused, and the next move says so */
+    /* a cut kind on a position the pool does not hold: the pool passes
+     * over it, nothing changes and the next move goes through */
     node c{};
     c.mod_kind = MOD_CUT_LE;
     c.mod_index = b.lpdata.m; /* cut 0 */
     c.mod_new.i = 3;
-    EXPECT_EQ(contype_apply_le(&c, &b), 2015);
-    EXPECT_EQ(node_constructLP(-1, -1, &b, nullptr), 2015);
+    int ncuts = -1;
+    ASSERT_EQ(KXgetCutsInfo(b.model, &ncuts, nullptr), 0);
+    EXPECT_EQ(ncuts, 0);
+    EXPECT_EQ(contype_apply_le(&c, &b), 0);
+    EXPECT_EQ(node_constructLP(-1, -1, &b, nullptr), 0);
 }
 
 TEST_F(NodeModification, RefusedModelCallIsReportedByTheKindAndTheNextMove)
