@@ -210,13 +210,6 @@ int KvtReader::run(const char *text, long length) {
     return 0;
 }
 
-int print_level(KXmodel m) {
-    int lp = 0, mip = 0;
-    KXgetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, &lp);
-    KXgetModelIntParameter(m, KX_IPARAM_MIP_PRINTLEVEL, &mip);
-    return lp > mip ? lp : mip;
-}
-
 } // namespace
 
 /* Reads KVT text: source 0 a file at path, 1 a text of length bytes. */
@@ -228,7 +221,7 @@ extern "C" int kxi_readKVTFile(KXmodel model, int source, const char *data, long
     KvtReader r;
     kxi_terms_reset(&r.st);
     r.m = model;
-    r.printlevel = print_level(model);
+    r.printlevel = kxi_text_print_level(model);
     const int oldSense = model->obj_sense;
     char *fileText = nullptr;
     const char *text = data;

@@ -232,13 +232,6 @@ int LpReader::run(const char *text, long length) {
     return 0;
 }
 
-int print_level(KXmodel m) {
-    int lp = 0, mip = 0;
-    KXgetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, &lp);
-    KXgetModelIntParameter(m, KX_IPARAM_MIP_PRINTLEVEL, &mip);
-    return lp > mip ? lp : mip;
-}
-
 } // namespace
 
 /* Reads LP text into an empty model. */
@@ -250,7 +243,7 @@ extern "C" int kxi_readLPFile(KXmodel model, int source, const char *text, long 
     LpReader r;
     kxi_terms_reset(&r.st);
     r.m = model;
-    r.printlevel = print_level(model);
+    r.printlevel = kxi_text_print_level(model);
     const int oldSense = model->obj_sense;
     const unsigned expected = length > 0 ? static_cast<unsigned>(length / 8 < 20000000 ? length / 8 : 20000000) : 0;
     int rc = kxi_text_begin(&r.ctx, model, expected);

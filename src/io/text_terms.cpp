@@ -108,3 +108,10 @@ int kxi_terms_line(text_build_t *ctx, text_terms_t *st, char *line, int constrai
     st->termExpected = 1;
     return 0;
 }
+
+int kxi_text_print_level(KXmodel model) {
+    int lp = 0, mip = 0;
+    KXgetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, &lp);
+    KXgetModelIntParameter(model, KX_IPARAM_MIP_PRINTLEVEL, &mip);
+    return lp > mip ? lp : mip;
+}

@@ -28,5 +28,7 @@ int kxi_terms_line(text_build_t *ctx, text_terms_t *st, char *line, int constrai
 /* Objective at the subject-to line: a coefficient written with digits and
  * still pending is the objective's constant. */
 int kxi_terms_objective(text_build_t *ctx, text_terms_t *st, int sense);
+/* Print level of a text read: the larger of the LP and MIP print levels. */
+int kxi_text_print_level(KXmodel model);
 
 #endif
