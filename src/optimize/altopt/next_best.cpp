@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "env/timer.h"
+#include "optimize/altopt/altopt_shared.h"
 #include "model/model.h"
 #include "model/obj_pool.h"
 #include "optimize/kkt_pool.h"
@@ -36,8 +37,11 @@ double seconds_since(const lt_time &start)
     return lt_get_dsec(d);
 }
 
-// Steps shared by both searches: only an optimal LP goes on (1).
-int gate(KXmodel m, int *status, bool *go)
+}  // namespace
+
+/* Steps shared by both searches: only an optimal LP goes on; the basic
+ * search also needs the solution record (need_sol). */
+int kxi_altopt_gate(KXmodel m, int *status, bool *go, bool need_sol)
 {
     *go = false;
     int ps = 0;
@@ -53,21 +57,19 @@ int gate(KXmodel m, int *status, bool *go)
         *status = ps;
         return 0;
     }
-    *go = m->sol != nullptr;
+    *go = !need_sol || m->sol != nullptr;
     return 0;
 }
 
-// Loads pool slot `marker` into the model's record; its primal status goes
-// to *status unless it is BASIC OPTIMAL.
-int hand_out(KXmodel m, int marker, int *status)
+/* Loads pool slot `marker` into the model's record; its primal status goes
+ * to *status unless it is BASIC OPTIMAL. */
+int kxi_altopt_hand_out(KXmodel m, int marker, int *status)
 {
     const int rc = KXloadSolutionAt(m, 0, marker);
     int ps = 0;
     if (rc == 0 && KXgetInfo(m, KX_IINFO_PRIMAL_STATUS, &ps) == 0 && ps != 2) *status = ps;
     return rc;
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -78,7 +80,7 @@ int KXIgetNextBasicSol(KXmodel m, int *status)
     if (!m) return KXERR_ILLEGAL_NULL_POINTER;
     const lt_time start = lt_get_cputime();
     bool go = false;
-    if (int rc = gate(m, status, &go); rc != 0 || !go) return rc;
+    if (int rc = kxi_altopt_gate(m, status, &go, true); rc != 0 || !go) return rc;
 
     SplexPam *sp = m->SplexPam;
     sp->run_mode |= KXI_RUN_POOL_SEARCH;
@@ -153,7 +155,7 @@ int KXIgetNextBasicSol(KXmodel m, int *status)
         KXlogmod(m, level, "\n%d alternative optimal solution(s) were found (%.2f secs).", size - 1,
                  seconds_since(start));
         ++pool->marker;
-        rc = hand_out(m, pool->marker, status);
+        rc = kxi_altopt_hand_out(m, pool->marker, status);
     }
 
 done:

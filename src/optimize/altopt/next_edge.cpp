@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "env/memory.h"
+#include "optimize/altopt/altopt_shared.h"
 #include "mip/cuts/cut_pool.h"
 #include "model/model.h"
 #include "model/model_release.h"
@@ -19,34 +20,6 @@
 namespace {
 
 constexpr int kFlagsMadeByEdge = 1 | 2 | 4;
-
-int gate(KXmodel m, int *status, bool *go)
-{
-    *go = false;
-    int ps = 0;
-    if (KXgetInfo(m, KX_IINFO_PRIMAL_STATUS, &ps) != 0) {
-        *status = m->model_state == KXI_STATUS_LOADED ? KXI_STATUS_LOADED : KXI_STATUS_UNKNOWN;
-        return KXERR_INFO_NOT_AVAILABLE;
-    }
-    if (ps == KXI_STATUS_UNKNOWN || ps == KXI_STATUS_LOADED || ps == KXI_STATUS_UNLOADED) {
-        *status = ps == KXI_STATUS_UNLOADED ? KXI_STATUS_UNKNOWN : ps;
-        return KXERR_INFO_NOT_AVAILABLE;
-    }
-    if (ps != 1 && ps != 2) {
-        *status = ps;
-        return 0;
-    }
-    *go = true;
-    return 0;
-}
-
-int hand_out(KXmodel m, int marker, int *status)
-{
-    const int rc = KXloadSolutionAt(m, 0, marker);
-    int ps = 0;
-    if (rc == 0 && KXgetInfo(m, KX_IINFO_PRIMAL_STATUS, &ps) == 0 && ps != 2) *status = ps;
-    return rc;
-}
 
 // The objective cut of the first objective: it keeps the optimal face in
 // the model's sense.
@@ -93,7 +66,7 @@ int KXIgetNextEdgeSol(KXmodel m, int *status)
     double *work = nullptr;
     if (DoubleMalloc(&work, static_cast<uint64_t>(n) + 1, __FILE__, __LINE__)) return KXERR_OUT_OF_MEMORY;
     bool go = false;
-    if (int rc = gate(m, status, &go); rc != 0 || !go) {
+    if (int rc = kxi_altopt_gate(m, status, &go, false); rc != 0 || !go) {
         KXI_Free(&work);
         return rc;
     }
@@ -126,7 +99,7 @@ int KXIgetNextEdgeSol(KXmodel m, int *status)
         pool->sol_callback = cbObjPoolLoadSol;
         if (pool->marker + 1 < KKT_getSize(pool)) {
             ++pool->marker;
-            rc = hand_out(m, pool->marker, status);
+            rc = kxi_altopt_hand_out(m, pool->marker, status);
             goto done;
         }
         if (KKT_getSize(pool) == 0) {
@@ -148,7 +121,7 @@ int KXIgetNextEdgeSol(KXmodel m, int *status)
         const int size = KKT_getSize(pool);
         if (pool->marker + 1 < size) {
             ++pool->marker;
-            rc = hand_out(m, pool->marker, status);
+            rc = kxi_altopt_hand_out(m, pool->marker, status);
             goto done;
         }
         (void)KXgetModelIntParameter(m, KX_IPARAM_SOLPOOL_LIM, &lim);
@@ -207,7 +180,7 @@ int KXIgetNextEdgeSol(KXmodel m, int *status)
         }
         if (pool->marker + 1 < KKT_getSize(pool)) {
             ++pool->marker;
-            rc = hand_out(m, pool->marker, status);
+            rc = kxi_altopt_hand_out(m, pool->marker, status);
         } else {
             rc = KXERR_INFO_NOT_AVAILABLE;
         }
