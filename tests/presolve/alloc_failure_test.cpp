@@ -94,7 +94,9 @@ TEST(AllocFailure, EveryFailingAllocationStopsTheSweepCleanly)
             kxi_test_fail_alloc_from(k);
             const mippre_fx::SweepResult res = mippre_fx::sweep(w);
             kxi_test_fail_alloc_from(0);
-            EXPECT_EQ(res.rc, MIPPRE_NOSTACK) << res.where;
+            /* a move of the implied-integer second scan that cannot be
+             * recorded ends only that scan; the sweep then runs out */
+            EXPECT_TRUE(res.rc == MIPPRE_NOSTACK || (res.rc == 0 && res.where.empty())) << res.rc << res.where;
             EXPECT_TRUE(parses(w.stack));
             EXPECT_TRUE(w.consistent());
             std::vector<double> x(w.n, 0.0), xr(w.n, 0.0);

@@ -294,3 +294,38 @@ TEST(ImpliedIntegers, AFailedShiftReturns3)
 }
 
 }  // namespace
+
+namespace {
+
+/* The second scan of a linear model: an equality row with the integer x
+ * and two continuous singletons c1, c2 in [0, 10].  The first scan cannot
+ * decide the row (two non-integral items); the second accepts both
+ * singletons when the row is integral and their coefficients are units. */
+TEST(ImpliedIntegers, SecondScanTable)
+{
+    struct Case {
+        const char *what;
+        std::vector<double> a; /* x, c1, c2 */
+        double rhs;
+        bool pairwork;
+        bool marked;
+    } cases[] = {
+        {"x + c1 + c2 = 5", {1, 1, 1}, 5, true, true},
+        {"x + c1 + c2 = 5, no second scan", {1, 1, 1}, 5, false, false},
+        {"x + c1 + c2 = 5.5", {1, 1, 1}, 5.5, true, false},
+        {"x + 2 c1 + c2 = 5", {1, 2, 1}, 5, true, false},
+    };
+    for (const Case &c : cases) {
+        Fixture f(one_row(c.a, "E", c.rhs, {0, 0, 0}, {5, 10, 10}, "ICC", {1, 1, 2}));
+        mippre_fx::Work &w = f.w;
+        std::vector<int> rowwork(2 * w.m + 2), pairwork(w.m + w.n + 1, -7);
+        const int rc = mip_find_ints_scale(&w.pd, &w.stack, &w.pam, &w.sz, w.cwork.data(), rowwork.data(),
+                                           c.pairwork ? pairwork.data() : nullptr, 1);
+        EXPECT_EQ(rc, c.marked ? 1 : 0) << c.what;
+        EXPECT_EQ(w.cwork[1] != 0, c.marked) << c.what;
+        EXPECT_EQ(w.cwork[2] != 0, c.marked) << c.what;
+        EXPECT_EQ(w.stack.itop, 0) << c.what; /* unit coefficients need no scaling */
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "env/memory.h"
 #include "mip/data/mip_fixture.h"
+#include "mip/data/root_analyses.h"
 #include "presolve/mip_presolve_fixture.h"
 #include "presolve/mip/toolkit.h"
 
@@ -196,6 +197,13 @@ TEST(MatrixRoom, RenumberingRows)
     w.ilist[2] = 2; /* integer column 1: rows 2 and 1 (dead) */
     w.ilist[3] = 1;
 
+    /* semicontinuous pairs (switch, column, lower row, upper row): one on
+     * the dead row 1, one single-switch entry, one on rows 2 and 4 */
+    SClist_entry entries[] = {{0, 3, 1, 2, 1.0}, {1, 3, -1, -1, 1.0}, {0, 2, 2, 4, 0.5}};
+    int entry_of[4] = {3, 2, 3, 3};
+    SClist sc{entries, entry_of, 3, 3};
+    w.pd.sclist = &sc;
+
     w.lp.has_nl = 1;
     mip_renumber_rows_to_begin(&w.pd, map.data(), 0);
     EXPECT_EQ(w.lp.m, 5);
@@ -223,6 +231,14 @@ TEST(MatrixRoom, RenumberingRows)
             EXPECT_EQ(f.ac().vals[p], 1 + old[f.ac().subs[p]]);
         }
     EXPECT_EQ(map, std::vector<int>(5, 0));
+    ASSERT_EQ(sc.len, 2);
+    EXPECT_EQ(entries[0].swcol, 1);
+    EXPECT_EQ(entries[0].lorow, -1);
+    EXPECT_EQ(entries[1].sccol, 2);
+    EXPECT_EQ(entries[1].lorow, 1);
+    EXPECT_EQ(entries[1].uprow, 2);
+    EXPECT_EQ(std::vector<int>(entry_of, entry_of + 4), (std::vector<int>{2, 1, 2, 1}));
+    w.pd.sclist = nullptr;
     remove_zeros_a(&w.lp, w.colstat.data(), 0);
     EXPECT_EQ(w.colstat[0], 3);
     EXPECT_TRUE(w.consistent());

@@ -38,7 +38,7 @@ inline SweepResult sweep(Work &w, int max_rounds = 20)
 {
     SweepResult res;
     const int cap = std::max(w.n, w.m) + 1;
-    std::vector<int> worklist(cap), p(2 * w.n + 2), rowwork(2 * w.m + 2);
+    std::vector<int> worklist(cap), p(2 * w.n + 2), rowwork(2 * w.m + 2), pairwork(w.m + w.n + 1);
     std::vector<double> q(2 * w.n + w.m + 2);
     std::vector<int> rows;
     std::vector<double> vals;
@@ -79,7 +79,8 @@ inline SweepResult sweep(Work &w, int max_rounds = 20)
                                  vals.data(), nullptr, nullptr, &count, nullptr, worklist.data(), cap, 0, 20, 0);
             if (above2(rc)) return stop(rc, "check_sing_rows");
         }
-        rc = mip_find_ints_scale(&w.pd, &w.stack, &w.pam, &w.sz, mippre_intcand(&w.pd), rowwork.data(), nullptr, 1);
+        rc = mip_find_ints_scale(&w.pd, &w.stack, &w.pam, &w.sz, mippre_intcand(&w.pd), rowwork.data(), pairwork.data(),
+                                 1);
         if (above2(rc)) return stop(rc, "mip_find_ints_scale");
         remove_zeros_a(&w.lp, w.colstat.data(), 1);
         int r1, c1, n1;

@@ -307,6 +307,48 @@ TEST(Doubletons, RulesTable)
     }
 }
 
+/* A + B = 1 over binaries that stand in several rows: the rows holding the
+ * pair are compared with it. */
+TEST(Doubletons, PackingPairComparedWithTheRowsHoldingIt)
+{
+    /* columns A, B, C, D; row 1 a packing row over A, B, C; row 2 holds
+     * 2A + 2B; row 3 holds A + 3B */
+    {
+        Fixture f(dense({{1, 1, 0, 0}, {1, 1, 1, 0}, {2, 2, 0, 1}, {1, 3, 0, 0}}, "ELLL", {1, 1, 3, 5},
+                        {0, 0, 0, 0}, {1, 1, 1, 1}, "BBBB"));
+        mippre_fx::Work &w = f.w;
+        const uint8_t classes[] = {3, 3, 9, 9};
+        for (int i = 0; i < 4; ++i) w.lp.rclass[i] = classes[i];
+        const int ca = w.colstat[0], cb = w.colstat[1];
+        ASSERT_GE(cb, 3);
+        EXPECT_EQ(f.doubleton(0), 1);
+        EXPECT_LT(w.colstat[2], 0) << "C goes: the pair uses up row 1";
+        EXPECT_EQ(w.pd.ub[2], 0.0);
+        EXPECT_NE(w.lp.rflag[1] & LPD_RF_REMOVED, 0) << "row 1 repeats row 0";
+        EXPECT_DOUBLE_EQ(w.pd.rhs[2], 1.0) << "row 2 minus twice row 0";
+        EXPECT_EQ(w.lp.arow->vals[mip_find_row_entry(&w.lp, 2, 0)], 0.0);
+        EXPECT_EQ(w.lp.arow->vals[mip_find_row_entry(&w.lp, 2, 1)], 0.0);
+        EXPECT_DOUBLE_EQ(w.pd.rhs[3], 5.0) << "row 3 is not proportional";
+        EXPECT_EQ(w.colstat[0], ca - 2);
+        EXPECT_EQ(w.colstat[1], cb - 2);
+        EXPECT_TRUE(w.consistent());
+    }
+    /* A - B <= 0 beside A + B = 1: A = 0 and B = 1 */
+    {
+        Fixture f(dense({{1, 1, 0}, {1, -1, 0}, {1, 1, 1}, {1, 1, 1}}, "ELLL", {1, 0, 5, 6}, {0, 0, 0}, {1, 1, 1},
+                        "BBB"));
+        mippre_fx::Work &w = f.w;
+        const uint8_t classes[] = {3, 3, 9, 9};
+        for (int i = 0; i < 4; ++i) w.lp.rclass[i] = classes[i];
+        EXPECT_EQ(f.doubleton(0), 1);
+        ASSERT_LT(w.colstat[0], 0);
+        ASSERT_LT(w.colstat[1], 0);
+        const std::vector<double> x = f.replay({0, 0, 0});
+        EXPECT_EQ(x[0], 0.0);
+        EXPECT_EQ(x[1], 1.0);
+    }
+}
+
 TEST(Doubletons, IntegerUpperBoundRoundsDownForNegativeValues)
 {
     /* x_j + 2 x_k = 0, x_j a continuous singleton in [5, 10], x_k integer: x_k in [-5, -2.5] */

@@ -4,6 +4,8 @@
  * moves onto x_k, and the row and x_j leave with a record. */
 #include <cmath>
 #include <initializer_list>
+#include <vector>
+
 
 #include "presolve/mip/neighbours.h"
 #include "presolve/mip/toolkit.h"
@@ -112,9 +114,119 @@ int tighten_to_lattice(mippre_data *pd, int k, double r, double tint)
     return moved;
 }
 
+/* Fixes integer column c at its upper bound when up is set, else at its
+ * lower bound, and removes it: false when the record cannot be stored. */
+bool fix_and_remove(mippre_data *pd, poststack *stack, mippre_size *counts, int c, bool up, bool propagate)
+{
+    const int e = pd->ipdata->col2int[c];
+    if (up) set_int_lb(pd, c, pd->ipdata->iub[e]);
+    else set_int_ub(pd, c, pd->ipdata->ilb[e]);
+    return remove_fixe_int(pd, stack, c, counts, propagate ? 1 : 0) != 0;
+}
+
+/* The equality row r (sign factor s, right-hand side b) holds the pair A,
+ * B with s(a_A x_A + a_B x_B) = 1 at most one way: every other row holding
+ * both is compared with it.  A packing row either forces the pair's
+ * columns or empties of its other columns; a row proportional on the pair
+ * loses the pair by subtracting a multiple of r.  1 changed, 0 not, codes
+ * above 2 from the removals. */
+int compare_pair_rows(mippre_data *pd, poststack *stack, mippre_size *counts, int r, double s, int A, double aA,
+                      int B, double aB, double *lbrec, int *worklist, int wl_cap)
+{
+    lpdata *lp = pd->lpdata;
+    lmat *ar = lp->arow, *ac = lp->acol;
+    const double z = lp->zerotol > 0.0 ? lp->zerotol : 1e-10;
+    const double b = pd->rhs[r];
+    const bool propagate = lbrec == nullptr;
+    const int *col2int = pd->ipdata->col2int;
+    for (int p = ac->adjlist[A]; p < ac->adjlist[A + 1]; ++p) worklist[ac->subs[p]] = 0;
+    for (int p = ac->adjlist[B]; p < ac->adjlist[B + 1]; ++p)
+        if (ac->vals[p] != 0.0) worklist[ac->subs[p]] = p + 1;
+    auto clear = [&] {
+        for (int p = ac->adjlist[A]; p < ac->adjlist[A + 1]; ++p) worklist[ac->subs[p]] = 0;
+        for (int p = ac->adjlist[B]; p < ac->adjlist[B + 1]; ++p) worklist[ac->subs[p]] = 0;
+    };
+    int changed = 0;
+    std::vector<int> redundant;
+    for (int p = ac->adjlist[A]; p < ac->adjlist[A + 1]; ++p) {
+        const int i = ac->subs[p];
+        const double aiA = ac->vals[p];
+        if (i == r || aiA == 0.0 || worklist[i] == 0 || (lp->rflag[i] & (LPD_RF_REMOVED | LPD_RF_NONLIN))) continue;
+        const int pB = worklist[i] - 1;
+        const double aiB = ac->vals[pB];
+        if (aiB == 0.0) continue;
+        const int ci = lp->rclass[i];
+        if (ci == 3 || ci == 15) {
+            const double si = ci == 3 ? 1.0 : -1.0;
+            const double u = aiA * s * aA * si, w = aiB * s * aB * si;
+            if ((u < 0.0) != (w < 0.0)) {
+                if (col2int[A] < 0 || col2int[B] < 0) continue;
+                if (!fix_and_remove(pd, stack, counts, A, (u > 0 ? 1.0 : -1.0) * s * aA <= 0.0, propagate)) {
+                    clear();
+                    return MIPPRE_NOSTACK;
+                }
+                if (pd->colstat[B] >= 0 &&
+                    !fix_and_remove(pd, stack, counts, B, (w > 0 ? 1.0 : -1.0) * s * aB <= 0.0, propagate)) {
+                    clear();
+                    return MIPPRE_NOSTACK;
+                }
+                clear();
+                return MIPPRE_CHANGED;
+            }
+            /* the pair uses up row i: its other columns go to their bounds */
+            bool all_int = true;
+            for (int q = ar->adjlist[i]; q < ar->adjlist[i + 1]; ++q) {
+                const int c = ar->subs[q];
+                if (c != A && c != B && ar->vals[q] != 0.0 && pd->colstat[c] >= 0 && col2int[c] < 0) all_int = false;
+            }
+            if (!all_int) continue;
+            for (int q = ar->adjlist[i]; q < ar->adjlist[i + 1]; ++q) {
+                const int c = ar->subs[q];
+                if (c == A || c == B || ar->vals[q] == 0.0 || pd->colstat[c] < 0) continue;
+                if (!fix_and_remove(pd, stack, counts, c, si * ar->vals[q] <= 0.0, propagate)) {
+                    clear();
+                    return MIPPRE_NOSTACK;
+                }
+                changed = 1;
+            }
+            /* row i is then r's own packing row: it goes once the
+             * worklist is free again */
+            if (u > 0.0 && std::fabs(s * b - si * pd->rhs[i]) < z) redundant.push_back(i);
+            if (pd->colstat[A] < 0 || pd->colstat[B] < 0) break;
+            continue;
+        }
+        /* proportional on the pair: row i minus t times row r */
+        const double t = aiA / (s * aA);
+        if (std::fabs(s * aB * t - aiB) > z) continue;
+        for (int q = ar->adjlist[i]; q < ar->adjlist[i + 1]; ++q)
+            if (ar->subs[q] == A || ar->subs[q] == B) ar->vals[q] = 0.0;
+        ac->vals[p] = 0.0;
+        ac->vals[pB] = 0.0;
+        --pd->colstat[A];
+        --pd->colstat[B];
+        lp->rnterm[i] -= 2;
+        if (counts) counts->nnz -= 2;
+        if (!(lp->rflag[i] & LPD_RF_UNSAFE)) {
+            lp->rflag[i] |= LPD_RF_UNSAFE;
+            ++lp->nunsafe;
+        }
+        pd->rhs[i] -= s * b * t;
+        changed = 1;
+    }
+    clear();
+    for (int i : redundant) {
+        if (lp->rflag[i] & LPD_RF_REMOVED) continue;
+        const int rc = delete_row(i, pd, counts, 1, wl_cap, worklist, nullptr, nullptr, 0);
+        changed = 1;
+        if (above2(rc)) return rc;
+    }
+    return changed ? MIPPRE_CHANGED : 0;
+}
+
 /* Packing rows of two columns (classes 3 and 15) whose columns stand in
- * several rows: a row that forces both to their bounds is applied; the
- * comparison with other rows holding the pair is not made. */
+ * several rows: a row that forces both to their bounds is applied; a row
+ * that picks exactly one of the pair is compared with the other rows
+ * holding the pair. */
 int gub_pair(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts, int r, double *lbrec,
              int *worklist, int wl_cap)
 {
@@ -124,10 +236,12 @@ int gub_pair(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size
     if ((cls != 3 && cls != 15) || wl_cap < lp->m || !worklist || lp->rtype[r] != LPD_ROW_E) return 0;
     const double s = cls == 3 ? 1.0 : -1.0;
     const lmat *ar = lp->arow;
-    int nlive = 0;
+    int nlive = 0, cols[2] = {-1, -1};
+    double vals[2] = {0.0, 0.0};
     double v = s * pd->rhs[r];
     for (int p = ar->adjlist[r]; p < ar->adjlist[r + 1]; ++p) {
         if (!live_in_row(pd, ar->subs[p], ar->vals[p])) continue;
+        if (nlive < 2) cols[nlive] = ar->subs[p], vals[nlive] = ar->vals[p];
         ++nlive;
         if (s * ar->vals[p] < 0.0) v -= s * ar->vals[p];
     }
@@ -150,8 +264,12 @@ int gub_pair(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size
         lp->rclass[r] = static_cast<uint8_t>(code);
         if (code == 10 && status < 0) return MIPPRE_INFEASIBLE;
         if (code == 10) delete_row(r, pd, counts, 0, wl_cap, worklist, nullptr, nullptr, 0);
+        return 0;
     }
-    return 0;
+    if (nlive != 2) return 0;
+    const int a = pd->colstat[cols[0]] <= pd->colstat[cols[1]] ? 0 : 1;
+    return compare_pair_rows(pd, stack, counts, r, s, cols[a], vals[a], cols[1 - a], vals[1 - a], lbrec, worklist,
+                             wl_cap);
 }
 
 } // namespace

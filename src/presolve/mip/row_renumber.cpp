@@ -2,6 +2,7 @@
  * 0, 1, 2, ... in their old order and carry every per-row value along. */
 #include <cstring>
 
+#include "mip/data/root_analyses.h"
 #include "presolve/mip/toolkit.h"
 
 namespace {
@@ -80,6 +81,27 @@ extern "C" void mip_renumber_rows_to_begin(mippre_data *pd, int *map, int compre
                 pr[1] = r1 + 1;
             }
         }
+    }
+
+    /* semicontinuous pairs: an entry that lost a column or a row goes, the
+     * others are packed in order with their rows renumbered, and each
+     * column names its entry's new one-based number (0 when dropped) */
+    if (SClist *sc = static_cast<SClist *>(pd->sclist)) {
+        auto row_gone = [&](int r) { return r >= 0 && (r >= m || map[r] < 0); };
+        int kept = 0;
+        for (int e = 0; e < sc->len; ++e) {
+            SClist_entry en = sc->entries[e];
+            const bool drop = pd->colstat[en.swcol] < 0 || pd->colstat[en.sccol] < 0 || row_gone(en.lorow) ||
+                              row_gone(en.uprow);
+            if (sc->entry_of) sc->entry_of[en.swcol] = sc->entry_of[en.sccol] = 0;
+            if (drop) continue;
+            if (en.lorow >= 0) en.lorow = map[en.lorow];
+            if (en.uprow >= 0) en.uprow = map[en.uprow];
+            sc->entries[kept++] = en;
+        }
+        sc->len = kept;
+        for (int e = 0; sc->entry_of && e < kept; ++e)
+            sc->entry_of[sc->entries[e].swcol] = sc->entry_of[sc->entries[e].sccol] = e + 1;
     }
 
     /* row indices of the column copy */

@@ -122,12 +122,13 @@ int test_row_int_gcd(const lpdata *lp, const ipdata *ip, const int *colstat, int
 int test_row_int_gcd_bounds(const lpdata *lp, const ipdata *ip, const int *colstat, int *igcd, double *rgcd, int i,
                             double s, double t, double e, int *ncont, const uint8_t *cand, const double *lo,
                             const double *up, int skip);
-/* Implied integer columns (first scan and final rounding): marks in intcand
- * (N column bytes, then row bytes) every integer column and every continuous
- * column or row slack its rows force to integral values, shifting and
- * scaling columns onto the integers when allow_transform is set.  rowwork:
- * 2m ints of scratch.  0 nothing changed, 1 or 2 changed, 3 a record
- * failed. */
+/* Implied integer columns: marks in intcand (N column bytes, then row
+ * bytes) every integer column and every continuous column or row slack its
+ * rows force to integral values, shifting and scaling columns onto the
+ * integers when allow_transform is set, then rounds the bounds of the
+ * marked continuous columns.  rowwork: 2m ints of scratch; pairwork: m + n
+ * ints for the second scan of a linear model (NULL leaves that scan out).
+ * 0 nothing changed, 1 or 2 changed, 3 a record of the first scan failed. */
 int mip_find_ints_scale(mippre_data *pd, poststack *stack, const BandBPam *pam, mippre_size *counts,
                         uint8_t *intcand, int *rowwork, int *pairwork, int allow_transform);
 /* A continuous column taking integer values becomes an integer column with

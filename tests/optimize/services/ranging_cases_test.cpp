@@ -175,6 +175,56 @@ TEST_F(RangingCases, ResolveWithoutInstance)
     EXPECT_EQ(pre, 254);
 }
 
+// Basic variables that cannot move stop a bound range at once: the slack of
+// an equality row, and (when a nonlinear model is solved as its LP) a
+// column or row holding nonlinear terms.
+TEST_F(RangingCases, ImmovableBasicVariablesGiveZeroRanges)
+{
+    // min x + 2y + z: x + y = 1, x + y + z = 1.  Basis {x, slack of row 1}
+    // is optimal; raising z moves only that slack.
+    auto make = [&](const char *types) {
+        int err = 0;
+        m = KXcreateModel(env, &err);
+        KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 0);
+        KXsetModelIntParameter(m, KX_IPARAM_LP_PRELEVEL, 0);
+        const double c[] = {1, 2, 1}, b[] = {1, 1}, a[] = {1, 1, 1, 1, 1};
+        const int beg[] = {0, 2, 4, 5}, rows[] = {0, 1, 0, 1, 1};
+        const double lo[] = {0, 0, 0}, up[] = {1e30, 1e30, 1e30};
+        ASSERT_EQ(KXloadLPData(m, 2, 3, 1, 0.0, c, b, types, 5, beg, nullptr, a, rows, lo, up), 0);
+    };
+    auto solve_from_basis = [&] {
+        const int cols[] = {0, -1, -1}, rws[] = {-1, 1};
+        ASSERT_EQ(KXloadBasis(m, cols, rws), 0);
+        int status = 0;
+        ASSERT_EQ(KXoptimize(m, KX_METHOD_PSIMPLEX, &status), 0);
+        ASSERT_EQ(status, 2);
+        ASSERT_GE(m->sol->row_status[1], 0) << "the slack of row 1 must stay basic";
+    };
+    double dec[3], inc[3];
+    make("EE");
+    solve_from_basis();
+    ASSERT_EQ(KXgetBoundRanges(m, dec, inc), 0);
+    EXPECT_EQ(dec[2], 0.0);
+    EXPECT_EQ(inc[2], 0.0);
+    // y's FTRAN column reaches only the basic x: raising y's lower bound
+    // by 1 drives x to zero
+    EXPECT_EQ(inc[1], 1.0);
+    KXfreeSolverMemory(m);
+    KXdeleteModel(&m);
+
+    // x holds a nonlinear term of row 0: with the model solved as its LP,
+    // y's range is 0 and 0
+    make("EE");
+    KXsetModelIntParameter(m, KX_IPARAM_NLP_SOLVE_AS_LP, 1);
+    const int nbeg[] = {0, 1, 1}, nlen[] = {1, 0, 0}, nrow[] = {0};
+    const double nval[] = {1.0}; // the linear coefficient it replaces
+    ASSERT_EQ(KXloadNLPData(m, nbeg, nlen, nval, nrow, 0, nullptr, nullptr), 0);
+    solve_from_basis();
+    ASSERT_EQ(KXgetBoundRanges(m, dec, inc), 0);
+    EXPECT_EQ(dec[1], 0.0);
+    EXPECT_EQ(inc[1], 0.0);
+}
+
 #if defined(KORVA_TEST_HOOKS)
 TEST_F(RangingCases, AllocationFailure)
 {
