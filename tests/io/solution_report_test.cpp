@@ -18,6 +18,19 @@
 #include "model/model.h"
 #include "model/model_test_support.h"
 
+/* Test double of the semidefinite values of a MIP solution: X = 10 + k,
+ * Z = 20 + k at packed position k while enabled, else not available. */
+static bool g_sdp_double = false;
+extern "C" int KXgetMIPSDPSolution(KXmodel m, double *x, double *z)
+{
+    if (!g_sdp_double) return KXERR_INFO_NOT_AVAILABLE;
+    for (int k = 0; k < m->mipsol->posd_len; ++k) {
+        x[k] = 10 + k;
+        z[k] = 20 + k;
+    }
+    return 0;
+}
+
 namespace {
 
 using mpst::Env;
@@ -273,6 +286,54 @@ TEST(SolutionReport, FailuresBeforeTheFileAndTheStatisticsFlag)
     if (e.m->stats) {
         EXPECT_EQ(e.m->stats->stats_valid, flag);
     }
+}
+
+TEST(SolutionReport, SemidefiniteBlocks)
+{
+    Env e;
+    load_unnamed(e.m);
+    /* one block of dimension 2 over columns 4, 5, 6 */
+    const int dim[] = {2}, beg[] = {0, 3}, r[] = {0, 1, 1}, c[] = {0, 0, 1}, v[] = {4, 5, 6};
+    ASSERT_EQ(KXloadPOSDData(e.m, 1, dim, beg, r, c, v), 0);
+    ASSERT_EQ(kxi_test_make_mip_record(e.m), 0);
+    MIPSolution *ms = e.m->mipsol;
+    ASSERT_EQ(DoubleCalloc(&ms->x, 8, __FILE__, __LINE__), 0);
+    ms->x_len = 8;
+    ASSERT_EQ(DoubleCalloc(&ms->posd_x, 3, __FILE__, __LINE__), 0);
+    ASSERT_EQ(DoubleCalloc(&ms->posd_y, 3, __FILE__, __LINE__), 0);
+    ms->posd_len = 3;
+    ms->MIPstatus = 1;
+    const std::string p = tmp("posd.rep");
+    g_sdp_double = false;
+    EXPECT_EQ(KXwriteSolutionReport(e.m, p.c_str(), 1), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_TRUE(has(slurp(p), "\n*  Error 2009 occurred while writing solution report.\n"));
+
+    g_sdp_double = true;
+    ASSERT_EQ(KXwriteSolutionReport(e.m, p.c_str(), 1), 0);
+    g_sdp_double = false;
+    const std::string text = slurp(p);
+    EXPECT_TRUE(has(text, "*   MICONIC GLOBAL OPTIMUM FOUND"));
+    char want[160];
+    std::snprintf(want, sizeof want, "* %-13s%22s   %22s   %8s  %8s  %8s\n\n", "VARIABLES", "VALUE", "REDUCED COST",
+                  "BLOCK", "ROW", "COLUMN");
+    EXPECT_TRUE(has(text, want));
+    /* the maps: packed position r(r+1)/2 + c of the block's columns */
+    const int rows_of[] = {0, 1, 1}, cols_of[] = {0, 0, 1};
+    for (int k = 0; k < 3; ++k) {
+        std::snprintf(want, sizeof want, "   %8d  %8d  %8d\n", 0, rows_of[k], cols_of[k]);
+        char name[16];
+        std::snprintf(name, sizeof name, "C%07d", 4 + k);
+        const size_t at = text.find(std::string("\n  ") + name);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_TRUE(has(text.substr(at, text.find('\n', at + 1) - at + 1), want)) << name;
+    }
+    EXPECT_TRUE(has(text, "\n* XMATRIX    I     J        \t  PRIMAL                   DUAL\n\n"));
+    for (int i = 0, k = 0; i < 2; ++i)
+        for (int j = 0; j <= i; ++j, ++k) {
+            const int pos = i + 2 * j - j * (j + 1) / 2;
+            std::snprintf(want, sizeof want, "%8d %5d %5d %22.9f %22.9f\n", 0, i, j, 10.0 + pos, 20.0 + pos);
+            EXPECT_TRUE(has(text, want)) << want;
+        }
 }
 
 }  // namespace
