@@ -131,7 +131,8 @@ inline bool same_bits(const std::vector<double> &a, const std::vector<double> &b
 }
 
 inline bool same(const KvtData &a, const KvtData &b) {
-    if (a.sense != b.sense || std::memcmp(&a.constant, &b.constant, sizeof(double)) != 0) return false;
+    /* a zero constant is not written, so -0 comes back as 0 */
+    if (a.sense != b.sense || a.constant != b.constant) return false;
     if (a.rowType != b.rowType || a.colType != b.colType || a.cols.size() != b.cols.size()) return false;
     if (!same_bits(a.rhs, b.rhs) || !same_bits(a.cost, b.cost) || !same_bits(a.lower, b.lower) ||
         !same_bits(a.upper, b.upper))
@@ -160,11 +161,22 @@ inline void check_kvt_round_trip(const Session &s, KXmodel m) {
     }
     if (rc != 0) fail("KVT writer");
     const KvtData want = kvt_data(m);
-    for (int grammar = 0; grammar < 2; ++grammar) {
-        KXmodel back = s.model();
-        if (grammar) KXsetModelIntParameter(back, KX_IPARAM_COPY_MODE, 1024);
-        if (KXreadKORVAFile(back, path.c_str()) != 0) fail(grammar ? "grammar reader on written text" : "KVT reader on written text");
-        if (!same(want, kvt_data(back))) fail(grammar ? "grammar reader read back other data" : "KVT reader read back other data");
+    KXmodel back = s.model();
+    if (KXreadKORVAFile(back, path.c_str()) != 0) fail("KVT reader on written text");
+    if (!same(want, kvt_data(back))) fail("KVT reader read back other data");
+    KXdeleteModel(&back);
+    /* The grammar reader takes only names of a letter or underscore, then
+     * letters, digits, underscores and points, and needs a constraint: it
+     * reads the text written with generated names of a model with rows. */
+    if (!want.rowType.empty()) {
+        KXsetModelIntParameter(m, KX_IPARAM_USE_NAMEDATA, 0);
+        rc = KXwriteKORVAFile(m, path.c_str());
+        KXsetModelIntParameter(m, KX_IPARAM_USE_NAMEDATA, 1);
+        if (rc != 0) fail("KVT writer without names");
+        back = s.model();
+        KXsetModelIntParameter(back, KX_IPARAM_COPY_MODE, 1024);
+        if (KXreadKORVAFile(back, path.c_str()) != 0) fail("grammar reader on written text");
+        if (!same(want, kvt_data(back))) fail("grammar reader read back other data");
         KXdeleteModel(&back);
     }
     std::remove(path.c_str());

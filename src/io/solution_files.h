@@ -19,6 +19,11 @@ int KX_save_sol_file(KXmodel model, const char *path, const double *primal, int 
 /* The plain file for the model's continuous solution: 0, 2010, 2009 (no
  * solution, or primal status 13 or 14), 2002. */
 int KXxriteSolutionReport(KXmodel model, const char *path);
+/* The framed report: type 0 the continuous solution, 1 the MIP solution, 2
+ * the continuous solution of the interior-point solver.  0, 2010, 2009 (no
+ * such solution, a MIP status it cannot report, semidefinite values or MIP
+ * duals not available), 2031, 2001, 2002, or the error of a query. */
+int KXwriteSolutionReport(KXmodel model, const char *path, int type);
 
 #ifdef __cplusplus
 }
