@@ -1,7 +1,7 @@
 // Objective and constraint term lists of the line-oriented text readers.
-#include <cmath>
 #include "io/text_terms.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
