@@ -1,6 +1,7 @@
 // Objective and constraint term lists of the line-oriented text readers.
 #include "io/text_terms.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,9 @@ int kxi_terms_line(text_build_t *ctx, text_terms_t *st, char *line, int constrai
             const bool withSign = *p == '+' || *p == '-';
             int digits = 0;
             const double v = kxi_readValue(&p, &digits);
+            /* a number beyond the doubles cannot be a coefficient or a
+             * right-hand side */
+            if (!std::isfinite(v)) return KXERR_ERROR_IN_INPUT;
             if (constraints && st->sense != 0) {
                 if (!digits) return KXERR_ERROR_IN_INPUT;
                 const int rc = store_constraint(ctx, st, v);

@@ -105,6 +105,8 @@ TEST(LpRead, ConstraintsAndTerms) {
         {"text after the right-hand side", "min x + y + z\nst\nx + y >= 2 z\nend\n", 2025},
         {"indicator after the right-hand side", "min x + y\nst\nr: y = 1 -> x >= 2\nend\n", 2025},
         {"numbers joined by a blank", "min 2 3 x\nst\nx >= 1\nend\n", 2025},
+        {"coefficient beyond the doubles", "min x\nst\n-0.0012e7427498570313 x + y >= 1\nend\n", 2025},
+        {"right-hand side beyond the doubles", "min x\nst\nx >= 1e999\nend\n", 2025},
         {"sign runs", "min - - x\nst\nx >= 1\nend\n", 0, [](KXmodel m) { EXPECT_EQ(m->obj_coef[0], 1.0); }},
         {"number then name", "min 2 e1\nst\ne1 >= 1\nend\n", 0,
          [](KXmodel m) {
