@@ -249,21 +249,6 @@ int node_branchandSpawnChildren_no_fracs(int nd, bnb *b)
     return 0;
 }
 
-int node_strong_branch(bnb *, int ncand, int *, double *, int *, branch_dual_info *, int *, int *, int, int *,
-                       int *err, int, int, int, int *lifted, sb_outcome *outcome, sb_log *log, int, int, int *nfixed,
-                       int, int *cut_off)
-{
-    /* no trial is run here yet: nothing chosen, every candidate stands */
-    (void)ncand;
-    if (err) *err = 0;
-    if (lifted) *lifted = 0;
-    if (nfixed) *nfixed = 0;
-    if (cut_off) *cut_off = 0;
-    if (outcome) outcome->down.valid = outcome->up.valid = 0;
-    if (log) log->count = 0;
-    return -1;
-}
-
 int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int *cut_off, int imply_ok)
 {
     *resolve = 0;
@@ -607,13 +592,26 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                 std::vector<int> order(static_cast<size_t>(ncand) * 2 + 2);
                 std::vector<int> bsave(4 * static_cast<size_t>(nint) + 2);
                 int pos = -1;
-                if (T > 0)
-                    pos = node_strong_branch(b, ncand, L.cols + first, L.fracs + first, L.floors + first, &info,
-                                             order.data(), bsave.data(), T, &sb_node, &err, imply_ok,
+                if (T > 0) {
+                    int left = ncand;
+                    pos = node_strong_branch(b, &left, L.cols + first, L.fracs + first, L.floors + first, &info,
+                                             order.data(), bsave.data(), T, &sb_node, &err, &imply_ok,
                                              static_cast<int>(order.size()), static_cast<int>(bsave.size()),
-                                             &lifted, &outcome, log, nfrac0, 0, &nfixed, 1, &sb_cut);
-                else
+                                             &lifted, &outcome, log, nfrac0, 2, &nfixed, 1, &sb_cut);
+                    /* the dropped candidates leave the list: the kept ones stand from first on */
+                    const int dropped = ncand - left;
+                    if (dropped > 0) {
+                        for (int t = first + left; t + dropped < L.n + L.extra; ++t) {
+                            L.cols[t] = L.cols[t + dropped];
+                            L.floors[t] = L.floors[t + dropped];
+                            L.fracs[t] = L.fracs[t + dropped];
+                        }
+                        L.n -= dropped;
+                    }
+                    nleft = left;
+                } else {
                     nleft = ncand;
+                }
                 if (err) return err;
                 if (sb_cut) {
                     bnb_free_basic(b, nd);
@@ -622,7 +620,6 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                 }
                 if (T > 0) {
                     /* 14. after strong branching */
-                    if (pos < 0) nleft = ncand - nfixed;
                     const bool top = is_tree_root(b, nd) && sb_node == nd;
                     if ((nfixed + nleft + 10 < ncand && nleft > 1 && pool.used <= 99999) ||
                         (top && nfixed + nleft + 1 < ncand) || nleft == 0 || b->incumbent_updates != inc0 ||
