@@ -284,6 +284,7 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
     info.objcut_mult = b->cut_value;
     info.objcut_binding = b->cut_flag;
     info.node_obj = node_obj;
+    std::vector<double> rc_copy; /* the node's reduced costs after fixing */
     std::vector<float> rc_val;
     std::vector<int> rc_col;
 
@@ -510,8 +511,8 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
             }
         }
         if (b->node_sol.dj) {
-            info.saved_rc = b->saved_rc;
-            if (b->saved_rc && b->saved_rc != b->node_sol.dj) std::copy(b->node_sol.dj, b->node_sol.dj + n, b->saved_rc);
+            rc_copy.assign(b->node_sol.dj, b->node_sol.dj + n);
+            info.saved_rc = rc_copy.data();
         }
         info.use_rc = b->node_sol.dinf < dtol && b->strat.redcost_fix_cutoff_tree > 0;
 
@@ -697,6 +698,7 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
     /* 16. children */
     const int j = L.cols[chosen];
     if (info.use_rc && !info.objcut_binding && b->saved_rc && info.saved_rc) {
+        std::copy(info.saved_rc, info.saved_rc + n, b->saved_rc);
         b->saved_rc_set = 1;
         b->saved_rc_obj = info.objcut_mult;
     }

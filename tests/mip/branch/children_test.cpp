@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "env/memory.h"
 #include "mip/branch/branch_fixture.h"
 #include "mip/nodes/heap.h"
 #include "mip/nodes/modification.h"
@@ -227,6 +228,44 @@ TEST(DualTightening, WithoutReducedCostsRecordsNothing)
     EXPECT_EQ(std::vector<int>(b.int_ub(), b.int_ub() + b.ipdata.nint), ub0);
     EXPECT_EQ(bnb_model_lb(&b, 0), 0.0);
     (void)k;
+}
+
+}  // namespace
+
+namespace {
+
+/* A pool with no record left: the next one needs growth. */
+void fill_pool(bnb &b)
+{
+    while (b.node_pool.nfree > 0 || b.node_pool.used < b.node_pool.capacity) {
+        int idx = -1;
+        ASSERT_EQ(node_get_freeNode(&b.node_pool, &idx), 0);
+        node_initialize(idx, -1, 0, &b.node_pool);
+    }
+}
+
+TEST(MakeSons, RefusedRecordsLeaveTheTreeAsItWas)
+{
+    for (const int fail_at : {1, 2}) {
+        SCOPED_TRACE(fail_at);
+        branchfx::Search s;
+        bnb &b = s.b;
+        fill_pool(b);
+        if (fail_at == 2) { /* one record left: the second fails */
+            node_free_Node(&b.node_pool, b.node_pool.used - 1);
+        }
+        const int used = b.node_pool.used, nfree = b.node_pool.nfree;
+        kxi_test_fail_alloc_from(1);
+        const int rc = make_sons(&b, s.root, 3, 0, 4, nullptr, 0.5, nullptr);
+        kxi_test_fail_alloc_from(0);
+        EXPECT_EQ(rc, KXERR_OUT_OF_MEMORY);
+        EXPECT_FALSE(s.nd(s.root).flags & (NODE_HAS_LEFT | NODE_HAS_RIGHT));
+        EXPECT_EQ(b.node_count, 0);
+        EXPECT_EQ(b.n_child, 0);
+        EXPECT_EQ(b.node_pool.used - b.node_pool.nfree, used - nfree);
+        EXPECT_EQ(make_sons(&b, s.root, 3, 0, 4, nullptr, 0.5, nullptr), 0);
+        EXPECT_EQ(b.node_count, 2);
+    }
 }
 
 }  // namespace
