@@ -179,6 +179,14 @@ int make_gub_sons(bnb *b, int nd, int nfrac, int col, int row, int slack_side);
 /* Larger weight first; equal weights compare equal. */
 int compare_w_sort_gub(const void *a, const void *b);
 
+/* ---- slack branching ---- */
+
+/* For one strong-branching trial on col (up 1: the up branch), bounds the
+ * slack column of the single row that ties col; slack_out receives that
+ * column (-1 none) and slack_kind_out 0 for its lower, 1 for its upper
+ * bound, which the caller sets back to -1e30 or 1e30 after the trial. */
+void do_eks_slack_branch(bnb *b, int col, int up, int *slack_out, int *slack_kind_out);
+
 /* ---- objective-step bounds ---- */
 
 /* v (internal sense) raised to the next objective value integer solutions

@@ -8,8 +8,9 @@
  * Built so far: the quick pick, the trial order, the budget with the
  * reliability rule, iteration limits per trial, the score with its best
  * tracker, fixing a column whose branch is infeasible or cut off, the
- * pseudocost updates, the trial log and the stop rules on fixings and on
- * candidates without progress.  The learning of further bounds from the
+ * slack bound of slack branching during a trial, the pseudocost updates,
+ * the trial log and the stop rules on fixings and on candidates without
+ * progress.  The learning of further bounds from the
  * trials and strong branching on the basis are not built: they choose and
  * learn nothing. */
 #include <algorithm>
@@ -244,8 +245,10 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                 }
             }
             int status = 0;
+            int slack = -1, slack_kind = 0;
             if (r.result != SB_ABORT) {
                 bnb_update_bounds_stack(b, b->dbl_work);
+                do_eks_slack_branch(b, j, up ? 1 : 0, &slack, &slack_kind);
                 status = trial_solve(b, L);
                 r.solved = true;
                 need_reload = true;
@@ -259,6 +262,10 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
             }
             bnb_restore_int_bounds(b, bound_save, bound_save + nint, nullptr, nullptr, 0);
             bnb_update_bounds_stack(b, b->dbl_work);
+            if (slack >= 0) {
+                const double v = slack_kind ? 1e30 : -1e30;
+                (slack_kind ? bnb_KXmodifyUpperBounds : bnb_KXmodifyLowerBounds)(b, 1, &slack, &v);
+            }
             if (r.result != SB_ABORT) {
                 switch (status) {
                 case 1:
