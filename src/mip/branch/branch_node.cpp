@@ -152,8 +152,56 @@ int filter_candidates(bnb *b, frac_list &L, bool full)
             }
         }
     }
-    /* GUB rows: a member at 0.9 or more leaves its row to itself */
     const lpdata &lp = b->lpdata;
+    /* GUB-literal rows: of the listed literals of such a row the costliest
+     * to leave at its value stays a candidate, the others leave */
+    if (!b->col_priority && b->gub_literal_rows && front == 0 && b->vub_lit && lp.arow && lp.rflag) {
+        const int ncol = lp.n;
+        int *mark = b->col_scratch;
+        for (int t = 0; t < n; ++t) mark[L.cols[t]] = 1;
+        std::vector<int> drop;
+        for (int r = 0; r < lp.m; ++r) {
+            if (!(lp.rflag[r] & 0x20000)) continue;
+            int win = -1;
+            double ws = 0, wv = 0;
+            const int beg = lp.arow->adjlist[r], end = lp.arow->adjlist[r + 1];
+            const auto literal = [&](int c, double *value) {
+                const int q = std::abs(b->vub_lit[c]);
+                if (q >= 1 && q <= ncol) {
+                    *value = b->node_sol.x[q - 1];
+                    return q - 1;
+                }
+                if (q > ncol && q <= 2 * ncol) {
+                    *value = 1 - b->node_sol.x[q - ncol - 1];
+                    return q - ncol - 1;
+                }
+                return -1;
+            };
+            for (int e = beg; e < end; ++e) {
+                double v = 0;
+                const int c = literal(lp.arow->subs[e], &v);
+                if (c < 0 || mark[c] != 1) continue;
+                const double sc = std::fabs(b->model->obj_coef[c]) * (1 - v);
+                if (win < 0 || sc > ws + 1 || (std::fabs(sc - ws) <= 1 && v < wv)) {
+                    win = c;
+                    ws = sc;
+                    wv = v;
+                }
+            }
+            for (int e = beg; e < end && win >= 0; ++e) {
+                double v = 0;
+                const int c = literal(lp.arow->subs[e], &v);
+                if (c >= 0 && c != win && mark[c] == 1) drop.push_back(c);
+            }
+        }
+        for (int t = 0; t < n; ++t) mark[L.cols[t]] = 0;
+        for (int c : drop) mark[c] = 1;
+        for (int t = front; t < n; ++t)
+            if (mark[L.cols[t]]) move_front(t);
+        for (int c : drop) mark[c] = 0;
+        if (front == n) front = 0;
+    }
+    /* GUB rows: a member at 0.9 or more leaves its row to itself */
     if (lp.rclass && lp.arow && b->ipdata.ngubrow > 0 && front < n) {
         int *mark = b->col_scratch; /* 1 + position of a listed column */
         for (int t = front; t < n; ++t) mark[L.cols[t]] = t + 1;

@@ -269,3 +269,60 @@ TEST(MakeSons, RefusedRecordsLeaveTheTreeAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MakeSons, ImplicationNodesHangAboveTheNamedChild)
+{
+    /* literal implication: v beyond 2n names column v - 2n - 1 */
+    for (const int sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        branchfx::Search s;
+        bnb &b = s.b;
+        const int n = b.lpdata.n;
+        std::vector<int> lit(n, 0);
+        lit[0] = sign * (2 * n + 2); /* column 1 */
+        b.vub_lit = lit.data();
+        /* a negative literal is read only for a costed column with the lock flag */
+        if (sign < 0) b.lpdata.cflag[0] |= LPD_CF_DIRLOCK;
+        int stop = 0;
+        ASSERT_EQ(make_sons(&b, s.root, 2, 0, 4, nullptr, 0.5, &stop), 0);
+        b.vub_lit = nullptr;
+        EXPECT_EQ(stop, 1);
+        const node &p = s.nd(s.root);
+        const int named = sign > 0 ? p.left : p.right;
+        const node &w = s.nd(named);
+        EXPECT_TRUE(w.flags & NODE_CONTRA);
+        EXPECT_EQ(w.mod_kind, MOD_LB);
+        EXPECT_EQ(w.mod_index, 1);
+        EXPECT_EQ(w.mod_new.i, 1);
+        ASSERT_TRUE(w.flags & NODE_HAS_LEFT);
+        EXPECT_EQ(s.nd(w.left).mod_index, 0); /* the variable child below it */
+        EXPECT_EQ(b.int_lb()[s.k(1)], 0);     /* not applied now */
+    }
+    /* variable-bound implication: the slack's bound is the exact quotient */
+    mipfx::Dense d;
+    d.cost = {1, 0};
+    d.a = {{2, -3}};
+    d.types = "G";
+    d.rhs = {1};
+    d.lb = {0, 0};
+    d.ub = {10, 1e30};
+    d.vartypes = "IC";
+    branchfx::Search s(d);
+    bnb &b = s.b;
+    b.lpdata.cflag[0] |= LPD_CF_DIRLOCK;
+    b.lpdata.cflag[1] |= LPD_CF_SLACK;
+    b.lpdata.rflag[0] |= LPD_RF_SLACK_DN;
+    int stop = 0;
+    ASSERT_EQ(make_sons(&b, s.root, 2, 0, 4, nullptr, 0.5, &stop), 0);
+    EXPECT_EQ(stop, 1);
+    const node &w = s.nd(s.nd(s.root).left);
+    EXPECT_EQ(w.mod_kind, MOD_UB_CONT);
+    EXPECT_EQ(w.mod_index, 1);
+    EXPECT_EQ(w.mod_old.d, 1e30);
+    EXPECT_EQ(w.mod_new.d, 2.0 / 3.0);
+    EXPECT_EQ(bnb_model_ub(&b, 1), 1e30);
+}
+
+}  // namespace
