@@ -202,7 +202,8 @@ double bnb_cal_non_tree_objbound(bnb *b, int tree);
  * cut pool changed (the caller re-solves). */
 int add_obj_cut(bnb *b, const sb_log *log, int col, int depth, double z);
 
-/* Bits of int_flags set by the estimates. */
-enum { INTF_EST = 0x300 };
+/* Bits of int_flags: the estimates are set for the node; strong branching
+ * settled the column (fixed by a trial), cleared at each call. */
+enum { INTF_EST = 0x300, INTF_SB_SETTLED = 0x80 };
 
 #endif

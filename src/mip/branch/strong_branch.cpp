@@ -117,7 +117,7 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
     const float thrHi = static_cast<float>(std::min(gap, std::fabs(z) + 1));
     const float thrLo = static_cast<float>(std::min(0.99 * gap, 0.01 * (std::fabs(z) + 1)));
     if (b->prune_obj < 1e30) tol = std::min(tol, 0.01 * gap);
-    for (int k = 0; k < nint; ++k) b->int_flags()[k] &= ~0x80;
+    for (int k = 0; k < nint; ++k) b->int_flags()[k] &= ~INTF_SB_SETTLED;
     if (n <= 0 || save_cap < 2 * nint) return -1;
     const int SBN = b->strat.strong_branch_donum;
     const bool want_log = b->print_level > 10;
@@ -169,7 +169,7 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
         const int j = cand_col[c];
         if (j < 0) continue;
         const int kj = b->int_index()[j];
-        if (b->int_lb()[kj] == b->int_ub()[kj] || (b->int_flags()[kj] & 0x80)) {
+        if (b->int_lb()[kj] == b->int_ub()[kj] || (b->int_flags()[kj] & INTF_SB_SETTLED)) {
             cand_col[c] = ~j;
             ++S;
             ++*nfixed;
@@ -317,9 +317,20 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                     r.result = SB_FAILED;
                     break;
                 case 2016:
+                    /* a trial stopped by its own limit gives no bound (the
+                     * dual test on the stopped point is not made here); the
+                     * search's own budget ends the loop */
+                    if (L > 0) {
+                        r.result = SB_UNSOLVED;
+                    } else {
+                        r.result = SB_SOLVED;
+                        *err = 2016;
+                    }
+                    break;
                 case 2017:
-                    /* no bound is taken from a stopped trial */
-                    r.result = SB_UNSOLVED;
+                    /* trials have no time limit of their own: the search's time is up */
+                    r.result = SB_ABORT;
+                    *err = 2017;
                     break;
                 case 2023:
                 case 2001:
@@ -355,7 +366,7 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                     abort = true;
                 } else {
                     ++fixings;
-                    b->int_flags()[kj] |= 0x80;
+                    b->int_flags()[kj] |= INTF_SB_SETTLED;
                     if (imply_ok) *imply_ok = 0;
                     if (b->int_lb()[kj] > b->int_ub()[kj]) *lifted = 2;
                 }

@@ -37,7 +37,7 @@ int solve_trial(bnb *b, double sim_limit)
     int diff = 0;
     for (int j = 0; j < n; ++j) {
         const int k = b->int_index()[j];
-        if (k >= 0 && (b->int_flags()[k] & 0x80)) continue; /* fixed by an earlier trial */
+        if (k >= 0 && (b->int_flags()[k] & INTF_SB_SETTLED)) continue; /* fixed by an earlier trial */
         diff += (lb[j] != w.lb[j]) + (ub[j] != w.ub[j]);
     }
     if (diff > 1) ++w.bad_bounds;
@@ -128,7 +128,7 @@ TEST(StrongBranch, WorkingLpEndsAsFoundOnRealModels)
         int fixed_cols = 0;
         for (int k = 0; k < nint; ++k) {
             const int j = b.int_cols()[k];
-            if (b.int_flags()[k] & 0x80) {
+            if (b.int_flags()[k] & INTF_SB_SETTLED) {
                 ++fixed_cols;
                 EXPECT_GE(b.int_lb()[k], ilb0[k]);
                 EXPECT_LE(b.int_ub()[k], iub0[k]);
@@ -233,6 +233,56 @@ TEST(StrongBranch, SingleCandidateRunsNoTrial)
     g_watch = nullptr;
     EXPECT_EQ(w.calls, 0);
     EXPECT_EQ(b.node_count, 2);
+}
+
+int infeasible_trial(bnb *, double) { return ++g_watch->calls, 3; }
+
+/* A first branch that is infeasible fixes the column to the other side
+ * at the node, without its second trial. */
+TEST(StrongBranch, InfeasibleFirstBranchFixesWithoutTheSecond)
+{
+    mipfx::Dense d;
+    d.cost = {1, 1, 1};
+    d.a = {{1, 1, 1}};
+    d.types = "L";
+    d.rhs = {40};
+    d.lb = {0, 0, 0};
+    d.ub = {10, 10, 10};
+    d.vartypes = "III";
+    branchfx::Search s(d);
+    bnb &b = s.b;
+    const int nd = nodefx::make_node(b, s.root, MOD_NONE, 0, 0, 0);
+    ASSERT_EQ(node_constructLP(s.root, nd, &b, nullptr), 0);
+    b.nnum = nd;
+    b.strat.strong_branch_donum = 3;
+    int cols[] = {0, 1, 2}, ips[] = {2, 3, 4};
+    double fr[] = {0.5, 0.5, 0.5};
+    int ncand = 3, err = -1, lifted = -1, nfixed = -1, cut = -1, imply = 1, node_io = nd;
+    std::vector<int> order(8), save(4 * b.ipdata.nint + 4);
+    sb_outcome out{};
+    sb_log log{};
+    branch_dual_info info{};
+    TrialWatch w;
+    g_watch = &w;
+    kxi_test_set_sb_lp(infeasible_trial);
+    const int pos = node_strong_branch(&b, &ncand, cols, fr, ips, &info, order.data(), save.data(), 3, &node_io, &err,
+                                       &imply, 8, static_cast<int>(save.size()), &lifted, &out, &log, 3, 2, &nfixed,
+                                       1, &cut);
+    kxi_test_set_sb_lp(nullptr);
+    g_watch = nullptr;
+    EXPECT_EQ(pos, -1);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(w.calls, 3);
+    EXPECT_EQ(imply, 0);
+    for (int j = 0; j < 3; ++j) {
+        const int k = s.k(j);
+        EXPECT_EQ(b.int_lb()[k], j + 3) << "column " << j; /* x >= floor + 1 */
+        EXPECT_TRUE(b.int_flags()[k] & INTF_SB_SETTLED);
+        EXPECT_EQ(bnb_model_lb(&b, j), j + 3);
+    }
+    /* recorded above the node: the root does not see them */
+    ASSERT_EQ(node_constructLP(nd, s.root, &b, nullptr), 0);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(b.int_lb()[s.k(j)], 0);
 }
 
 }  // namespace
