@@ -7,7 +7,7 @@
  *
  * Built so far: the quick pick, the trial order, the budget with the
  * reliability rule, iteration limits per trial, the score with its best
- * tracker, fixing a column whose branch is infeasible or cut off, the
+ * trackers, fixing a column whose branch is infeasible or cut off, the
  * slack bound of slack branching during a trial, the pseudocost updates,
  * the trial log and the stop rules on fixings and on candidates without
  * progress.  The learning of further bounds from the
@@ -153,7 +153,18 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
     double cap = -1;
     int best = -1;
     double best_score = 0, best_lo = 0;
+    int best_nmin = 0, best_key = 0;
     sb_outcome best_out{};
+    /* trackers of the fewest fractional columns (F) and the best lower
+     * branch (L); the spread of a candidate is not measured here (0) */
+    struct tracker {
+        int pos = -1;
+        double score = 0, lo = 0;
+        int nmin = 0, key = 0;
+        sb_outcome out{};
+    } F, Lt;
+    const int Fcap = std::max(17, nfrac0) + 3;
+    int last_result = 0;
     bool need_reload = false, abort = false, stop_after = false;
     const double sim0 = b->sim_iter_count;
     std::vector<int> stat_buf(static_cast<size_t>(b->lpdata.n + b->lpdata.m) + 64);
@@ -344,6 +355,7 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
             }
             if (want_log)
                 KXlogmod(b->model, 1, "\nCompleted solving node, var:%d, fix_at:%d, retval:%d", j, bound, r.result);
+            last_result = r.result;
             if (*err || r.result == SB_ABORT) {
                 abort = true;
                 ended = true;
@@ -403,10 +415,30 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
             const int rule = b->strat.pscost_rule;
             if ((rule == 0 || rule == 3) && gap < 1e30 && wmin != 0 && wmax != 0)
                 score += (dlo * dlo * wmax + (dhi - dlo) * dhi * wmin) / gap;
+            const int nmin = std::min(res[0].nfrac, res[1].nfrac);
+            const int key = std::max(res[0].nfrac, res[1].nfrac) / 100 + nmin;
+            const bool both_ok = res[0].usable && res[1].usable;
+            sb_outcome here{};
+            here.down = {both_ok ? 1 : 0, res[0].nfrac, zd, 0};
+            here.up = {both_ok ? 1 : 0, res[1].nfrac, zu, 0};
+            if (F.pos < 0 || (nmin < Fcap && key < F.key)) {
+                F.pos = c;
+                F.score = score;
+                F.nmin = nmin;
+                F.key = key;
+                F.out = here;
+            }
+            if (Lt.pos < 0 || lo > Lt.lo) {
+                Lt.pos = c;
+                Lt.lo = lo;
+                Lt.out = here;
+            }
             if (best < 0 || score > best_score) {
                 best = c;
                 best_score = score;
                 best_lo = lo;
+                best_nmin = nmin;
+                best_key = key;
                 fix_at_best = fixings;
                 tried_at_best = tried;
                 const bool both = res[0].usable && res[1].usable;
@@ -425,7 +457,29 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
     if (have_scratch) solution_unload(&scratch);
     b->sb_avg_iters = static_cast<int32_t>((b->sim_iter_count - sim0) / (2.0 * k + 2));
 
-    /* 10. compact the list, the best follows its candidate */
+    /* 10. at a node the best lower branch or the fewest fractional
+     * columns may win over the best score */
+    if (nd >= 0 && best >= 0) {
+        const double t5 = (std::fabs(b->global_bound) + 1) * 1e5 * b->tol.rel_opt_tol;
+        const tracker *pick = nullptr;
+        if (last_result != SB_ABORT && Lt.pos >= 0 && Lt.lo - t5 > b->global_bound && Lt.lo - best_lo > t5) {
+            pick = &Lt;
+        } else if (F.pos >= 0) {
+            if (best_nmin > F.nmin + 5 && F.score + (std::fabs(best_score) + 1) * 1e-4 > best_score) {
+                pick = &F;
+            } else if (std::fabs(best_score - F.score) < 1e-5) {
+                const int a = std::min(Fcap, best_nmin), bf = std::min(Fcap, F.nmin);
+                if (a > bf || (a == bf && a < Fcap && F.key < best_key)) pick = &F;
+            }
+        }
+        if (pick && pick->pos != best) {
+            best = pick->pos;
+            best_out = pick->out;
+            best_score = pick == &Lt ? pick->lo : pick->score;
+        }
+    }
+
+    /* compact the list, the best follows its candidate */
     int kept = 0, best_pos = -1;
     for (int c = 0; c < n; ++c) {
         if (cand_col[c] < 0) {
@@ -451,9 +505,8 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
         *outcome = best_out;
     else
         outcome->down.valid = outcome->up.valid = 0;
-    (void)best_lo;
     if (want_log)
         KXlogmod(b->model, 1, "\nSB completed, b_index=%d, max_tc=%d, lift=%d mfn=%d cmfn=%d bs=%e mfs=%e ", chosen,
-                 max_tc, *lifted, 0, 0, best >= 0 ? best_score : -1e30, 1e30);
+                 max_tc, *lifted, F.nmin, best_nmin, best >= 0 ? best_score : -1e30, F.pos >= 0 ? F.score : 1e30);
     return chosen;
 }
