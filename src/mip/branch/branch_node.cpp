@@ -110,6 +110,17 @@ int filter_candidates(bnb *b, frac_list &L, bool full)
     const int n = L.n;
     int front = 0; /* entries before front are no candidates */
     auto move_front = [&](int t) { swap_entries(L, front++, t); };
+    /* controlled columns of a switch pair still below their minimum */
+    const SClist &sc = b->sc_list;
+    if (sc.entries && sc.entry_of && b->lpdata.cflag) {
+        for (int t = front; t < n; ++t) {
+            const int j = L.cols[t];
+            if (!(b->lpdata.cflag[j] & LPD_CF_CONTROLLED)) continue;
+            const int e = sc.entry_of[j] - 1;
+            if (e < 0 || e >= sc.len || sc.entries[e].sccol != j) continue;
+            if (L.floors[t] < static_cast<int>(std::trunc(sc.entries[e].loratio + 1e-5))) move_front(t);
+        }
+    }
     /* variable-bound literals of general integers */
     if (b->vub_lit) {
         const int keep = front;

@@ -170,4 +170,28 @@ TEST(BranchNode, GubLiteralRowKeepsTheCostliestLiteral)
     }
 }
 
+TEST(BranchNode, ControlledColumnBelowItsMinimumIsNoCandidate)
+{
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched);
+        Solved s(ints_model({1, 1, 1, 1}), {0.5, 2.5, 4, 0});
+        bnb &b = s.b;
+        b.pc_down()[s.k(0)] = b.pc_up()[s.k(0)] = 50.0f; /* the node rule prefers column 0 */
+        b.int_flags()[s.k(0)] |= INTF_PC_UP | INTF_PC_DOWN;
+        SClist_entry entry{3, 0, -1, -1, 2.0}; /* column 0 runs from 2 when switched on */
+        std::vector<int> entry_of(b.lpdata.n + 1, 0);
+        if (switched) {
+            entry_of[0] = 1;
+            b.lpdata.cflag[0] |= LPD_CF_CONTROLLED;
+        }
+        b.sc_list.entries = &entry;
+        b.sc_list.entry_of = entry_of.data();
+        b.sc_list.len = b.sc_list.cap = 1;
+        int resolve = -1, cut = -1, extra = 0;
+        ASSERT_EQ(node_branchandSpawnChildren(s.nd, &b, &resolve, &extra, &cut, 0), 0);
+        b.sc_list = SClist{};
+        EXPECT_EQ(s.branched_col(), switched ? 1 : 0);
+    }
+}
+
 }  // namespace
