@@ -256,6 +256,13 @@ struct bnb_param_journal {
     int32_t len{};
 };
 
+/* What the GUB survey found of one listed GUB row at the node. */
+struct bnb_gub_stat {
+    int32_t frac_count; /* fractional listed members */
+    int32_t free_count; /* unfixed integer members outside the list */
+    float max_value;    /* largest literal value of a fractional member */
+};
+
 struct bnb {
     /* models, embedded records, owned services */
     KXmodel model{};
@@ -394,6 +401,17 @@ struct bnb {
     double *row_rc{};
     int32_t *gen_int_cols{};    /* 3 (n_int - n_bin) */
     int32_t *gub_row_of_col{};  /* m + n */
+    /* GUB rows for branching (listed when the tree search starts) and the
+     * survey of the node being branched */
+    int32_t *gub_rows{};        /* the GUB rows, ngub of them */
+    int32_t ngub{};
+    int32_t *gub_pos{};         /* per row: 1 + position in gub_rows, 0 none */
+    bnb_gub_stat *gub_stat{};   /* per listed GUB */
+    float *gub_weight{};        /* per listed GUB */
+    int32_t *gub_cand{};        /* positions of the survey's candidate GUBs */
+    int32_t ngub_cand{};
+    int32_t *gub_work{};        /* n: survey marks, then entry sides of the chosen row */
+    double ref_obj{};           /* reference objective (internal sense) of queueing */
     double *saved_rc{};         /* n */
     double saved_rc_obj{};
     int32_t saved_rc_set{};
@@ -447,6 +465,24 @@ struct bnb {
     int32_t n_int_arrays{};
     bnb_blocks blocks{};
 
+    /* branching: what the branching step reads of the root set-up and the
+     * node solve, and its own counters (zero after the load: none) */
+    double dive_bound{};        /* children of a node bounded below it go to child_list */
+    int32_t prob_class{};       /* MIP problem class (10, 11: estimates) */
+    int32_t use_estimates{};    /* child estimates mix into the selection scores */
+    int32_t *vub_lit{};         /* per column: +-(k + 1) of a bounding literal, 0 none */
+    int32_t *vub_lit2{};        /* second bounding literal, or none */
+    int32_t gub_literal_rows{}; /* rows flagged 0x20000 group GUB literals */
+    int32_t *col_priority{};    /* branching priorities per column, or none */
+    int32_t has_root_rcost{};   /* the top scores (rc_pos up, rc_neg down) hold */
+    double root_lp_obj{};       /* objective of the top LP, model sense */
+    int32_t pool_cut_limit{};   /* cut rows allowed in the working LP; 0 or less: none */
+    int32_t cut_branch_count{}; /* children made by branching on cuts */
+    int32_t incumbent_updates{};
+    int32_t sb_avg_iters{};     /* average simplex iterations per strong-branching trial */
+    double node_rel_dual_infeas{}; /* relative dual infeasibility of the last node LP */
+    double obj_step_exact{};    /* the objective step itself (used while obj_step > 0) */
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */
@@ -461,6 +497,12 @@ struct bnb {
     float *pc_up_gain() const { return ipdata.bbwork2; }
     int *pc_down_count() const { return ipdata.bbcnt1; }
     int *pc_up_count() const { return ipdata.bbcnt2; }
+    /* child estimates of classes 10 and 11 (the rounding work of ipdata) */
+    float *est_up() const { return ipdata.bbfloat; }
+    float *est_down() const { return ipdata.bbfloat2; }
+    /* objective steps: a two-step objective moves by combinations of
+     * objstep_val[0] and [1] above the part objstep_val[2] (model sense) */
+    int two_step_obj() const { return ipdata.objstep_flag; }
 };
 
 /* Bits of int_flags (per integer column). */
