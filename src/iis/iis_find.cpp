@@ -125,10 +125,9 @@ int filter_run(KXmodel model, IISInfo *r, int method, bool pureLP)
         return iis_run_xdfbsf_0(model, &r->n_suf_rows, &r->n_iis_rows, r->iis_rows, &r->n_suf_cols, &r->n_iis_cols,
                                 r->iis_cols, r->iis_bnds, &r->n_suf_ints, &r->n_iis_ints, r->iis_ints);
     case 5:
-        /* The fast scan needs the explicit dual model, not available in this
-         * build. */
-        (void)pureLP;
-        return KXERR_NOT_SUPPORTED;
+        if (!pureLP) return KXERR_NOT_SUPPORTED;
+        return iis_run_xfscf_0(model, &r->n_suf_rows, &r->n_iis_rows, r->iis_rows, &r->n_suf_cols, &r->n_iis_cols,
+                               r->iis_cols, r->iis_bnds);
     case 6:
         return iis_run_xelasf_0(model, &r->n_suf_rows, &r->n_iis_rows, r->iis_rows, &r->n_suf_cols, &r->n_iis_cols,
                                 r->iis_cols, r->iis_bnds);

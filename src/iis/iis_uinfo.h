@@ -197,6 +197,8 @@ int iis_run_xelasf_0(KXmodel model, int *nSufRows, int *nIISRows, int *rows, int
                      int *cols, int *bndTypes);
 int iis_run_xdfbsf_0(KXmodel model, int *nSufRows, int *nIISRows, int *rows, int *nSufCols, int *nIISCols,
                      int *cols, int *bndTypes, int *nSufInts, int *nIISInts, int *ints);
+int iis_run_xfscf_0(KXmodel model, int *nSufRows, int *nIISRows, int *rows, int *nSufCols, int *nIISCols,
+                    int *cols, int *bndTypes);
 int iis_run_xgbsf_0(KXmodel model, int *nSufRows, int *nIISRows, int *rows, int *nSufCols, int *nIISCols,
                     int *cols, int *bndTypes, int *nSufInts, int *nIISInts, int *ints);
 

@@ -191,3 +191,23 @@ TEST(IisExits, NormalRunCountsSolvesAndProfilerEntries)
 }
 
 }  // namespace
+
+#include "iis/iis_standin_calls.h"
+
+namespace {
+
+/* Until the MIP entry lands, integer models have no MIP result to analyse
+ * and the seam refuses to solve. */
+TEST(IisRefusals, IntegerModelsWaitForTheMipSolver)
+{
+    Env env;
+    Lp lp = fixture_a();
+    lp.vtypes = "II";
+    KXmodel m = env.load(lp);
+    int status = 0;
+    EXPECT_EQ(KXsolveMIP(m, &status), KXERR_NOT_SUPPORTED);
+    EXPECT_EQ(KXfindIIS(m, 1 | 16), KXERR_INFO_NOT_AVAILABLE);
+    EXPECT_EQ(m->iis_info, nullptr);
+}
+
+}  // namespace

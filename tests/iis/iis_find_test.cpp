@@ -191,3 +191,38 @@ TEST(FindIIS, EqualityCycleUnderInfinityNormAugmentsAndRestores)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FastScan, RowsAndBoundsFromTheDualRay)
+{
+    struct Case {
+        Lp lp;
+        int level;
+        std::set<int> rows;
+        std::set<std::pair<int, int>> bounds;
+    };
+    const Case cases[] = {{fixture_a(), 1, {0, 1}, {}}, {fixture_a(), 3, {0, 1}, {}}, {fixture_b(), 3, {0}, {{0, 1}}}};
+    for (const Case &c : cases) {
+        Env env;
+        Log log;
+        KXmodel m = env.load(c.lp, &log);
+        ASSERT_EQ(solve(m), 3);
+        const std::string before = snapshot(m);
+        KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, 5);
+        EXPECT_EQ(KXfindIIS(m, c.level), 0) << log.text;
+        const Iis s = get_iis(m);
+        EXPECT_EQ(as_set(s.rows), c.rows);
+        std::set<std::pair<int, int>> bounds;
+        for (size_t k = 0; k < s.cols.size(); ++k) bounds.emplace(s.cols[k], s.types[k]);
+        EXPECT_EQ(bounds, c.bounds);
+        EXPECT_LE(s.cols.size(), 2u);
+        EXPECT_TRUE(clp_verifies(m, s, c.level & 2, false));
+        EXPECT_EQ(snapshot(m), before);
+        int models = 0;
+        KXgetEnvModelCount(env.env, &models);
+        EXPECT_EQ(models, 1); /* the dual is gone */
+    }
+}
+
+}  // namespace

@@ -61,15 +61,21 @@ void run_and_verify(const std::string &name, int method, int level, int mustCont
     if (cut >= 0) {
         EXPECT_EQ(as_set(s.rows).count(cut), 1u);
     }
-    EXPECT_TRUE(clp_verifies(m, s, (level & 2) != 0, method != 6));
+    /* the elastic filter and the fast scan promise infeasibility only */
+    EXPECT_TRUE(clp_verifies(m, s, (level & 2) != 0, method != 5 && method != 6));
     EXPECT_EQ(snapshot(m), before);
 }
 
-TEST(IisNetlib, ObjectiveCutDeletionAndGeneralisedSearch)
+class IisNetlibCut : public testing::TestWithParam<std::string> {};
+
+TEST_P(IisNetlibCut, DeletionAndGeneralisedSearch)
 {
-    for (const auto &[name, f] : kOptimum)
-        for (int method : {1, 3}) run_and_verify(name, method, 1, 0);
+    for (int method : {1, 3, 5}) run_and_verify(GetParam(), method, 1, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, IisNetlibCut,
+                         testing::Values("afiro", "sc50a", "sc50b", "sc105", "adlittle", "blend", "kb2", "share2b",
+                                         "recipe", "stocfor1", "boeing2", "israel"));
 
 TEST(IisNetlib, ObjectiveCutOtherFilters)
 {
