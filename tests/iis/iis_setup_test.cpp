@@ -218,3 +218,56 @@ TEST(IisSubSolve, VerdictsByNormAndStatus)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IisSetup, RankingsAndPrefilter)
+{
+    struct Case {
+        int method, level, efilter;
+        const char *logText;
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {3, 1 | 128, 0, "\nResetting to default selection rule\n", 1 | 128}, /* equal nonzero counts */
+        {3, 1 | 32, 0, nullptr, 1 | 32},                                      /* ranks from the ordering */
+        {1, 3, 1, nullptr, 1},                                                /* elastic pre-filter */
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        Env env;
+        Log log;
+        KXmodel m = env.load(fixture_a(), &log);
+        ASSERT_EQ(solve(m), 3);
+        const std::string before = snapshot(m);
+        KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, c.method);
+        KXsetModelIntParameter(m, KX_IPARAM_IIS_USE_EFILTER, c.efilter);
+        EXPECT_EQ(KXfindIIS(m, c.level), 0) << log.text;
+        const Iis s = get_iis(m);
+        EXPECT_EQ(as_set(s.rows), std::set<int>({0, 1}));
+        EXPECT_TRUE(clp_verifies(m, s, false));
+        if (c.logText) {
+            EXPECT_NE(log.text.find(c.logText), std::string::npos);
+        }
+        int level = 0;
+        KXgetModelIntParameter(m, KX_IPARAM_IIS_ANALYZE_LEVEL, &level);
+        EXPECT_EQ(level, c.levelAfter);
+        EXPECT_EQ(snapshot(m), before);
+    }
+}
+
+TEST(IisSetup, PrintLevelZeroPrintsNothing)
+{
+    Env env;
+    Log log;
+    KXmodel m = env.load(fixture_a(), &log);
+    ASSERT_EQ(solve(m), 3);
+    log.text.clear();
+    KXsetModelIntParameter(m, KX_IPARAM_IIS_PRINT_LEVEL, 0);
+    EXPECT_EQ(KXfindIIS(m, 7), 0);
+    /* the sub-solves may report; the search itself says nothing */
+    for (const char *s : {"IIS", "Searching", "ITER", "Setting", "Isolated"})
+        EXPECT_EQ(log.text.find(s), std::string::npos) << s;
+}
+
+}  // namespace
