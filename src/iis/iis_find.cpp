@@ -300,6 +300,69 @@ int KXfindIIS(KXmodel model, int level)
             goto final_step;
         }
     }
+    /* Nonlinear relaxation: the model with its nonlinear parts dropped. */
+    if (isNLP) {
+        int efilter = 0;
+        KXgetModelIntParameter(model, KX_IPARAM_IIS_USE_EFILTER, &efilter);
+        if (efilter & 2) {
+            Params Q{model, {}};
+            Q.set_int(KX_IPARAM_NLP_SOLVE_AS_LP, 1);
+            KXlogmod(model, 1, "\nNonlinear restrictions are temporarily dropped.");
+            KXlogmod(model, 1, "\nResolving and analyzing as an LP model.");
+            const int sNlpCons = model->n_nlp_cons, sNlpVars = model->n_nlp_vars, sNlpNnz = model->nlp_nnz;
+            const int sQcNnz = model->qc_nnz;
+            bool usable = true;
+            if (model->n_nlp_cons > 0) {
+                if (!model->nlp_row_flags) {
+                    usable = false;
+                } else {
+                    int cnt = 0;
+                    for (int i = 0; i < model->n_cons; ++i) cnt += model->nlp_row_flags[i] > 0;
+                    const int expected = info(model, KX_IINFO_NUM_NLP_CONS);
+                    if (cnt != expected) KXlogmod(model, 1, "\nError: IIS finder's nonlinear-row count does not match");
+                    KXlogmod(model, 1, "\nDetected %d nonlinear rows and disabled them temporarily", expected);
+                    model->n_nlp_cons = 0;
+                    model->n_nlp_vars = 0;
+                    model->nlp_nnz = 0;
+                }
+            }
+            if (usable && model->qc_nnz > 0) {
+                int rowsQ = 0;
+                for (int k = 0; k < model->n_qc_rows; ++k)
+                    if (model->qc_row_ndx && model->qc_row_ndx[k] >= 0) ++rowsQ;
+                KXlogmod(model, 1, "\nDetected %d quadratic rows and disabled them temporarily", rowsQ);
+                model->qc_nnz = 0;
+            }
+            bool ran = false;
+            int nestedRc = 0;
+            if (usable) {
+                int st = 0;
+                if (KXoptimize(model, 0, &st) == 0) {
+                    if (st == 3 || st == 9) {
+                        KXlogmod(model, 1, "\nLinear model is infeasible (status = %d) ", st);
+                        model->IISPam->analysis_active = 0;
+                        nestedRc = KXfindIIS(model, level);
+                        (void)nestedRc;
+                        ran = true;
+                        if (model->iis_info) model->iis_info->relaxed = 1;
+                    } else {
+                        KXlogmod(model, 1, "\nLinear model is not infeasible (status = %d) ", st);
+                        KXlogmod(model, 1, "\nContinuing analysis with original model");
+                    }
+                }
+            }
+            model->n_nlp_cons = sNlpCons;
+            model->n_nlp_vars = sNlpVars;
+            model->nlp_nnz = sNlpNnz;
+            model->qc_nnz = sQcNnz;
+            model->instance_stale = 1;
+            rc = Q.restore();
+            if (ran) {
+                r = model->iis_info;
+                goto final_step;
+            }
+        }
+    }
     if (IntMalloc(&basisBuf, static_cast<uint64_t>(nVars) + static_cast<uint64_t>(nCons) + 1, __FILE__, __LINE__)) {
         rc = KXERR_OUT_OF_MEMORY;
         goto final_step;

@@ -226,3 +226,33 @@ TEST(FastScan, RowsAndBoundsFromTheDualRay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindIIS, AdditiveFilterRestartsOnTheFirstInfeasibleRow)
+{
+    Lp lp; /* x, y fixed at 1; x + z <= 5, y - z >= -4, x + y >= 3 */
+    lp.a = {{1, 0, 1}, {0, 1, -1}, {1, 1, 0}};
+    lp.b = {5, -4, 3};
+    lp.types = "LGG";
+    lp.c = {0, 0, 0};
+    lp.lo = {1, 1, -1e30};
+    lp.up = {1, 1, 1e30};
+    Env env;
+    Log log;
+    KXmodel m = env.load(lp, &log);
+    ASSERT_EQ(solve(m), 3);
+    const int rp[3] = {0, 1, 9}, cp[3] = {0, 0, 0}; /* the last row is scanned first */
+    ASSERT_EQ(KXloadIISPriorities(m, rp, cp), 0);
+    const std::string before = snapshot(m);
+    KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, 2);
+    KXsetModelIntParameter(m, KX_IPARAM_IIS_PRINT_LEVEL, 3);
+    ASSERT_EQ(KXfindIIS(m, 1), 0);
+    const Iis s = get_iis(m);
+    EXPECT_EQ(s.rows, std::vector<int>({2}));
+    EXPECT_NE(log.text.find("\nAF added row 2"), std::string::npos);
+    EXPECT_TRUE(clp_verifies(m, s, false));
+    EXPECT_EQ(snapshot(m), before);
+}
+
+}  // namespace
