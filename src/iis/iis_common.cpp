@@ -10,6 +10,8 @@
 #include "iis/iis_uinfo.h"
 #include "model/model.h"
 #include "model/model_query.h"
+#include "nlp/objective_slacks.h"
+#include "iis/iis_standin_calls.h"
 
 namespace {
 
@@ -501,7 +503,36 @@ int iis_com_set_augbas(KXmodel model, iis_uinfo *u, int basisCode)
         }
         return KXloadBasis(model, u->colStatus, u->rowStatus);
     }
-    /* Nonlinear, quadratic and conic models keep the solver's own start. */
+    if (u->useGop || u->norm == IIS_NORM_ONE_ORG) return 0;
+    /* Nonlinear, quadratic and conic models: a starting point in which the
+     * elastic columns absorb the violation of their rows.  Without slacks
+     * (no evaluator for the model) the point stays as it is. */
+    ModelSolution *s = model->sol;
+    const int m = u->nRows, n = u->nCols;
+    if (!s || !s->x || s->cols_cap < n + u->nAug) return 0;
+    double *slack = nullptr;
+    if (DoubleCalloc(&slack, static_cast<uint64_t>(model->n_cons) + 1, __FILE__, __LINE__)) return 0;
+    int st = 0;
+    if (KXcalSlacks(model, s->x, slack, &st, 0, 0) == 0 || do_slack_feas2(model, s->x, slack) == 0) {
+        const double tol = u->feasTol;
+        for (int e = 0; e < u->nAug && e < m; ++e) {
+            const int i = e, col = u->augCols[e];
+            const double sl = slack[i];
+            const char t = model->con_type[i];
+            if (t == 'L') {
+                s->x[col] = sl < -tol ? -sl : 0.0;
+            } else if (t == 'G') {
+                s->x[col] = sl > tol ? sl : 0.0;
+            } else if (t == 'E') {
+                const void *p = std::bsearch(&i, u->eqRows, static_cast<size_t>(u->nEqRows), sizeof(int), fn_comp_int);
+                const int k = p ? static_cast<int>(static_cast<const int *>(p) - u->eqRows) : -1;
+                if (sl < -tol) s->x[col] = -sl;
+                else if (sl > tol && k >= 0) s->x[n + m + k] = sl;
+            }
+        }
+        KXcalSlacks(model, s->x, slack, &st, 0, 0);
+    }
+    KXI_Free(&slack);
     return 0;
 }
 

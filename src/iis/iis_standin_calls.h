@@ -16,6 +16,9 @@ int KXsolveMIP(KXmodel model, int *status);
  * it back. */
 int KXzeroOutInstructionObjective(KXmodel model, int mode);
 int KXrestoreInstructionObjective(KXmodel model);
+/* Slacks of the rows at the model's current point, with the nonlinear
+ * rows evaluated by the local NLP solvers' own routine. */
+int do_slack_feas2(KXmodel model, const double *x, double *slacks);
 /* Writes the model as an MPI instruction-list file. */
 int KXwriteMPIFile(KXmodel model, const char *path);
 

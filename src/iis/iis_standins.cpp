@@ -24,6 +24,14 @@ __attribute__((weak)) int KXrestoreInstructionObjective(KXmodel model)
     return model ? KXERR_NOT_SUPPORTED : KXERR_ILLEGAL_NULL_POINTER;
 }
 
+/* No nonlinear slack routine yet: no slack is computed. */
+__attribute__((weak)) int do_slack_feas2(KXmodel model, const double *x, double *slacks)
+{
+    (void)x;
+    (void)slacks;
+    return model ? KXERR_NOT_SUPPORTED : KXERR_ILLEGAL_NULL_POINTER;
+}
+
 /* No MPI writer yet: nothing is written. */
 __attribute__((weak)) int KXwriteMPIFile(KXmodel model, const char *path)
 {
