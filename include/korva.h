@@ -1608,6 +1608,35 @@ KX_API int KXgetIIS(KXmodel pModel, int *pnSuf_r, int *pnIIS_r, int *paiCons, in
 KX_API int KXgetIISInts(KXmodel pModel, int *pnSuf_xnt, int *pnIIS_xnt, int *paiVars);
 KX_API int KXgetIISSETs(KXmodel pModel, int *pnSuf_set, int *pnIIS_set, int *paiSets);
 KX_API int KXgetIUS(KXmodel pModel, int *pnSuf, int *pnIUS, int *paiVars);
+
+/* IIS and IUS analysis of an infeasible or unbounded model. */
+/* Analysis level bits (KX_IPARAM_IIS_ANALYZE_LEVEL, KX_IPARAM_IUS_ANALYZE_LEVEL). */
+#define KX_NECESSARY_ROWS   1
+#define KX_NECESSARY_COLS   2
+#define KX_SUFFICIENT_ROWS  4
+#define KX_SUFFICIENT_COLS  8
+#define KX_IIS_INTS         16
+#define KX_IISRANK_LTF      32
+#define KX_IISRANK_DECOMP   64
+#define KX_IISRANK_NNZ      128
+#define KX_IISLIMIT_MIS     256
+/* Filter methods (KX_IPARAM_IIS_METHOD). */
+#define KX_IIS_DEFAULT      0
+#define KX_IIS_DEL_FILTER   1
+#define KX_IIS_ADD_FILTER   2
+#define KX_IIS_GBS_FILTER   3
+#define KX_IIS_DFBS_FILTER  4
+#define KX_IIS_FSC_FILTER   5
+#define KX_IIS_ELS_FILTER   6
+KX_API int KXfindIIS(KXmodel pModel, int nLevel);
+KX_API int KXfindIUS(KXmodel pModel, int nLevel);
+KX_API int KXwriteIIS(KXmodel pModel, const char *pszFname);
+KX_API int KXwriteIUS(KXmodel pModel, const char *pszFname);
+/* Lower-triangular ordering of the constraint matrix, and its application
+ * to the model (direction 1) or its undoing (direction -1). */
+KX_API int KXfindLtf(KXmodel pModel, int *panNewColIdx, int *panNewRowIdx, int *panNewColPos, int *panNewRowPos);
+KX_API int KXapplyLtf(KXmodel pModel, int *panNewColIdx, int *panNewRowIdx, int *panNewColPos, int *panNewRowPos,
+                      int nMode);
 KX_API int KXgetModelEnv(KXmodel pModel, KXenv *pEnv);
 KX_API int KXgetEnvModelList(KXenv pEnv, KXmodel *paModels);
 KX_API int KXgetEnvModelCount(KXenv pEnv, int *pnCount);

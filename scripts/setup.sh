@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev liblua5.1-0-dev lua-bitop-dev
   liblapack-dev libblas-dev libarpack2-dev libf2c2-dev libcminpack-dev
   binutils
-  coinor-cbc
+  coinor-cbc coinor-clp
 )
 
 missing=()

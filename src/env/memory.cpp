@@ -12,9 +12,11 @@ constexpr int kErrMemory = 2001;
 #if defined(KORVA_TEST_HOOKS)
 std::atomic<uint64_t> g_fail_from{0};   // 0 = injector off
 std::atomic<uint64_t> g_alloc_count{0}; // allocations since arming
+std::atomic<bool> g_fail_once{false};   // only the armed allocation fails
 bool injected_failure() {
     uint64_t k = g_alloc_count.fetch_add(1, std::memory_order_relaxed) + 1;
     uint64_t from = g_fail_from.load(std::memory_order_relaxed);
+    if (g_fail_once.load(std::memory_order_relaxed)) return from != 0 && k == from;
     return from != 0 && k >= from;
 }
 #else
@@ -126,6 +128,12 @@ extern "C" int PACharPtrRealloc(char ***arr, char *pool, uint64_t len, uint64_t 
 #if defined(KORVA_TEST_HOOKS)
 extern "C" void kxi_test_fail_alloc_from(uint64_t k) {
     g_alloc_count.store(0);
+    g_fail_once.store(false);
+    g_fail_from.store(k);
+}
+extern "C" void kxi_test_fail_alloc_at(uint64_t k) {
+    g_alloc_count.store(0);
+    g_fail_once.store(true);
     g_fail_from.store(k);
 }
 extern "C" uint64_t kxi_test_alloc_count(void) { return g_alloc_count.load(); }

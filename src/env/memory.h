@@ -57,6 +57,8 @@ int PACharPtrRealloc(char ***arr, char *pool, uint64_t len, uint64_t count,
 /* Test-only allocation failure injector: the k-th allocation from now on
  * (k >= 1) and every later one fail until the injector is reset with 0. */
 void kxi_test_fail_alloc_from(uint64_t k);
+/* The same for the k-th allocation only; later ones succeed. */
+void kxi_test_fail_alloc_at(uint64_t k);
 /* Number of allocations made since the injector was last armed or reset. */
 uint64_t kxi_test_alloc_count(void);
 #endif

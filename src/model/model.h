@@ -302,12 +302,20 @@ typedef struct IISInfo {
     int *iis_ints;            /* n_vars */
     int n_suf_sets, n_iis_sets;
     int *iis_sets;            /* n_sets; NULL without sets */
-    void *iis_work;           /* owned, filled by the finder */
-    int iis_mark;             /* 0 after allocation */
+    void *iis_work;           /* the running search record (borrowed), or NULL */
+    int iis_mark;             /* 0 after allocation; cleared by every run */
     double sim_iter, bar_iter, nlp_iter;
     lt_time total_time;
     int lp_count, nlp_count, mip_count, active_nodes;
     int aux_count;            /* item 11863 */
+    int status;               /* code of the last run */
+    int level;                /* analysis level in effect */
+    int is_lp, is_mip, is_qp, is_nlp, is_conic; /* model class flags */
+    int relaxed;              /* 1: the IIS belongs to a relaxation */
+    int n_elim_rows, n_elim_cols, n_elim_ints, n_elim_sets;
+    lt_time start;            /* start stamp of the search */
+    int n_threads;
+    double *thread_load;      /* n_threads + 1 entries (owned), or NULL */
 } IISInfo;
 
 /* Irreducible unbounded set. */
@@ -318,9 +326,13 @@ typedef struct IUSInfo {
     double sim_iter, bar_iter, nlp_iter;
     lt_time total_time;
     int lp_count, nlp_count, mip_count, active_nodes;
-    void *ius_work;           /* owned */
+    void *ius_work;           /* the running search record (borrowed), or NULL */
     int ius_mark;             /* 0 */
     int aux_count;            /* item 11888 */
+    int status;               /* code of the last run */
+    int level;                /* analysis level in effect */
+    int is_lp, is_mip, is_qp, is_nlp, is_conic; /* model class flags */
+    lt_time start;            /* start stamp of the search */
 } IUSInfo;
 
 /* Block structure of a constraint matrix. */

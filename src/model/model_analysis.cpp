@@ -41,7 +41,8 @@ int KXdeleteIISInfo(IISInfo **info)
 {
     if (!info || !*info) return 0;
     IISInfo *r = *info;
-    KXI_Free(&r->iis_work);
+    r->iis_work = nullptr; /* borrowed from the running search */
+    KXI_Free(&r->thread_load);
     KXI_Free(&r->iis_rows);
     KXI_Free(&r->iis_cols);
     KXI_Free(&r->iis_ints);
@@ -70,7 +71,7 @@ int KXallocateIUSInfo(KXmodel model)
 int KXdeleteIUSInfo(IUSInfo **info)
 {
     if (!info || !*info) return 0;
-    KXI_Free(&(*info)->ius_work);
+    (*info)->ius_work = nullptr; /* borrowed from the running search */
     KXI_Free(&(*info)->ius_cols);
     KXI_Free(info);
     return 0;
