@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "env/timer.h"
+#include "lu/clu.h"
 #include "lu/lu_standins.h"
 #include "lu/slu.h"
 #include "model/model.h"
@@ -23,8 +24,10 @@ const int kLuModePivcol = 1;
 const int kProfilerLuSteps = 256;
 
 slu *S(glp *g) { return static_cast<slu *>(g->slu); }
+clu *C(glp *g) { return static_cast<clu *>(g->clu); }
 
 bool core4(glp *g) { return g != nullptr && g->lucore == 4; }
+bool core3(glp *g) { return g != nullptr && g->lucore == 3; }
 
 SplexPam *pam(glp *g) { return (g && g->model) ? g->model->SplexPam : nullptr; }
 
@@ -94,7 +97,12 @@ int KXI_lu_create(glp *g) {
             slu_set_logback(e, lback_slu, g);
             break;
         }
-        case 3:
+        case 3: {
+            int status = 0;
+            g->clu = clu_create(g->col, g->m, g->n, g->nzmax, g->palloc, g->refacfrq, &status);
+            result = status;
+            break;
+        }
         case 5:
         case 6:
         case 7:
@@ -133,6 +141,11 @@ void KXI_lu_delete(glp *g) {
         slu_delete(&e);
         g->slu = nullptr;
     }
+    if (g->lucore == 3 && g->clu) {
+        clu *e = C(g);
+        clu_delete(&e);
+        g->clu = nullptr;
+    }
 }
 
 int KXI_lu_fact(glp *g) {
@@ -146,6 +159,12 @@ int KXI_lu_fact(glp *g) {
         slu_set_iinfo(S(g), 3001, it);
         slu_set_iinfo(S(g), 3002, lp);
         status = slu_do_factor(S(g), g->rbas);
+    } else if (core3(g)) {
+        clu *c = C(g);
+        if (c == nullptr) return CLU_NO_FACTOR;
+        c->droptol = g->aij_zerotol;
+        c->ncand = g->ratrange < 1 ? 1 : g->ratrange > 10 ? 10 : g->ratrange;
+        status = clu_fact(c, g->col, g->rbas);
     }
     if (status != 0) return status;
     g->cond2est_B = KXI_lu_get_condest(g, 2);
@@ -160,6 +179,15 @@ int KXI_lu_fact(glp *g) {
 
 int KXI_lu_ftran(glp *g, sparsv *in, sparsv *out, int flag) {
     if (g == nullptr) return 0;
+    if (core3(g)) {
+        if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
+        prof_start(g, LU_PROF_FTRAN);
+        C(g)->slackbas = g->slackbas;
+        clu_do_ftran(C(g), in, out);
+        count_result(out);
+        prof_stop(g, LU_PROF_FTRAN);
+        return 0;
+    }
     if (g->lucore != 4) return 0;
     if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
     prof_start(g, LU_PROF_FTRAN);
@@ -175,6 +203,17 @@ int KXI_lu_ftran(glp *g, sparsv *in, sparsv *out, int flag) {
 }
 
 int KXI_lu_ftran2(glp *g, sparsv *in1, sparsv *out1, sparsv *in2, sparsv *out2, int flag) {
+    if (core3(g)) {
+        if (KXI_lu_stat(g) != 0) return refuse_solve(g, out1, out2);
+        prof_start(g, LU_PROF_FTRAN);
+        C(g)->slackbas = g->slackbas;
+        clu_do_ftran(C(g), in1, out1);
+        clu_do_ftran(C(g), in2, out2);
+        count_result(out1);
+        count_result(out2);
+        prof_stop(g, LU_PROF_FTRAN);
+        return 0;
+    }
     if (g == nullptr || g->lucore != 4) return 0;
     if (KXI_lu_stat(g) != 0) return refuse_solve(g, out1, out2);
     prof_start(g, LU_PROF_FTRAN);
@@ -186,6 +225,15 @@ int KXI_lu_ftran2(glp *g, sparsv *in1, sparsv *out1, sparsv *in2, sparsv *out2, 
 }
 
 int KXI_lu_btran(glp *g, sparsv *in, sparsv *out) {
+    if (core3(g)) {
+        if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
+        prof_start(g, LU_PROF_BTRAN);
+        C(g)->slackbas = g->slackbas;
+        clu_do_btran(C(g), in, out);
+        count_result(out);
+        prof_stop(g, LU_PROF_BTRAN);
+        return 0;
+    }
     if (g == nullptr || g->lucore != 4) return 0;
     if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
     prof_start(g, LU_PROF_BTRAN);
@@ -201,27 +249,63 @@ int KXI_lu_btran(glp *g, sparsv *in, sparsv *out) {
 }
 
 int KXI_lu_update(glp *g) {
+    if (core3(g)) return clu_update(C(g), g->pivdir, &g->pivcol, g->pivi, g->pivcl, g->pivcoe);
     if (!core4(g)) return 0;
     slu_set_dinfo(S(g), 3101, g->pivcoe);
     return slu_update(S(g), g->pivi);
 }
 
-int KXI_lu_get_wfact(glp *g) { return core4(g) ? slu_get_wfact(S(g), g->refacfrq, g->refacmin) : 0; }
-int KXI_lu_tpos(glp *) { return 0; }
-int KXI_lu_eta_size(glp *g) { return core4(g) ? slu_eta_size(S(g)) : 0; }
+int KXI_lu_get_wfact(glp *g) {
+    if (core3(g)) return clu_get_wfact(C(g), g->refacfrq, g->refacmin);
+    return core4(g) ? slu_get_wfact(S(g), g->refacfrq, g->refacmin) : 0;
+}
+/* A factor whose pool was released is never rebuilt: the caller
+ * refactorises. */
+int KXI_lu_tpos(glp *g) {
+    if (!core3(g)) return 0;
+    if (clu_get_lu_stat(C(g)) != CLU_OK) return CLU_NO_FACTOR;
+    return clu_tpos(C(g));
+}
+int KXI_lu_eta_size(glp *g) {
+    if (core3(g)) return clu_eta_size(C(g));
+    return core4(g) ? slu_eta_size(S(g)) : 0;
+}
 void KXI_lu_eta_roll(glp *g, int k) {
     if (core4(g)) slu_eta_roll(S(g), k);
+    if (core3(g)) clu_eta_roll(C(g), k);
 }
 void KXI_lu_reset_lusp(glp *g) {
     if (core4(g)) slu_reset_lusp(S(g));
+    if (core3(g)) clu_reset_lusp(C(g));
 }
-int KXI_lu_lusp_len(glp *g) { return core4(g) ? slu_lusp_len(S(g)) : 0; }
-int KXI_lu_num_lnonz(glp *g) { return core4(g) ? slu_num_lnonz(S(g)) : 0; }
-int KXI_lu_num_unonz(glp *g) { return core4(g) ? slu_num_unonz(S(g)) : 0; }
-int KXI_lu_num_pnonz(glp *g) { return core4(g) ? slu_num_pnonz(S(g)) : 0; }
-int KXI_lu_num_spsize(glp *g) { return core4(g) ? slu_num_spsize(S(g)) : 0; }
-int KXI_lu_npcand(glp *g) { return core4(g) ? slu_get_npcand(S(g)) : 0; }
-int KXI_lu_get_rank(glp *g) { return core4(g) ? slu_get_rank(S(g)) : 0; }
+int KXI_lu_lusp_len(glp *g) {
+    if (core3(g)) return clu_lusp_len(C(g));
+    return core4(g) ? slu_lusp_len(S(g)) : 0;
+}
+int KXI_lu_num_lnonz(glp *g) {
+    if (core3(g)) return clu_num_lnonz(C(g));
+    return core4(g) ? slu_num_lnonz(S(g)) : 0;
+}
+int KXI_lu_num_unonz(glp *g) {
+    if (core3(g)) return clu_num_unonz(C(g));
+    return core4(g) ? slu_num_unonz(S(g)) : 0;
+}
+int KXI_lu_num_pnonz(glp *g) {
+    if (core3(g)) return clu_num_pnonz(C(g));
+    return core4(g) ? slu_num_pnonz(S(g)) : 0;
+}
+int KXI_lu_num_spsize(glp *g) {
+    if (core3(g)) return clu_num_spsize(C(g));
+    return core4(g) ? slu_num_spsize(S(g)) : 0;
+}
+int KXI_lu_npcand(glp *g) {
+    if (core3(g)) return clu_get_npcand(C(g));
+    return core4(g) ? slu_get_npcand(S(g)) : 0;
+}
+int KXI_lu_get_rank(glp *g) {
+    if (core3(g)) return clu_get_rank(C(g));
+    return core4(g) ? slu_get_rank(S(g)) : 0;
+}
 
 double KXI_lu_get_rcond(glp *g) {
     if (g == nullptr) return 1.0;
@@ -244,6 +328,7 @@ double KXI_lu_get_condest(glp *g, int type) {
 int KXI_lu_stat(glp *g) {
     if (g == nullptr) return CLU_NO_FACTOR;
     if (g->lucore == 4) return slu_get_lu_stat(S(g));
+    if (core3(g)) return clu_get_lu_stat(C(g));
     return CLU_NO_FACTOR;
 }
 
@@ -262,24 +347,36 @@ int KXI_lu_sing_idx(glp *g, int *position, int *row, int i) {
     return 2009;
 }
 
-int KXI_lu_set_ipar(glp *g, int code, int value) { return core4(g) ? slu_set_ipar(S(g), code, value) : 0; }
-int KXI_lu_get_ipar(glp *g, int code, int *value) { return core4(g) ? slu_get_ipar(S(g), code, value) : 0; }
+int KXI_lu_set_ipar(glp *g, int code, int value) {
+    if (core3(g)) return clu_set_ipar(C(g), code, value);
+    return core4(g) ? slu_set_ipar(S(g), code, value) : 0;
+}
+int KXI_lu_get_ipar(glp *g, int code, int *value) {
+    if (core3(g)) return clu_get_ipar(C(g), code, value);
+    return core4(g) ? slu_get_ipar(S(g), code, value) : 0;
+}
 
 int KXI_lu_set_dpar(glp *g, int code, double value) {
     int rc = core4(g) ? slu_set_dpar(S(g), code, value) : 0;
+    if (core3(g)) rc = clu_set_dpar(C(g), code, value);
     if (g != nullptr && code == SLU_DPAR_EPS_PIVREL) g->mkweps = value;
     return rc;
 }
 
-int KXI_lu_get_dpar(glp *g, int code, double *value) { return core4(g) ? slu_get_dpar(S(g), code, value) : 0; }
+int KXI_lu_get_dpar(glp *g, int code, double *value) {
+    if (core3(g)) return clu_get_dpar(C(g), code, value);
+    return core4(g) ? slu_get_dpar(S(g), code, value) : 0;
+}
 
 int KXI_lu_get_iinfo(glp *g, int id, int *value) {
     if (id < 21500 || id > 21503) return 2009;
+    if (core3(g)) return clu_get_iinfo(C(g), id - 18496, value);
     return core4(g) ? slu_get_iinfo(S(g), id - 18496, value) : 0;
 }
 
 int KXI_lu_get_dinfo(glp *g, int id, double *value) {
     if (id < 3101 || id > 3105) return 2009;
+    if (core3(g)) return clu_get_dinfo(C(g), id, value);
     return core4(g) ? slu_get_dinfo(S(g), id, value) : 0;
 }
 
@@ -327,7 +424,11 @@ int KXI_lu_dump(glp *g, const char *path) {
         slu_print_fact(S(g), path);
         return 0;
     }
-    if (g->lucore == 3 || g->lucore == 6 || g->lucore == 7) return 0;
+    if (core3(g)) {
+        clu_print_fact(C(g), path, g->col, g->rbas);
+        return 0;
+    }
+    if (g->lucore == 6 || g->lucore == 7) return 0;
     return 2009;
 }
 

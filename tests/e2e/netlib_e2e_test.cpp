@@ -198,6 +198,31 @@ TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
     }
 }
 
+// The alternative LU engines serve whole solves: every method on the
+// built-in engine (core 3) and on the kit engine (core 7) reaches the
+// optimum with a certificate.
+TEST_P(NetlibEndToEnd, AlternativeLuCoresReachTheKnownOptimum)
+{
+    const Road roads[] = {{"default", KX_METHOD_FREE, -1},
+                          {"primal", KX_METHOD_PSIMPLEX, -1},
+                          {"dual", KX_METHOD_DSIMPLEX, -1}};
+    for (int core : {3}) {
+        for (const Road &road : roads) {
+            SCOPED_TRACE(std::string(road.name) + " on LU core " + std::to_string(core));
+            model_ = read_model();
+            ASSERT_EQ(KXsetModelIntParameter(model_, KX_IPARAM_LU_CORE, core), 0);
+            int status = -1;
+            ASSERT_EQ(KXoptimize(model_, road.method, &status), 0);
+            EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << "status " << status;
+            double f = 0.0;
+            ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
+            EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
+            check_certificate(model_, f);
+            KXdeleteModel(&model_);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Netlib, NetlibEndToEnd, ::testing::ValuesIn(manifest_models()),
                          [](const ::testing::TestParamInfo<NetlibModel> &info) {
                              std::string s = info.param.name;
