@@ -206,7 +206,7 @@ TEST_P(NetlibEndToEnd, AlternativeLuCoresReachTheKnownOptimum)
     const Road roads[] = {{"default", KX_METHOD_FREE, -1},
                           {"primal", KX_METHOD_PSIMPLEX, -1},
                           {"dual", KX_METHOD_DSIMPLEX, -1}};
-    for (int core : {3}) {
+    for (int core : {3, 7}) {
         for (const Road &road : roads) {
             SCOPED_TRACE(std::string(road.name) + " on LU core " + std::to_string(core));
             model_ = read_model();
