@@ -363,8 +363,18 @@ int clu_update(clu *c, int flag, const sparsv *column, int pos, int b, double pi
         if (k == 0) c->etapiv[t] = ls;
         ++k;
     };
-    push(pos, 1.0 / pivot);
-    const double s = flag ? -pivot : pivot;
+    /* The column is held negated when the flag is set.  A column that still
+     * carries its pivot entry gives the pivot as it is held; otherwise the
+     * pivot argument has its true sign. */
+    double held = 0.0;
+    if (dense) {
+        held = column->val[pos];
+    } else {
+        for (int q = 0; q < column->nnz; ++q)
+            if (column->ind[q] == pos) held = column->val[q];
+    }
+    const double s = held != 0.0 ? held : (flag ? -pivot : pivot);
+    push(pos, 1.0 / (flag ? -s : s));
     if (dense) {
         for (int i = 0; i < m; ++i)
             if (i != pos && fabs(column->val[i]) > c->droptol) push(i, -column->val[i] / s);

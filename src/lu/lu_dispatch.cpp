@@ -34,6 +34,22 @@ bool core3(glp *g) { return g != nullptr && g->lucore == 3; }
 xhlu *X(glp *g) { return static_cast<xhlu *>(g->xhlu); }
 bool core7(glp *g) { return g != nullptr && g->lucore == 7; }
 
+/* The pivot entry of the entering column with its true sign.  The column
+ * is held negated when pivdir is 1; while it still carries its pivot entry
+ * that entry decides, otherwise pivcoe (true sign) does. */
+double tableau_pivot(glp *g) {
+    const sparsv &c = g->pivcol;
+    double held = 0.0;
+    if (c.nnz < 0) {
+        if (g->pivi >= 0 && g->pivi < g->m) held = c.val[g->pivi];
+    } else {
+        for (int k = 0; k < c.nnz; ++k)
+            if (c.ind[k] == g->pivi) held = c.val[k];
+    }
+    if (held == 0.0) return g->pivcoe;
+    return g->pivdir == 1 ? -held : held;
+}
+
 /* The kit's version is logged once per process. */
 std::atomic<int> xhlu_version_logged{0};
 
@@ -307,7 +323,7 @@ int KXI_lu_btran(glp *g, sparsv *in, sparsv *out) {
 int KXI_lu_update(glp *g) {
     if (core3(g)) return clu_update(C(g), g->pivdir, &g->pivcol, g->pivi, g->pivcl, g->pivcoe);
     if (core7(g)) {
-        xhlu_set_dinfo(X(g), 3101, g->pivcoe);
+        xhlu_set_dinfo(X(g), 3101, tableau_pivot(g));
         xhlu_set_iinfo(X(g), 3003, g->pivdir);
         return xhlu_update(X(g), g->pivi);
     }
