@@ -454,3 +454,15 @@ TEST_F(LuDispatch, KitEngineRepairsASingularBasis) {
     EXPECT_EQ(g->rbas[pos], g->n + row);
     EXPECT_EQ(KXI_lu_stat(g), 0);
 }
+
+TEST_F(LuDispatch, KitVersionIsLoggedOncePerProcess) {
+    kxi_test_reset_xhlu_version_log();
+    set_int(KX_IPARAM_LU_CORE, 7);
+    capture_log();
+    build_small();
+    EXPECT_TRUE(logged("XHLU version: " + std::string(basiclu_get_version_string()) + " ("));
+    lines.clear();
+    KXI_lu_delete(g);
+    ASSERT_EQ(KXI_lu_create(g), 0);
+    EXPECT_FALSE(logged("XHLU version"));
+}
