@@ -17,7 +17,7 @@ static double now(void)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: %s MODEL.mps[.gz] [method]\n", argv[0]);
+        fprintf(stderr, "usage: %s MODEL.mps[.gz] [method [lu-core]]\n", argv[0]);
         return 2;
     }
     const int method = argc > 2 ? atoi(argv[2]) : KX_METHOD_FREE;
@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     }
     KXmodel model = KXcreateModel(env, &err);
     int rc = model ? KXreadMPSFile(model, argv[1], 1) : err;
+    if (rc == 0 && argc > 3) rc = KXsetModelIntParameter(model, KX_IPARAM_LU_CORE, atoi(argv[3]));
     int status = 0, iters = 0;
     double obj = 0.0, t = 0.0;
     if (rc == 0) {

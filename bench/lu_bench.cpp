@@ -1,6 +1,8 @@
-// The sparse LU engine on bases of netlib models: factorisation time and
-// fill, FTRAN and BTRAN time against result density, and the cost of
-// Forrest-Tomlin updates against a refactorisation.
+// The LU engines on bases of netlib models: factorisation time and fill,
+// FTRAN and BTRAN time against result density, and the cost of updates
+// against a refactorisation.  The sparse engine (core 4) runs through its
+// own calls; the built-in engine (core 3), the kit engine (core 7) and the
+// kit alone run the same bases.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -9,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "../tests/lu/clu_fixture.h"
 #include "../tests/lu/netlib_basis.h"
+#include "lu/clu.h"
+#include "lu/kit/basiclu_kit.h"
 #include "lu/slu.h"
+#include "lu/xhlu.h"
 
 namespace {
 
@@ -161,6 +167,186 @@ void BM_LuUpdate(benchmark::State &st) {
     slu_delete(&e);
 }
 
+/* ---- the built-in engine (core 3) and the kit engine (core 7) ---- */
+
+/* One engine behind a common face: factorise, solve, and one exchange. */
+struct Core3 {
+    std::vector<colrec> col;
+    clu *c = nullptr;
+    explicit Core3(Case &k) {
+        col = colrecs(k.mat);
+        long nz = 0;
+        for (auto &v : k.mat.ind) nz += static_cast<long>(v.size());
+        int st = 0;
+        c = clu_create(col.data(), k.mat.n, k.nstruct, static_cast<int>(nz), 5, 200, &st);
+    }
+    ~Core3() { clu_delete(&c); }
+    int fact(const std::vector<int> &head) { return clu_fact(c, col.data(), head.data()); }
+    void ftran(Wv &in, Wv &out, int) { clu_do_ftran(c, &in.v, &out.v); }
+    void btran(Wv &in, Wv &out) { clu_do_btran(c, &in.v, &out.v); }
+    int update(Wv &col, int r, double piv) {
+        const int b = col.v.nnz < 0 ? c->m : col.v.nnz;
+        return clu_update(c, 0, &col.v, r, b, piv);
+    }
+    int advice() { return clu_get_wfact(c, 200, 50); }
+    double fill() const { return static_cast<double>(c->lnonz + c->unonz); }
+    int etas() const { return c->neta; }
+};
+
+struct Core7 {
+    xhlu *x = nullptr;
+    explicit Core7(Case &k) {
+        long nz = 0;
+        for (auto &v : k.mat.ind) nz += static_cast<long>(v.size());
+        int st = 0;
+        x = xhlu_create(k.mat.n, &k.mat, datacol, static_cast<int>(nz), &st);
+    }
+    ~Core7() { xhlu_delete(&x); }
+    int fact(const std::vector<int> &head) { return xhlu_do_factor(x, head.data()); }
+    void ftran(Wv &in, Wv &out, int upd) { xhlu_do_ftran_ss(x, &in.v, &out.v, upd); }
+    void btran(Wv &in, Wv &out) { xhlu_do_btran_ss(x, &in.v, &out.v); }
+    int update(Wv &, int r, double piv) {
+        xhlu_set_dinfo(x, 3101, piv);
+        return xhlu_update(x, r);
+    }
+    int advice() { return xhlu_get_wfact(x, 200, 50); }
+    double fill() const { return xhlu_num_lnonz(x) + xhlu_num_unonz(x) + 2.0 * x->m; }
+    int etas() const { return xhlu_eta_size(x); }
+};
+
+template <class E>
+void core_factor(benchmark::State &st) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    E e(c);
+    for (auto _ : st) benchmark::DoNotOptimize(e.fact(c.head));
+    st.counters["m"] = c.mat.n;
+    st.counters["fill"] = e.fill() / basis_nnz(c);
+}
+
+template <class E>
+void core_solves(benchmark::State &st, bool btran) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    const int m = c.mat.n;
+    E e(c);
+    e.fact(c.head);
+    std::vector<char> basic(c.mat.ncols(), 0);
+    for (int k : c.head) basic[k] = 1;
+    std::vector<int> cols;
+    for (int j = 0; j < c.nstruct; ++j)
+        if (!basic[j] && !c.mat.ind[j].empty()) cols.push_back(j);
+    Wv in(m), out(m);
+    long results = 0, total = 0, k = 0;
+    for (auto _ : st) {
+        if (btran) {
+            in.sparse({{static_cast<int>(k % m), 1.0}});
+            e.btran(in, out);
+        } else {
+            int j = cols.empty() ? static_cast<int>(k % m) : cols[k % cols.size()];
+            std::vector<std::pair<int, double>> col;
+            for (size_t t = 0; t < c.mat.ind[j].size(); ++t) col.push_back({c.mat.ind[j][t], c.mat.val[j][t]});
+            in.sparse(col);
+            e.ftran(in, out, 0);
+        }
+        results += out.v.nnz < 0 ? m : out.v.nnz;
+        ++total;
+        ++k;
+    }
+    st.counters["m"] = m;
+    st.counters["density"] = total ? static_cast<double>(results) / total / m : 0.0;
+}
+
+template <class E>
+void core_update(benchmark::State &st) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    const int m = c.mat.n;
+    E e(c);
+    long updates = 0, refactors = 0, etas = 0;
+    for (auto _ : st) {
+        std::vector<int> head = c.head;
+        std::vector<char> basic(c.mat.ncols(), 0);
+        for (int k : head) basic[k] = 1;
+        e.fact(head);
+        std::mt19937 rng(5);
+        for (int s = 0; s < 200; ++s) {
+            int q = static_cast<int>(rng() % c.mat.ncols());
+            if (basic[q] || c.mat.ind[q].empty()) continue;
+            std::vector<std::pair<int, double>> col;
+            for (size_t t = 0; t < c.mat.ind[q].size(); ++t) col.push_back({c.mat.ind[q][t], c.mat.val[q][t]});
+            Wv in(m), out(m);
+            in.sparse(col);
+            e.ftran(in, out, 1);
+            const std::vector<double> a = out.get(m);
+            int r = -1;
+            double best = 1e-6;
+            for (int i = 0; i < m; ++i)
+                if (fabs(a[i]) > best) {
+                    best = fabs(a[i]);
+                    r = i;
+                }
+            if (r < 0) continue;
+            basic[head[r]] = 0;
+            basic[q] = 1;
+            head[r] = q;
+            const int s2 = e.update(out, r, a[r]);
+            if (s2 == 0) ++updates;
+            etas = e.etas();
+            if (s2 != 0 || e.advice() != 0) {
+                e.fact(head);
+                ++refactors;
+            }
+        }
+    }
+    st.counters["updates"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kAvgIterations);
+    st.counters["refactors"] = benchmark::Counter(static_cast<double>(refactors), benchmark::Counter::kAvgIterations);
+    st.counters["etas_last"] = static_cast<double>(etas);
+}
+
+void BM_CluFactor(benchmark::State &st) { core_factor<Core3>(st); }
+void BM_XhluFactor(benchmark::State &st) { core_factor<Core7>(st); }
+void BM_CluFtran(benchmark::State &st) { core_solves<Core3>(st, false); }
+void BM_CluBtran(benchmark::State &st) { core_solves<Core3>(st, true); }
+void BM_XhluFtran(benchmark::State &st) { core_solves<Core7>(st, false); }
+void BM_XhluBtran(benchmark::State &st) { core_solves<Core7>(st, true); }
+void BM_CluUpdate(benchmark::State &st) { core_update<Core3>(st); }
+void BM_XhluUpdate(benchmark::State &st) { core_update<Core7>(st); }
+
+/* The kit alone on the gathered basis. */
+void BM_KitFactor(benchmark::State &st) {
+    Case &c = load(static_cast<int>(st.range(0)));
+    if (!c.ok) {
+        st.SkipWithError("model not available");
+        return;
+    }
+    st.SetLabel(kModels[st.range(0)]);
+    std::vector<lu_int> beg, end, idx;
+    std::vector<double> val;
+    for (int k : c.head) {
+        beg.push_back(static_cast<int>(idx.size()));
+        idx.insert(idx.end(), c.mat.ind[k].begin(), c.mat.ind[k].end());
+        val.insert(val.end(), c.mat.val[k].begin(), c.mat.val[k].end());
+        end.push_back(static_cast<int>(idx.size()));
+    }
+    basiclu_object o{};
+    basiclu_obj_initialize(&o, c.mat.n);
+    for (auto _ : st) benchmark::DoNotOptimize(basiclu_obj_factorize(&o, beg.data(), end.data(), idx.data(), val.data()));
+    basiclu_obj_free(&o);
+}
+
 void models(benchmark::internal::Benchmark *b) {
     for (int i = 0; i < static_cast<int>(sizeof kModels / sizeof kModels[0]); ++i) b->Arg(i);
 }
@@ -171,3 +357,12 @@ BENCHMARK(BM_LuFactor)->Apply(models)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuFtran)->Apply(models)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuBtran)->Apply(models)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuUpdate)->Apply(models)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CluFactor)->Apply(models)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XhluFactor)->Apply(models)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitFactor)->Apply(models)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CluFtran)->Apply(models)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CluBtran)->Apply(models)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_XhluFtran)->Apply(models)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_XhluBtran)->Apply(models)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CluUpdate)->Apply(models)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XhluUpdate)->Apply(models)->Unit(benchmark::kMillisecond);

@@ -6,9 +6,10 @@
 # (read and solve).  Writes bench-out/netlib.csv and a plot
 # bench-out/netlib.png.
 #
-#   scripts/run-netlib-bench.sh [--all] [MODEL ...]
+#   scripts/run-netlib-bench.sh [--all] [--lu-core N] [MODEL ...]
 #
 # Default: the models of size class "ci" in the manifest; --all adds "bench".
+# --lu-core N solves ours on LU core N (3 built-in, 4 default, 7 kit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -31,11 +32,14 @@ ours="$root/build/release/bench/korva_lp_solve"
 
 classes="ci"
 models=()
-for a in "$@"; do
-    case "$a" in
+lucore=0
+while [ $# -gt 0 ]; do
+    case "$1" in
         --all) classes="ci bench" ;;
-        *) models+=("$a") ;;
+        --lu-core) shift; lucore="$1" ;;
+        *) models+=("$1") ;;
     esac
+    shift
 done
 
 out="$root/bench-out"
@@ -43,6 +47,7 @@ mkdir -p "$out"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 csv="$out/netlib.csv"
+if [ "$lucore" != 0 ]; then csv="$out/netlib-lu$lucore.csv"; fi
 echo "model,optimum,ours_s,ours_iter,ours_kb,ours_ok,clp_s,clp_kb,clp_ok,glpk_s,glpk_kb,glpk_ok" > "$csv"
 
 # agree F STAR: 1 when |F - STAR| <= 1e-6 max(1, |STAR|)
@@ -73,7 +78,7 @@ tail -n +2 "$data/MANIFEST.csv" | tr -d '\r' | while IFS= read -r line; do
     mps="$tmp/$name.mps"
     gzip -dc "$data/$file" > "$mps"
 
-    read -r os okb < <(timed "$tmp/ours.txt" "$ours" "$mps")
+    read -r os okb < <(timed "$tmp/ours.txt" "$ours" "$mps" 0 "$lucore")
     oobj="$(awk '/^objective/ { print $2 }' "$tmp/ours.txt")"
     oit="$(awk '/^objective/ { print $6 }' "$tmp/ours.txt")"
 

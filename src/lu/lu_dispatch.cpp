@@ -7,9 +7,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "env/timer.h"
+#include "lu/clu.h"
 #include "lu/lu_standins.h"
 #include "lu/slu.h"
+#include "lu/xhlu.h"
 #include "model/model.h"
 #include "simplex/spx_trace.h"
 #include "simplex/splex_pam.h"
@@ -23,8 +27,31 @@ const int kLuModePivcol = 1;
 const int kProfilerLuSteps = 256;
 
 slu *S(glp *g) { return static_cast<slu *>(g->slu); }
+clu *C(glp *g) { return static_cast<clu *>(g->clu); }
 
 bool core4(glp *g) { return g != nullptr && g->lucore == 4; }
+bool core3(glp *g) { return g != nullptr && g->lucore == 3; }
+xhlu *X(glp *g) { return static_cast<xhlu *>(g->xhlu); }
+bool core7(glp *g) { return g != nullptr && g->lucore == 7; }
+
+/* The pivot entry of the entering column with its true sign.  The column
+ * is held negated when pivdir is 1; while it still carries its pivot entry
+ * that entry decides, otherwise pivcoe (true sign) does. */
+double tableau_pivot(glp *g) {
+    const sparsv &c = g->pivcol;
+    double held = 0.0;
+    if (c.nnz < 0) {
+        if (g->pivi >= 0 && g->pivi < g->m) held = c.val[g->pivi];
+    } else {
+        for (int k = 0; k < c.nnz; ++k)
+            if (c.ind[k] == g->pivi) held = c.val[k];
+    }
+    if (held == 0.0) return g->pivcoe;
+    return g->pivdir == 1 ? -held : held;
+}
+
+/* The kit's version is logged once per process. */
+std::atomic<int> xhlu_version_logged{0};
 
 SplexPam *pam(glp *g) { return (g && g->model) ? g->model->SplexPam : nullptr; }
 
@@ -81,6 +108,15 @@ static void lback_slu(slu *, const char *text, void *user) {
     KXlogmod(g->model, 1, "%s", text);
 }
 
+static void lback_xhlu(xhlu *, const char *text, void *user) {
+    glp *g = static_cast<glp *>(user);
+    KXlogmod(g->model, 1, "\n%s", text);
+}
+
+#if defined(KORVA_TEST_HOOKS)
+void kxi_test_reset_xhlu_version_log(void) { xhlu_version_logged.store(0); }
+#endif
+
 int KXI_lu_create(glp *g) {
     if (g == nullptr || g->model == nullptr) return 2010;
     int result = 2029;
@@ -94,10 +130,30 @@ int KXI_lu_create(glp *g) {
             slu_set_logback(e, lback_slu, g);
             break;
         }
-        case 3:
+        case 3: {
+            int status = 0;
+            g->clu = clu_create(g->col, g->m, g->n, g->nzmax, g->palloc, g->refacfrq, &status);
+            result = status;
+            break;
+        }
+        case 7: {
+            int err = 0;
+            xhlu *e = xhlu_create(g->m, g, KXI_lu_datacol, g->nzmax, &err);
+            g->xhlu = e;
+            result = err == 0 ? 0 : 2029;
+            xhlu_set_logback(e, lback_xhlu, g);
+            if (e != nullptr && xhlu_version_logged.fetch_add(1) == 0) {
+                char buf[256] = {0};
+                const char *rev = xhlu_get_version(e, buf);
+                if (rev != nullptr)
+                    KXlogmod(g->model, 1, "\nXHLU version: %s (%s)", buf, rev);
+                else
+                    KXlogmod(g->model, 1, "\nXHLU version: %s", buf);
+            }
+            break;
+        }
         case 5:
         case 6:
-        case 7:
             /* no engine object for these cores here */
             result = 2029;
             break;
@@ -133,6 +189,16 @@ void KXI_lu_delete(glp *g) {
         slu_delete(&e);
         g->slu = nullptr;
     }
+    if (g->lucore == 7 && g->xhlu) {
+        xhlu *e = X(g);
+        xhlu_delete(&e);
+        g->xhlu = nullptr;
+    }
+    if (g->lucore == 3 && g->clu) {
+        clu *e = C(g);
+        clu_delete(&e);
+        g->clu = nullptr;
+    }
 }
 
 int KXI_lu_fact(glp *g) {
@@ -146,13 +212,21 @@ int KXI_lu_fact(glp *g) {
         slu_set_iinfo(S(g), 3001, it);
         slu_set_iinfo(S(g), 3002, lp);
         status = slu_do_factor(S(g), g->rbas);
+    } else if (core3(g)) {
+        clu *c = C(g);
+        if (c == nullptr) return CLU_NO_FACTOR;
+        c->droptol = g->aij_zerotol;
+        c->ncand = g->ratrange < 1 ? 1 : g->ratrange > 10 ? 10 : g->ratrange;
+        status = clu_fact(c, g->col, g->rbas);
+    } else if (core7(g)) {
+        status = xhlu_do_factor(X(g), g->rbas);
     }
     if (status != 0) return status;
     g->cond2est_B = KXI_lu_get_condest(g, 2);
     g->cond4est_B = KXI_lu_get_condest(g, 4);
     g->rcond = KXI_lu_get_rcond(g);
     double mk = 0.0;
-    if (KXI_lu_get_dpar(g, 1103, &mk) == 0 && g->lucore == 4) g->mkweps = mk;
+    if ((g->lucore == 4 || g->lucore == 7) && KXI_lu_get_dpar(g, 1103, &mk) == 0) g->mkweps = mk;
     prof_stop(g, LU_PROF_FACT);
     if (g->prtfg_bit25) KXI_lu_dump(g, nullptr);
     return 0;
@@ -160,25 +234,55 @@ int KXI_lu_fact(glp *g) {
 
 int KXI_lu_ftran(glp *g, sparsv *in, sparsv *out, int flag) {
     if (g == nullptr) return 0;
-    if (g->lucore != 4) return 0;
+    if (core3(g)) {
+        if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
+        prof_start(g, LU_PROF_FTRAN);
+        C(g)->slackbas = g->slackbas;
+        clu_do_ftran(C(g), in, out);
+        count_result(out);
+        prof_stop(g, LU_PROF_FTRAN);
+        return 0;
+    }
+    if (g->lucore != 4 && g->lucore != 7) return 0;
     if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
     prof_start(g, LU_PROF_FTRAN);
     SplexPam *p = pam(g);
     const double t = g->m * (p ? p->lu_spvtol_ftran : 0.2);
-    if (t > g->pcolalv || g->lupdtype == 0)
+    const bool ss = t > g->pcolalv || g->lupdtype == 0;
+    if (core7(g)) {
+        if (ss)
+            xhlu_do_ftran_ss(X(g), in, out, flag);
+        else
+            xhlu_do_ftran_sd(X(g), in, out, flag);
+    } else if (ss) {
         slu_do_ftran_ss(S(g), in, out, flag);
-    else
+    } else {
         slu_do_ftran_sd(S(g), in, out, flag);
+    }
     count_result(out);
     prof_stop(g, LU_PROF_FTRAN);
     return 0;
 }
 
 int KXI_lu_ftran2(glp *g, sparsv *in1, sparsv *out1, sparsv *in2, sparsv *out2, int flag) {
-    if (g == nullptr || g->lucore != 4) return 0;
+    if (core3(g)) {
+        if (KXI_lu_stat(g) != 0) return refuse_solve(g, out1, out2);
+        prof_start(g, LU_PROF_FTRAN);
+        C(g)->slackbas = g->slackbas;
+        clu_do_ftran(C(g), in1, out1);
+        clu_do_ftran(C(g), in2, out2);
+        count_result(out1);
+        count_result(out2);
+        prof_stop(g, LU_PROF_FTRAN);
+        return 0;
+    }
+    if (g == nullptr || (g->lucore != 4 && g->lucore != 7)) return 0;
     if (KXI_lu_stat(g) != 0) return refuse_solve(g, out1, out2);
     prof_start(g, LU_PROF_FTRAN);
-    slu_do_ftran_ssss(S(g), in1, out1, in2, out2, flag);
+    if (core7(g))
+        xhlu_do_ftran_ssss(X(g), in1, out1, in2, out2, flag);
+    else
+        slu_do_ftran_ssss(S(g), in1, out1, in2, out2, flag);
     count_result(out1);
     count_result(out2);
     prof_stop(g, LU_PROF_FTRAN);
@@ -186,46 +290,113 @@ int KXI_lu_ftran2(glp *g, sparsv *in1, sparsv *out1, sparsv *in2, sparsv *out2, 
 }
 
 int KXI_lu_btran(glp *g, sparsv *in, sparsv *out) {
-    if (g == nullptr || g->lucore != 4) return 0;
+    if (core3(g)) {
+        if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
+        prof_start(g, LU_PROF_BTRAN);
+        C(g)->slackbas = g->slackbas;
+        clu_do_btran(C(g), in, out);
+        count_result(out);
+        prof_stop(g, LU_PROF_BTRAN);
+        return 0;
+    }
+    if (g == nullptr || (g->lucore != 4 && g->lucore != 7)) return 0;
     if (KXI_lu_stat(g) != 0) return refuse_solve(g, out, nullptr);
     prof_start(g, LU_PROF_BTRAN);
     SplexPam *p = pam(g);
     const double t = g->m * (p ? p->lu_spvtol_btran : 0.1);
-    if (t > g->avgbinvi || sparsv_scattered(out) || g->lupdtype == 0)
+    const bool ss = t > g->avgbinvi || sparsv_scattered(out) || g->lupdtype == 0;
+    if (core7(g)) {
+        if (ss)
+            xhlu_do_btran_ss(X(g), in, out);
+        else
+            xhlu_do_btran_sd(X(g), in, out);
+    } else if (ss) {
         slu_do_btran_ss(S(g), in, out);
-    else
+    } else {
         slu_do_btran_sd(S(g), in, out);
+    }
     count_result(out);
     prof_stop(g, LU_PROF_BTRAN);
     return 0;
 }
 
 int KXI_lu_update(glp *g) {
+    if (core3(g)) return clu_update(C(g), g->pivdir, &g->pivcol, g->pivi, g->pivcl, g->pivcoe);
+    if (core7(g)) {
+        xhlu_set_dinfo(X(g), 3101, tableau_pivot(g));
+        xhlu_set_iinfo(X(g), 3003, g->pivdir);
+        return xhlu_update(X(g), g->pivi);
+    }
     if (!core4(g)) return 0;
     slu_set_dinfo(S(g), 3101, g->pivcoe);
     return slu_update(S(g), g->pivi);
 }
 
-int KXI_lu_get_wfact(glp *g) { return core4(g) ? slu_get_wfact(S(g), g->refacfrq, g->refacmin) : 0; }
-int KXI_lu_tpos(glp *) { return 0; }
-int KXI_lu_eta_size(glp *g) { return core4(g) ? slu_eta_size(S(g)) : 0; }
+int KXI_lu_get_wfact(glp *g) {
+    if (core3(g)) return clu_get_wfact(C(g), g->refacfrq, g->refacmin);
+    if (core7(g)) return xhlu_get_wfact(X(g), g->refacfrq, g->refacmin);
+    return core4(g) ? slu_get_wfact(S(g), g->refacfrq, g->refacmin) : 0;
+}
+/* A factor whose pool was released is never rebuilt: the caller
+ * refactorises. */
+int KXI_lu_tpos(glp *g) {
+    if (!core3(g)) return 0;
+    if (clu_get_lu_stat(C(g)) != CLU_OK) return CLU_NO_FACTOR;
+    return clu_tpos(C(g));
+}
+int KXI_lu_eta_size(glp *g) {
+    if (core3(g)) return clu_eta_size(C(g));
+    if (core7(g)) return xhlu_eta_size(X(g));
+    return core4(g) ? slu_eta_size(S(g)) : 0;
+}
 void KXI_lu_eta_roll(glp *g, int k) {
     if (core4(g)) slu_eta_roll(S(g), k);
+    if (core3(g)) clu_eta_roll(C(g), k);
 }
 void KXI_lu_reset_lusp(glp *g) {
     if (core4(g)) slu_reset_lusp(S(g));
+    if (core3(g)) clu_reset_lusp(C(g));
 }
-int KXI_lu_lusp_len(glp *g) { return core4(g) ? slu_lusp_len(S(g)) : 0; }
-int KXI_lu_num_lnonz(glp *g) { return core4(g) ? slu_num_lnonz(S(g)) : 0; }
-int KXI_lu_num_unonz(glp *g) { return core4(g) ? slu_num_unonz(S(g)) : 0; }
-int KXI_lu_num_pnonz(glp *g) { return core4(g) ? slu_num_pnonz(S(g)) : 0; }
-int KXI_lu_num_spsize(glp *g) { return core4(g) ? slu_num_spsize(S(g)) : 0; }
-int KXI_lu_npcand(glp *g) { return core4(g) ? slu_get_npcand(S(g)) : 0; }
-int KXI_lu_get_rank(glp *g) { return core4(g) ? slu_get_rank(S(g)) : 0; }
+int KXI_lu_lusp_len(glp *g) {
+    if (core3(g)) return clu_lusp_len(C(g));
+    if (core7(g)) return xhlu_lusp_len(X(g));
+    return core4(g) ? slu_lusp_len(S(g)) : 0;
+}
+int KXI_lu_num_lnonz(glp *g) {
+    if (core3(g)) return clu_num_lnonz(C(g));
+    if (core7(g)) return xhlu_num_lnonz(X(g));
+    return core4(g) ? slu_num_lnonz(S(g)) : 0;
+}
+int KXI_lu_num_unonz(glp *g) {
+    if (core3(g)) return clu_num_unonz(C(g));
+    if (core7(g)) return xhlu_num_unonz(X(g));
+    return core4(g) ? slu_num_unonz(S(g)) : 0;
+}
+int KXI_lu_num_pnonz(glp *g) {
+    if (core3(g)) return clu_num_pnonz(C(g));
+    if (core7(g)) return xhlu_num_pnonz(X(g));
+    return core4(g) ? slu_num_pnonz(S(g)) : 0;
+}
+int KXI_lu_num_spsize(glp *g) {
+    if (core3(g)) return clu_num_spsize(C(g));
+    if (core7(g)) return xhlu_num_spsize(X(g));
+    return core4(g) ? slu_num_spsize(S(g)) : 0;
+}
+int KXI_lu_npcand(glp *g) {
+    if (core3(g)) return clu_get_npcand(C(g));
+    if (core7(g)) return xhlu_get_npcand(X(g));
+    return core4(g) ? slu_get_npcand(S(g)) : 0;
+}
+int KXI_lu_get_rank(glp *g) {
+    if (core3(g)) return clu_get_rank(C(g));
+    if (core7(g)) return xhlu_get_rank(X(g));
+    return core4(g) ? slu_get_rank(S(g)) : 0;
+}
 
 double KXI_lu_get_rcond(glp *g) {
     if (g == nullptr) return 1.0;
     if (g->lucore == 4) return slu_get_rcond(S(g));
+    if (core7(g)) return xhlu_get_rcond(X(g));
     if (g->lucore == 6) return 0.0; /* no object: rank below the dimension */
     return 1.0;
 }
@@ -237,6 +408,11 @@ double KXI_lu_get_condest(glp *g, int type) {
         if (type == 2) return slu_get_condest2(S(g));
         return slu_get_condest4(S(g));
     }
+    if (core7(g)) {
+        if (type == 1) return xhlu_get_condest1(X(g));
+        if (type == 2) return xhlu_get_condest2(X(g));
+        return xhlu_get_condest4(X(g));
+    }
     if (g->lucore == 6) return 0.0;
     return 1.0;
 }
@@ -244,6 +420,8 @@ double KXI_lu_get_condest(glp *g, int type) {
 int KXI_lu_stat(glp *g) {
     if (g == nullptr) return CLU_NO_FACTOR;
     if (g->lucore == 4) return slu_get_lu_stat(S(g));
+    if (core3(g)) return clu_get_lu_stat(C(g));
+    if (core7(g)) return xhlu_get_lu_stat(X(g));
     return CLU_NO_FACTOR;
 }
 
@@ -252,6 +430,7 @@ int KXI_lu_map_stat(int) { return 0; }
 int KXI_lu_sing_num(glp *g, int *count) {
     if (count) *count = 0;
     if (core4(g)) return slu_get_singular_cnt(S(g), count);
+    if (core7(g)) return xhlu_get_singular_cnt(X(g), count);
     return 0;
 }
 
@@ -259,34 +438,57 @@ int KXI_lu_sing_idx(glp *g, int *position, int *row, int i) {
     if (position) *position = -1;
     if (row) *row = -1;
     if (core4(g)) return slu_get_singular_idx(S(g), position, row, i);
+    if (core7(g)) return xhlu_get_singular_idx(X(g), position, row, i);
     return 2009;
 }
 
-int KXI_lu_set_ipar(glp *g, int code, int value) { return core4(g) ? slu_set_ipar(S(g), code, value) : 0; }
-int KXI_lu_get_ipar(glp *g, int code, int *value) { return core4(g) ? slu_get_ipar(S(g), code, value) : 0; }
+int KXI_lu_set_ipar(glp *g, int code, int value) {
+    if (core3(g)) return clu_set_ipar(C(g), code, value);
+    if (core7(g)) return xhlu_set_ipar(X(g), code, value);
+    return core4(g) ? slu_set_ipar(S(g), code, value) : 0;
+}
+int KXI_lu_get_ipar(glp *g, int code, int *value) {
+    if (core3(g)) return clu_get_ipar(C(g), code, value);
+    if (core7(g)) return xhlu_get_ipar(X(g), code, value);
+    return core4(g) ? slu_get_ipar(S(g), code, value) : 0;
+}
 
 int KXI_lu_set_dpar(glp *g, int code, double value) {
     int rc = core4(g) ? slu_set_dpar(S(g), code, value) : 0;
+    if (core3(g)) rc = clu_set_dpar(C(g), code, value);
+    if (core7(g)) rc = xhlu_set_dpar(X(g), code, value);
     if (g != nullptr && code == SLU_DPAR_EPS_PIVREL) g->mkweps = value;
     return rc;
 }
 
-int KXI_lu_get_dpar(glp *g, int code, double *value) { return core4(g) ? slu_get_dpar(S(g), code, value) : 0; }
+int KXI_lu_get_dpar(glp *g, int code, double *value) {
+    if (core3(g)) return clu_get_dpar(C(g), code, value);
+    if (core7(g)) return xhlu_get_dpar(X(g), code, value);
+    return core4(g) ? slu_get_dpar(S(g), code, value) : 0;
+}
 
 int KXI_lu_get_iinfo(glp *g, int id, int *value) {
     if (id < 21500 || id > 21503) return 2009;
+    if (core3(g)) return clu_get_iinfo(C(g), id - 18496, value);
+    if (core7(g)) return xhlu_get_iinfo(X(g), id - 18496, value);
     return core4(g) ? slu_get_iinfo(S(g), id - 18496, value) : 0;
 }
 
 int KXI_lu_get_dinfo(glp *g, int id, double *value) {
     if (id < 3101 || id > 3105) return 2009;
+    if (core3(g)) return clu_get_dinfo(C(g), id, value);
+    if (core7(g)) return xhlu_get_dinfo(X(g), id, value);
     return core4(g) ? slu_get_dinfo(S(g), id, value) : 0;
 }
 
-int KXI_lu_set_vinfo(glp *g, int id, sparsv *vec) { return core4(g) ? slu_set_vinfo(S(g), id, vec) : 0; }
+int KXI_lu_set_vinfo(glp *g, int id, sparsv *vec) {
+    if (core7(g)) return xhlu_set_vinfo(X(g), id, vec);
+    return core4(g) ? slu_set_vinfo(S(g), id, vec) : 0;
+}
 
 void KXI_lu_disp_params(glp *g) {
     if (core4(g)) slu_disp_params(S(g));
+    if (core7(g)) xhlu_disp_params(X(g));
 }
 
 int kxi_lu_dump_path(char *buf, size_t size, const char *folder, const char *file_name, int lucore, int m, int n,
@@ -327,7 +529,15 @@ int KXI_lu_dump(glp *g, const char *path) {
         slu_print_fact(S(g), path);
         return 0;
     }
-    if (g->lucore == 3 || g->lucore == 6 || g->lucore == 7) return 0;
+    if (core3(g)) {
+        clu_print_fact(C(g), path, g->col, g->rbas);
+        return 0;
+    }
+    if (core7(g)) {
+        xhlu_print_fact(X(g), path);
+        return 0;
+    }
+    if (g->lucore == 6) return 0;
     return 2009;
 }
 
@@ -338,6 +548,7 @@ int KXI_lu_redim(glp *g, int m) {
         case 5:
         case 6: return 2029;
         case 4: return slu_redim(S(g), m);
+        case 7: return xhlu_redim(X(g), m);
         default: return 0;
     }
 }

@@ -63,6 +63,11 @@ int KXI_lu_datacol(void *glp, int j, int **ind, double **val);
 int kxi_lu_dump_path(char *buf, size_t size, const char *folder, const char *file_name, int lucore, int m, int n,
                      int nfact);
 
+#if defined(KORVA_TEST_HOOKS)
+/* Lets the next core-7 creation log the kit's version again. */
+void kxi_test_reset_xhlu_version_log(void);
+#endif
+
 #ifdef __cplusplus
 }
 #endif

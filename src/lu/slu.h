@@ -182,6 +182,7 @@ typedef struct slu_inv {
     slu_datacol_fn datacol;
     int csing_end;
     int rsing_end;
+    int nsearch; /* pivot-candidate searches of the latest factorisation */
 } slu_inv;
 
 typedef struct slu {
@@ -359,6 +360,13 @@ int slu_sftranl_ss(slu_inv *inv, double *x, int *list, int count, double eps);
 int slu_save_abar(slu_inv *inv, double *x, int *list, int count, double *save_vals, sparsv *save_vec,
                   double eps, int *save_list);
 int slu_sftranu_ss(slu_inv *inv, double *out, int *out_list, double *x, int *heap, int hsize, double eps);
+/* The triangular steps alone, dense and in place, on a fresh factor: L x = b
+ * (by row), U out = x (row to position), U' out = x (position to row) and
+ * L' y = c (by row). */
+void slu_ftranl_only(slu_inv *inv, double *x);
+void slu_ftranu_only(slu_inv *inv, double *out, double *x);
+void slu_btranu_only(slu_inv *inv, double *out, double *x);
+void slu_btranl_only(slu_inv *inv, double *y);
 
 /* ---- updates (slu_update.cpp) ---- */
 int slu_update(slu *engine, int r);

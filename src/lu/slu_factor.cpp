@@ -647,6 +647,7 @@ int slu_do_factor(slu *e, const int *bhead) {
     if (n > 0 && bhead != nullptr) memcpy(f->bhead, bhead, sizeof(int) * static_cast<size_t>(n));
     f->datacol = e->datacol;
     f->user_data = e->user_data;
+    f->nsearch = 0;
     f->iter = e->iter;
     f->info3002 = e->info3002;
     f->pnonz = e->pnonz;

@@ -109,6 +109,7 @@ void slu_pickz_pivotsbycols(slu_inv *f, int k, int *row, int *pos, int *count, i
 }
 
 void slu_pickz_pivots(slu_inv *f) {
+    f->nsearch += 1;
     const int m = f->n - f->rank;
     int maxcand = f->num_candits < m - 1 ? f->num_candits : m - 1;
     if (maxcand < 1) maxcand = 1;

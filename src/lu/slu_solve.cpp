@@ -611,6 +611,11 @@ int slu_sftranu_ss(slu_inv *f, double *out, int *out_list, double *x, int *heap,
     return count;
 }
 
+void slu_ftranl_only(slu_inv *f, double *x) { ftranl_dd(f, x); }
+void slu_ftranu_only(slu_inv *f, double *out, double *x) { ftranu_dd(f, out, x); }
+void slu_btranu_only(slu_inv *f, double *out, double *x) { btranu_dd(f, out, x); }
+void slu_btranl_only(slu_inv *f, double *y) { btranl_dd(f, y); }
+
 void slu_ftran_dd(slu_inv *f, double *out, double *in) {
     ftranl_dd(f, in);
     ftranu_dd(f, out, in);

@@ -1422,6 +1422,8 @@ int dsimplex(glp *g)
     g->dinfsumref = g->dinfsum;
     g->spxflags &= ~KXI_SPXF_WARM;
     if (g->xstat == XSTAT_OPT && g->wfact != WFACT_NO) g->spxflags |= KXI_SPXF_WARM;
+    /* the built-in engine's pool is released: its factor is not reused */
+    if (g->lucore == 3) KXI_lu_reset_lusp(g);
     if (code != 9 && timelapsed(g->model, g->time, 1, 1, -1.0) < 0) code = 9;
     kxi_dbgchk_inf(g, lp);
     if (g->model) KXsetModelIntParameter(g->model, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);

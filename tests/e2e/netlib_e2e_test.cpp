@@ -198,6 +198,31 @@ TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
     }
 }
 
+// The alternative LU engines serve whole solves: every method on the
+// built-in engine (core 3) and on the kit engine (core 7) reaches the
+// optimum with a certificate.
+TEST_P(NetlibEndToEnd, AlternativeLuCoresReachTheKnownOptimum)
+{
+    const Road roads[] = {{"default", KX_METHOD_FREE, -1},
+                          {"primal", KX_METHOD_PSIMPLEX, -1},
+                          {"dual", KX_METHOD_DSIMPLEX, -1}};
+    for (int core : {3, 7}) {
+        for (const Road &road : roads) {
+            SCOPED_TRACE(std::string(road.name) + " on LU core " + std::to_string(core));
+            model_ = read_model();
+            ASSERT_EQ(KXsetModelIntParameter(model_, KX_IPARAM_LU_CORE, core), 0);
+            int status = -1;
+            ASSERT_EQ(KXoptimize(model_, road.method, &status), 0);
+            EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << "status " << status;
+            double f = 0.0;
+            ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
+            EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
+            check_certificate(model_, f);
+            KXdeleteModel(&model_);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Netlib, NetlibEndToEnd, ::testing::ValuesIn(manifest_models()),
                          [](const ::testing::TestParamInfo<NetlibModel> &info) {
                              std::string s = info.param.name;
@@ -233,6 +258,87 @@ TEST(NetlibHardModels, DefaultSolveMeetsTheTolerancesAtTheOptimum)
         expect_within_tolerances(m);
         KXdeleteModel(&m);
     }
+    KXdeleteEnv(&env);
+}
+
+// The kit engine's refactorisation advice by density only (mode 0x40) and
+// with the refactorisation frequency as an extra kit test (0x80) serves
+// whole solves as well.
+TEST(NetlibLuCores, KitEngineAdviceModesReachTheOptimum)
+{
+    const struct {
+        const char *file;
+        double optimum;
+    } cases[] = {{"netlib/afiro.mps.gz", -4.6475314286e+02},
+                 {"netlib/sc205.mps.gz", -5.2202061212e+01},
+                 {"netlib/scfxm1.mps.gz", 1.8416759028e+04},
+                 {"netlib/ship04s.mps.gz", 1.7987147004e+06},
+                 {"netlib/25fv47.mps.gz", 5.5018458883e+03}};
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    for (int mode : {0x40, 0x80}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(mode));
+            KXmodel m = KXcreateModel(env, &err);
+            ASSERT_NE(m, nullptr);
+            const std::string path = std::string(KORVA_SHARED_DATA) + "/" + c.file;
+            ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
+            ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LU_CORE, 7), 0);
+            ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LU_MODE, mode), 0);
+            int status = -1;
+            ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
+            EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << status;
+            double f = 0.0;
+            ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
+            EXPECT_TRUE(close_rel(f, c.optimum, 1e-6)) << f << " against " << c.optimum;
+            check_certificate(m, f);
+            KXdeleteModel(&m);
+        }
+    }
+    KXdeleteEnv(&env);
+}
+
+// On the built-in engine a warm re-solve after a cost change refactorises
+// (the pool of the last run was released) and reaches the cold optimum.
+TEST(NetlibLuCores, BuiltInEngineWarmResolveAfterCostChange)
+{
+    int err = 0;
+    KXenv env = KXcreateEnv(&err, nullptr);
+    ASSERT_NE(env, nullptr);
+    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
+    auto solve = [&](KXmodel m, double *f) {
+        int status = -1;
+        ASSERT_EQ(KXoptimize(m, KX_METHOD_DSIMPLEX, &status), 0);
+        ASSERT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << status;
+        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, f), 0);
+    };
+    KXmodel warm = KXcreateModel(env, &err), cold = KXcreateModel(env, &err);
+    ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
+    ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
+    ASSERT_EQ(KXsetModelIntParameter(warm, KX_IPARAM_LU_CORE, 3), 0);
+    double f = 0.0;
+    solve(warm, &f);
+    int n = 0;
+    ASSERT_EQ(KXgetInfo(warm, KX_IINFO_NUM_VARS, &n), 0);
+    std::vector<double> x(n);
+    ASSERT_EQ(KXgetPrimalSolution(warm, x.data()), 0);
+    int j = 0;
+    while (j < n && x[j] <= 1e-6) ++j;
+    ASSERT_LT(j, n);
+    double cj = 0.0, lj = 0.0, uj = 0.0;
+    char vt = 0;
+    int nnz = 0;
+    ASSERT_EQ(KXgetLPVariableDataj(warm, j, &vt, &cj, &lj, &uj, &nnz, nullptr, nullptr), 0);
+    const double newc = cj + 1.0 + std::fabs(cj);
+    ASSERT_EQ(KXmodifyObjective(warm, 1, &j, &newc), 0);
+    ASSERT_EQ(KXmodifyObjective(cold, 1, &j, &newc), 0);
+    double fw = 0.0, fc = 0.0;
+    solve(warm, &fw);
+    solve(cold, &fc);
+    EXPECT_TRUE(close_rel(fw, fc, 1e-9)) << fw << " against " << fc;
+    KXdeleteModel(&warm);
+    KXdeleteModel(&cold);
     KXdeleteEnv(&env);
 }
 

@@ -10,8 +10,11 @@
 
 #include "../simplex/spx_fixture.h"
 #include "env/memory.h"
+#include "lu/basis_recovery.h"
+#include "lu/clu.h"
 #include "lu/lu_dispatch.h"
 #include "lu/slu.h"
+#include "lu/xhlu.h"
 #include "simplex/splex_pam.h"
 
 namespace {
@@ -106,7 +109,7 @@ TEST_F(LuDispatch, CreationFailures) {
     build_small();
     KXI_lu_delete(g);
     EXPECT_EQ(g->slu, nullptr);
-    for (int core : {3, 5, 6, 7, 8}) {
+    for (int core : {5, 6, 8}) {
         g->lucore = core;
         EXPECT_EQ(KXI_lu_create(g), 2029) << core;
         EXPECT_EQ(g->slu, nullptr);
@@ -305,4 +308,161 @@ TEST_F(LuDispatch, DumpAfterASuccessfulFactorisation) {
     rmdir("lu");
     ASSERT_EQ(chdir(cwd), 0);
     rmdir(tmpl);
+}
+
+/* ---- the built-in engine (core 3) and the kit engine (core 7) ---- */
+
+namespace {
+
+sparsv vec(std::vector<int> &i, std::vector<double> &v) {
+    sparsv s{};
+    s.ind = i.data();
+    s.val = v.data();
+    return s;
+}
+
+}  // namespace
+
+TEST_F(LuDispatch, BuiltInEngineThroughTheDispatch) {
+    set_int(KX_IPARAM_LU_CORE, 3);
+    build_small();
+    ASSERT_NE(g->clu, nullptr);
+    clu *c = static_cast<clu *>(g->clu);
+    /* fed parameters are ignored; the factorisation takes its own two */
+    g->aij_zerotol = 1e-13;
+    g->ratrange = 40;
+    g->mkweps = 0.25;
+    ASSERT_EQ(KXI_lu_fact(g), 0);
+    EXPECT_EQ(c->droptol, 1e-13);
+    EXPECT_EQ(c->ncand, 10);
+    EXPECT_EQ(g->mkweps, 0.25);
+    for (int type : {1, 2, 4}) EXPECT_EQ(KXI_lu_get_condest(g, type), 1.0);
+    int cnt = 9, pos = 9, row = 9;
+    EXPECT_EQ(KXI_lu_sing_num(g, &cnt), 0);
+    EXPECT_EQ(cnt, 0);
+    EXPECT_EQ(KXI_lu_sing_idx(g, &pos, &row, 0), 2009);
+    EXPECT_EQ(pos, -1);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(KXI_lu_redim(g, 3), 2029);
+    KXI_lu_eta_roll(g, 2);
+    EXPECT_EQ(KXI_lu_eta_size(g), 2);
+    KXI_lu_eta_roll(g, -2);
+    /* an update hands on the direction, the pivot column and the pivot */
+    std::vector<int> i1(5), i2(5);
+    std::vector<double> v1(5), v2(5);
+    g->slackbas = 1;
+    g->pivcol.nnz = 2;
+    g->pivcol.ind[0] = 1;
+    g->pivcol.val[0] = -2.0;
+    g->pivcol.ind[1] = 2;
+    g->pivcol.val[1] = 1.0;
+    g->pivi = 1;
+    g->pivcl = 2;
+    g->pivdir = 1;
+    g->pivcoe = 2.0;
+    ASSERT_EQ(KXI_lu_update(g), 0);
+    ASSERT_EQ(c->neta, 1);
+    /* held negated: the pivot is 2 and the other entry -(-1)/(-2) */
+    EXPECT_EQ(clu_eta_val(c->lusp, &c->eta[0], 0), 0.5);
+    EXPECT_EQ(clu_eta_val(c->lusp, &c->eta[0], 1), 0.5);
+    /* the pool released: no factor, no rebuild, solves refused */
+    KXI_lu_reset_lusp(g);
+    EXPECT_EQ(KXI_lu_stat(g), 5);
+    EXPECT_NE(KXI_lu_tpos(g), 0);
+    sparsv in = vec(i1, v1), out = vec(i2, v2);
+    in.nnz = 1;
+    i1[0] = 0;
+    v1[0] = 1.0;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(KXI_lu_ftran(g, &in, &out, 0), 2015);
+    EXPECT_EQ(out.nnz, 0);
+    EXPECT_EQ(g->wfact, WFACT_NUMERR);
+    /* a singular basis: status 1; recovery method 2 finds no positions */
+    set_basis(g, {0, 1, 2, 3});
+    EXPECT_EQ(KXI_lu_fact(g), 1);
+    EXPECT_EQ(KXI_lu_stat(g), 1);
+    int nf = -1, extra = -1;
+    EXPECT_EQ(recover_basis2(g, &nf, &extra), 3);
+    EXPECT_EQ(KXI_lu_fact(g), 1);
+}
+
+TEST_F(LuDispatch, KitEngineThroughTheDispatch) {
+    set_int(KX_IPARAM_LU_CORE, 7);
+    build_small();
+    ASSERT_NE(g->xhlu, nullptr);
+    xhlu *e = static_cast<xhlu *>(g->xhlu);
+    int v = 0;
+    /* the feed: 1001 is the update count until the first factorisation;
+     * 1003 and 1104 are refused */
+    EXPECT_EQ(KXI_lu_get_ipar(g, 1001, &v), 0);
+    EXPECT_EQ(v, 500);
+    EXPECT_EQ(KXI_lu_get_ipar(g, 1003, &v), 3);
+    double d = 0.0;
+    EXPECT_EQ(KXI_lu_get_dpar(g, 1104, &d), 3);
+    ASSERT_EQ(KXI_lu_fact(g), 0);
+    EXPECT_EQ(KXI_lu_eta_size(g), 0);
+    EXPECT_EQ(KXI_lu_get_condest(g, 1), e->obj.xstore[BASICLU_CONDEST_L]);
+    EXPECT_EQ(KXI_lu_get_condest(g, 2), e->obj.xstore[BASICLU_CONDEST_U]);
+    EXPECT_EQ(KXI_lu_get_condest(g, 4), e->obj.xstore[BASICLU_CONDEST_U]);
+    EXPECT_EQ(KXI_lu_redim(g, 3), 3);
+    /* mkweps follows the kit's relative tolerance after a factorisation */
+    e->obj.xstore[BASICLU_REL_PIVOT_TOLERANCE] = 0.75;
+    ASSERT_EQ(KXI_lu_fact(g), 0);
+    EXPECT_EQ(g->mkweps, 0.75);
+    /* an update sets the tableau entry and the direction first */
+    std::vector<int> i1(5), i2(5);
+    std::vector<double> v1(5), v2(5);
+    sparsv in = vec(i1, v1);
+    in.nnz = 1;
+    i1[0] = 0;
+    v1[0] = 1.0;
+    ASSERT_EQ(KXI_lu_ftran(g, &in, &g->pivcol, 1), 0);
+    g->pivi = 0;
+    g->pivdir = 1;
+    g->pivcoe = 5.0;
+    EXPECT_EQ(KXI_lu_update(g), 0);
+    EXPECT_EQ(e->update_flag, 1);
+    int flag = -1;
+    EXPECT_EQ(KXI_lu_get_iinfo(g, 21502, &flag), 0);
+    /* a failing engine status refuses the next solve */
+    e->obj.xstore[BASICLU_STATUS] = -2;
+    sparsv out = vec(i2, v2);
+    in.nnz = 1;
+    out.nnz = 4;
+    g->wfact = WFACT_NO;
+    EXPECT_EQ(KXI_lu_btran(g, &in, &out), 2015);
+    EXPECT_EQ(out.nnz, 0);
+    EXPECT_EQ(g->wfact, WFACT_NUMERR);
+}
+
+TEST_F(LuDispatch, KitEngineRepairsASingularBasis) {
+    set_int(KX_IPARAM_LU_CORE, 7);
+    build_small();
+    ASSERT_EQ(KXI_lu_fact(g), 0);
+    KXI_spx_save_curbas(g, &g->oldbas);
+    set_basis(g, {0, 1, 2, 3}); /* columns 0 and 3 are equal */
+    EXPECT_EQ(KXI_lu_fact(g), 1);
+    int cnt = 0;
+    EXPECT_EQ(KXI_lu_sing_num(g, &cnt), 0);
+    ASSERT_EQ(cnt, 1);
+    int pos = -1, row = -1;
+    ASSERT_EQ(KXI_lu_sing_idx(g, &pos, &row, 0), 0);
+    int nf = -1, extra = -1;
+    EXPECT_EQ(recover_basis2(g, &nf, &extra), 0);
+    EXPECT_EQ(extra, 1);
+    EXPECT_EQ(nf, 1);
+    EXPECT_EQ(g->rbas[pos], g->n + row);
+    EXPECT_EQ(KXI_lu_stat(g), 0);
+}
+
+TEST_F(LuDispatch, KitVersionIsLoggedOncePerProcess) {
+    kxi_test_reset_xhlu_version_log();
+    set_int(KX_IPARAM_LU_CORE, 7);
+    capture_log();
+    build_small();
+    EXPECT_TRUE(logged("XHLU version: " + std::string(basiclu_get_version_string()) + " ("));
+    lines.clear();
+    KXI_lu_delete(g);
+    ASSERT_EQ(KXI_lu_create(g), 0);
+    EXPECT_FALSE(logged("XHLU version"));
 }
