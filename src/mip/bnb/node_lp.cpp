@@ -265,27 +265,22 @@ void set_iteration_budget(lp_call *c)
     bnb *b = c->b;
     const double lim = b->lim.itr_limit;
     if (lim <= -1) {
-        bnb_set_model_int_param(b, KX_IPARAM_NLP_ITRLMT, 1000000);
-        bnb_set_model_int_param(b, KX_IPARAM_LP_ITRLMT, -1);
-        bnb_set_model_int_param(b, KX_IPARAM_IPM_MAX_ITERATIONS, 1000);
+        c->nlp_itr = 1000000, c->lp_itr = -1, c->ipm_itr = 1000;
     } else {
         const double r = lim - b->sim_iter_count - b->ipm_iter_count - b->nlp_iter_count;
-        int k = 0, ipm = 0;
         if (r <= 0) {
-            k = 0, ipm = 0;
+            c->lp_itr = c->ipm_itr = 0;
         } else if (r >= 2147483647.0) {
-            k = 2147483647, ipm = 1000;
+            c->lp_itr = 2147483647, c->ipm_itr = 1000;
         } else {
-            k = static_cast<int>(r);
-            ipm = std::min(k, 1000);
+            c->lp_itr = static_cast<int>(r);
+            c->ipm_itr = std::min(c->lp_itr, 1000);
         }
-        bnb_set_model_int_param(b, KX_IPARAM_NLP_ITRLMT, k);
-        bnb_set_model_int_param(b, KX_IPARAM_LP_ITRLMT, k);
-        bnb_set_model_int_param(b, KX_IPARAM_IPM_MAX_ITERATIONS, ipm);
+        c->nlp_itr = c->lp_itr;
     }
-    c->lp_itr = iparam(b, KX_IPARAM_LP_ITRLMT, -1);
-    c->ipm_itr = iparam(b, KX_IPARAM_IPM_MAX_ITERATIONS, 1000);
-    c->nlp_itr = iparam(b, KX_IPARAM_NLP_ITRLMT, -1);
+    bnb_set_model_int_param(b, KX_IPARAM_NLP_ITRLMT, c->nlp_itr);
+    bnb_set_model_int_param(b, KX_IPARAM_LP_ITRLMT, c->lp_itr);
+    bnb_set_model_int_param(b, KX_IPARAM_IPM_MAX_ITERATIONS, c->ipm_itr);
     c->timlmt = dparam(b, KX_DPARAM_SOLVER_TIMLMT, -1);
 }
 

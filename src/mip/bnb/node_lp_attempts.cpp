@@ -19,6 +19,7 @@ namespace {
 
 #if defined(KORVA_TEST_HOOKS)
 bnb_lp_solver_fn g_solver = nullptr;
+int g_fail_slacks = 0;
 #endif
 
 int iparam(const bnb *b, int id, int fallback = 0)
@@ -124,6 +125,7 @@ bnb_lp_solver_fn bnb_lp_solver(const bnb *)
 
 #if defined(KORVA_TEST_HOOKS)
 extern "C" void kxi_test_set_node_lp_solver(bnb_lp_solver_fn fn) { g_solver = fn; }
+extern "C" void kxi_test_fail_node_lp_slacks(int on) { g_fail_slacks = on; }
 #endif
 
 /* ---- B: the method ---- */
@@ -633,6 +635,9 @@ void run_attempts(lp_call *c)
                     }
                     int err = 0;
                     bnb_KXcalSlacks(b, x, slack, &err);
+#if defined(KORVA_TEST_HOOKS)
+                    if (g_fail_slacks) err = KXERR_INTERNAL_ERROR;
+#endif
                     bool failed = err != 0;
                     if (!failed) v = std::max(v, do_slack_feas(slack, &b->lpdata));
                     KXI_Free(&slack);

@@ -65,6 +65,8 @@ int lp_finish(lp_call *c);
 #if defined(KORVA_TEST_HOOKS)
 /* Replaces the solver of the node LP solve (test builds); NULL restores it. */
 extern "C" void kxi_test_set_node_lp_solver(bnb_lp_solver_fn fn);
+/* Makes the slack computation of the consistency check fail (test builds). */
+extern "C" void kxi_test_fail_node_lp_slacks(int on);
 #endif
 
 #endif
