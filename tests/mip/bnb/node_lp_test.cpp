@@ -142,6 +142,7 @@ TEST(NodeLp, RootRelaxationsOfRealModelsAndAWarmNode)
                           {"miplib3/lseu.mps.gz", 834.6823529},
                           {"miplib3/flugpl.mps.gz", 1167185.726},
                           {"miplib3/gt2.mps.gz", 13460.23307}};
+    int warm_checked = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         Search s;
@@ -175,7 +176,9 @@ TEST(NodeLp, RootRelaxationsOfRealModelsAndAWarmNode)
         ASSERT_TRUE(optimal(s.solve(BNB_LPKIND_NODE)));
         EXPECT_NEAR(r.lp_pobj, warm_obj, 1e-7 * std::fabs(warm_obj));
         EXPECT_LT(warm, r.call_sim_iters);
+        ++warm_checked;
     }
+    EXPECT_GE(warm_checked, 2);
 }
 
 TEST(NodeLp, IterationBudgetsTimeLimitAndStopFlag)
