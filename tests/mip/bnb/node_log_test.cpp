@@ -9,6 +9,7 @@
 
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb_bounds.h"
+#include "mip/bnb/bnb_incumbent.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/bnb/node_log.h"
 #include "mip/data/mip_fixture.h"
@@ -145,6 +146,24 @@ TEST(NodeLog, FinderTags)
         ASSERT_EQ(print_banner(&g.b, c.kind, c.code, -1.0), 0);
         EXPECT_NE(g.lines.back().find(c.tag), std::string::npos) << g.lines.back();
     }
+}
+
+TEST(NodeLog, AnInstalledIncumbentLogsItsFinder)
+{
+    Log g;
+    g.set_up();
+    g.b.global_bound = 0;
+    const std::vector<double> x = {1, 0, 0, 0};
+    int err = -1;
+    /* finder 105: the part check is skipped and the code folds back to 5 */
+    bnb_update_ipsol(&g.b, x.data(), -1, 1, 0, 0, 1.0, -1.0, &err, 105);
+    EXPECT_EQ(err, 0);
+    ASSERT_FALSE(g.lines.empty());
+    EXPECT_NE(g.lines.back().find(" (*T) "), std::string::npos) << g.lines.back();
+    /* without print nothing more is written */
+    const size_t before = g.lines.size();
+    bnb_update_ipsol(&g.b, x.data(), -1, 0, 0, 0, 0.5, -1.0, &err, 105);
+    EXPECT_EQ(g.lines.size(), before);
 }
 
 TEST(NodeLog, ReportsThatPrintNothing)
