@@ -414,7 +414,6 @@ struct bnb {
     int32_t n_node_row_mods{};  /* rows whose coefficients nodes changed */
     int32_t n_coef_deleted{};   /* coefficients deleted / changed since the last solve */
     int32_t n_coef_changed{};
-    double obj_norm{};          /* norm of the objective (the method choice) */
 
     /* cut capacities and model statistics */
     int32_t max_cut_rows{};

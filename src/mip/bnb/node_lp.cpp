@@ -364,8 +364,13 @@ int lp_finish(lp_call *c)
     bnb *b = c->b;
     KXmodel model = b->model;
     bnb_set_model_int_param(b, KX_IPARAM_SOLVER_USECUTOFFVAL, 0);
-    const double spent = bnb_lp_seconds(b) - c->pass_start;
+    const double spent = std::max(0.0, bnb_lp_seconds(b) - c->pass_start);
     b->node_lp.node_lp_time += spent;
+    if (MIPSolution *rec = model->mipsol) {
+        const long long ms = static_cast<long long>(std::llround(spent * 1000));
+        const lt_time add{static_cast<int32_t>(ms / 1000), static_cast<int32_t>(ms % 1000)};
+        rec->opt_time = lt_add_time(&rec->opt_time, &add);
+    }
     if (budget_used(b)) *c->lp_status = KXERR_ITER_LIMIT;
     if (*c->suspect) ++b->n_lp_suspect;
     ++b->n_lp_calls;

@@ -158,7 +158,8 @@ void choose_method(lp_call *c)
         if (c->T == 3) c->B = 1;
         if (c->T == 4) want_nlp = b->nonlinear != 0;
     } else {
-        if ((4LL * n < m && b->tol.zero_tol > b->obj_norm) || m > 10LL * n) c->M = 1;
+        /* the objective's norm: its largest coefficient */
+        if ((4LL * n < m && b->tol.zero_tol > b->lpdata.cabs_max) || m > 10LL * n) c->M = 1;
         else c->D = s.top_opt2 == 2;
         const long long nn = n, mm = m, nnz = b->row_nnz, nshort = b->n_short_rows;
         const bool barrier = (10 * mm < nn && mm <= 10000) || 50 * (mm + 1) < nn || (10 * nn < mm && nn <= 2000) ||
