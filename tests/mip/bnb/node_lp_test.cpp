@@ -80,6 +80,7 @@ struct Double {
     double dinf = -1;            /* dual infeasibility to report */
     std::vector<int> prelevels;  /* KX_IPARAM_LP_PRELEVEL seen by each call */
     std::vector<double> cutoffs; /* KX_DPARAM_SOLVER_CUTOFFVAL seen by each call */
+    std::vector<int> itr_limits; /* KX_IPARAM_LP_ITRLMT seen by each call */
     int barrier_answer = 0;      /* answer of a barrier call (0: solve) */
     int arm_alloc_failure = 0;   /* fail every allocation after the solve */
 };
@@ -95,6 +96,9 @@ int solver_double(KXmodel model, int method)
     KXgetModelDouParameter(model, KX_DPARAM_SOLVER_CUTOFFVAL, &cut);
     d.prelevels.push_back(lvl);
     d.cutoffs.push_back(cut);
+    int itr = 0;
+    KXgetModelIntParameter(model, KX_IPARAM_LP_ITRLMT, &itr);
+    d.itr_limits.push_back(itr);
     if (method == 3) {
         ++d.barrier_calls;
         if (d.barrier_answer) return d.barrier_answer;
@@ -393,6 +397,27 @@ TEST(NodeLp, AnAbsentBarrierIsReplacedByTheSimplexForGood)
     const int st2 = s.solve(BNB_LPKIND_TOP);
     EXPECT_TRUE(st2 == 1 || st2 == 2) << st2;
     EXPECT_EQ(g_double.barrier_calls, 1);
+}
+
+TEST(NodeLp, TheFirstNodeSolveIsLimitedAndItsOverrunGoesToTheBarrier)
+{
+    DoubleScope scope;
+    Search s;
+    ASSERT_EQ(s.model.read("miplib3/p0033.mps.gz"), 0);
+    ASSERT_EQ(s.load(), 0);
+    s.b.strat.switchfac_sim_ipm_iter = 2;
+    /* the simplex stops at its limit; the barrier is not there */
+    g_double.fail_first = KXERR_ITER_LIMIT;
+    g_double.barrier_answer = KXERR_LIBRARY_NOT_INSTALLED;
+    EXPECT_TRUE(optimal(s.solve(BNB_LPKIND_TOP)));
+    ASSERT_GE(g_double.itr_limits.size(), 3u);
+    EXPECT_EQ(g_double.itr_limits[0], 2 * s.b.lpdata.m);
+    EXPECT_EQ(g_double.barrier_calls, 1);
+    EXPECT_EQ(s.b.node_lp.barrier_absent, 1);
+    EXPECT_NE(s.b.node_lp_method, 3);
+    EXPECT_EQ(s.b.node_lp.switch_sim_iters, 5000);
+    /* the switch-over's limit is not left on the model */
+    EXPECT_NE(s.ipar(KX_IPARAM_LP_ITRLMT), 2 * s.b.lpdata.m);
 }
 
 TEST(NodeLp, PendingContinuousBoundsMoveToTheModelAndTheSolveStartsAgain)
