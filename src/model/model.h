@@ -265,7 +265,8 @@ typedef struct MIPSolution {
     int cut_pass_count;       /* cut passes of the search so far */
     int lp_kind;              /* the search's situation of the running relaxation solve, 0 none */
     int relax_marks;          /* KXI_MIPREC_* bits set by relaxation solves of the search */
-    double ipm_gap_max;       /* largest relative barrier gap of a relaxation solve, 1e30 none */
+    double ipm_gap_max;       /* largest relative barrier gap of the relaxation solves; 1e30 after a solve
+                               * by another method */
 } MIPSolution;
 /* Bits of MIPSolution.relax_marks. */
 enum {

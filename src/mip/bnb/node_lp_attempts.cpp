@@ -96,7 +96,10 @@ void read_infeas(bnb *b, double *pinf, double *dinf)
 int solve(lp_call *c, int method, int set_time, int set_iters, int orient, int gwhere, double tl)
 {
     bnb *b = c->b;
-    int rc = bnb_do_the_opt(b, method, set_time, set_iters, orient, gwhere, tl, nullptr);
+    /* a barrier known to be absent is not asked again */
+    int rc = method == 3 && b->node_lp.barrier_absent
+                 ? KXERR_LIBRARY_NOT_INSTALLED
+                 : bnb_do_the_opt(b, method, set_time, set_iters, orient, gwhere, tl, nullptr);
     if (method == 3 && rc == KXERR_LIBRARY_NOT_INSTALLED) {
         if (!b->node_lp.barrier_absent && iparam(b, KX_IPARAM_MIP_PRINTLEVEL) > 6)
             KXlogmod(b->model, 1, "\nBarrier solver not available: relaxations are solved by the simplex");
@@ -105,8 +108,8 @@ int solve(lp_call *c, int method, int set_time, int set_iters, int orient, int g
         c->B = 0;
         c->M = c->D ? 2 : 1;
         if (b->node_lp_method == 3 || b->node_lp_method == -1) b->node_lp_method = c->M;
-        rc = bnb_do_the_opt(b, c->M, set_time, set_iters, orient, gwhere, tl, nullptr);
-        return rc;
+        c->barrier_solved = false;
+        return bnb_do_the_opt(b, c->M, set_time, set_iters, orient, gwhere, tl, nullptr);
     }
     c->barrier_solved = method == 3;
     c->barrier_used = c->barrier_used || method == 3;
