@@ -447,6 +447,22 @@ struct bnb {
     int32_t n_int_arrays{};
     bnb_blocks blocks{};
 
+    /* tree tightening and fixing */
+    int32_t cut_node_depth{};   /* depth of the node where cuts were last made in the tree; 0 before */
+    int32_t nfix_pending{};     /* global fixings since the integer list was last compressed */
+    int32_t plunge_count{};     /* nodes taken since the last node from a heap (1: just taken) */
+    double *root_rcost{};       /* reduced costs of the root LP (model sense), n; not owned */
+    double root_rcost_obj{};    /* the constant of the dual bound that goes with them */
+    int32_t has_root_rcost{};
+    double obj_norm{};          /* Euclidean norm of the objective */
+    int32_t has_intstep{};      /* congruences looked for (arrays may be absent after a failure) */
+    int32_t *intstep_mul{};     /* per column: intstep_mul x must be a multiple of intstep_mod; */
+    int32_t *intstep_mod{};     /* one block of 2n, owned */
+    int32_t *int_threshold{};   /* per integer: smallest value above the top lower bound, optional */
+    int32_t *vub_lit{};         /* per continuous column: signed literal codes of its switches */
+    int32_t *vub_lit2{};
+    int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */
