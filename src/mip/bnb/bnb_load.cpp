@@ -495,6 +495,8 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->pool_flags);
     KXI_Free(&b->pool_cand);
     KXI_Free(&b->pool_obj);
+    KXI_Free(&b->intstep_mul);
+    b->intstep_mod = nullptr;
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;
