@@ -342,6 +342,14 @@ struct bnb {
 
     bnb_parts parts{};
 
+    /* tree search: what the node loop and the result handling share */
+    int32_t top_change_count{};  /* top bounds closed for good */
+    int32_t sub_node_limit{};    /* node limit of a low-level sub-MIP (0: none) */
+    double rcfix_target{};       /* cutoff of the last top reduced-cost fixing (model sense) */
+    int32_t is_transport{};      /* the root set-up found a transport problem */
+    int32_t sym_applied{};       /* symmetry handling is in force */
+    int32_t loop_para_count{};   /* parallel searches asked for (run serially) */
+
     /* counters */
     int32_t LP_count{};
     int32_t Branch_count{};

@@ -18,4 +18,7 @@ int bnb_rec_cost_fixing_ini(bnb *b, int mode, int *nfixed);
 /* Refreshes the objective cut: 0. */
 int bnb_add_objcut(bnb *b);
 
+/* Whether the simple enumerator suits the problem: 0. */
+int bnb_check_if_simple_enum(bnb *b, int *work1, int *work2);
+
 #endif

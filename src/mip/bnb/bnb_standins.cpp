@@ -15,3 +15,6 @@ int bnb_rec_cost_fixing_ini(bnb *, int, int *nfixed)
 }
 
 int bnb_delete_all_cuts(bnb *) { return 0; }
+
+/* Weak least forms of services of later parts (replaced by their owners). */
+__attribute__((weak)) int bnb_check_if_simple_enum(bnb *, int *, int *) { return 0; }
