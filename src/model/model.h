@@ -261,7 +261,18 @@ typedef struct MIPSolution {
     double gap_mark;          /* 1e30 */
     double gap_scale;         /* 1.0 */
     int report_flag;          /* 0 */
+    int n_reports;            /* node-log reports so far (the header repeats every 25) */
+    int cut_pass_count;       /* cut passes of the search so far */
+    int lp_kind;              /* the search's situation of the running relaxation solve, 0 none */
+    int relax_marks;          /* KXI_MIPREC_* bits set by relaxation solves of the search */
+    double ipm_gap_max;       /* largest relative barrier gap of a relaxation solve, 1e30 none */
 } MIPSolution;
+/* Bits of MIPSolution.relax_marks. */
+enum {
+    KXI_MIPREC_LOCAL_SOL = 0x1,  /* a relaxation was solved to a local optimum */
+    KXI_MIPREC_NOT_CONVEX = 0x2, /* the barrier found the relaxation not convex */
+    KXI_MIPREC_INFEAS = 0x4      /* a relaxation ended with a local-infeasibility status */
+};
 
 /* Global optimiser solution record. */
 typedef struct GOPSolution {

@@ -49,6 +49,10 @@
  *   is_sub_solve, sub_solve_mode         -> is_sub_mip, sub_mode
  *   outside_bound                        -> outer_bound
  *   heu_limit_mode                       -> heu_mode
+ *   lp_state (the basis state)           -> top_sol_loaded
+ *   lp_obj                               -> node_lp.lp_pobj
+ *   nsize1, nsize2                       -> n_lp_suspect, n_lp_calls
+ *   node LP scaling mode                 -> lp_scale_state
  *
  * The integer data keeps the per-integer arrays (ipdata): int_index is
  * ipdata.col2int, int_cols ipdata.intcol, int_lb / int_ub ipdata.ilb /
@@ -179,6 +183,38 @@ struct bnb_strategy {
     double pscost_weight_min{}; /* weight of the smaller one */
     double half_const{};        /* 0.5 */
     int32_t sb_const7{};        /* 7: pseudocost reliability count of strong branching */
+};
+
+/* What the node LP solve leaves for its callers, its switch-over memory
+ * and the limits strong branching sets for one solve. */
+struct bnb_node_lp {
+    int32_t lp_count_node{};     /* node LP solves (one per call and pass) */
+    int32_t last_lp_method{};    /* method of the last solve */
+    double sim_iter_total{};     /* simplex iterations of every solve */
+    double lp_pobj{};            /* objective of the last solve (model sense) */
+    double lp_dobj{};
+    double lp_pinf{};            /* primal and dual infeasibility of the last solve */
+    double lp_dinf{};
+    double node_dual_bound{};    /* objective less the reduced-cost share of the bounds */
+    int32_t node_dual_bound_unsafe{};
+    double node_lp_time{};       /* seconds spent in the node LP solve */
+    double longest_call_time{};  /* longest single call */
+    /* iterations of the last call; call_sim_iters -1 when the barrier solved it */
+    double call_sim_iters{};
+    double call_ipm_iters{};
+    double call_nlp_iters{};
+    /* switch-over memory: the reference solve's time, rows and iterations
+     * (switch_sim_iters -1 when it was a barrier solve) */
+    double switch_ref_time{};
+    int32_t switch_ref_rows{};
+    double switch_sim_iters{};
+    double switch_ipm_iters{};
+    double switch_nlp_iters{};
+    /* barrier and NLP iteration limits of one strong-branching solve; -1 none */
+    double trial_ipm_itr_limit{};
+    double trial_nlp_itr_limit{};
+    int32_t barrier_absent{};    /* the barrier answered "not available": simplex only */
+    int32_t skip_bound_check{};  /* the node loop skips the consistency check */
 };
 
 /* Independent parts, each with a tree of its own (n_parts 0: one tree). */
@@ -325,7 +361,8 @@ struct bnb {
     int32_t simple_enum_ok{};
     int32_t lp_prelevel{};
     int32_t node_lp_method{};
-    int32_t top_sol_loaded{};
+    int32_t top_sol_loaded{};   /* basis state: 0, 1 and 5 cold; 2 the node's basis loaded, 3 after the LP
+                                 * node was removed, 4 an optimal basis of the last solve */
 
     /* node selection and current node */
     int32_t nnum{};             /* node whose modifications the working LP holds */
@@ -373,6 +410,19 @@ struct bnb {
     int32_t *pool_cand{};
 
     bnb_work_time work_time{};
+    bnb_node_lp node_lp{};
+
+    /* set by the phases that drive solves and read by the node log */
+    int32_t in_heuristic{};     /* a heuristic drives the solves */
+    int32_t in_cut_pass{};      /* a cut pass drives the solves */
+    int32_t pass_cut_count{};   /* cuts of the current pass */
+    double fp_sum{};            /* the pump's current distance */
+    /* changes the dual bound of a node LP depends on */
+    int32_t rhs_changed{};      /* right-hand sides are tracked in row_rhs */
+    int32_t n_node_row_mods{};  /* rows whose coefficients nodes changed */
+    int32_t n_coef_deleted{};   /* coefficients deleted / changed since the last solve */
+    int32_t n_coef_changed{};
+    double obj_norm{};          /* norm of the objective (the method choice) */
 
     /* cut capacities and model statistics */
     int32_t max_cut_rows{};
@@ -412,7 +462,6 @@ struct bnb {
 
     /* node store */
     bnb_bound_stacks stacks{};
-    int32_t lp_state{};         /* 0 or 5: the next node LP may start warm; 3 after the LP node was removed (cold) */
     double *cur_lb{};           /* optional copy of the node's real bounds (kinds 8, 9) */
     double *cur_ub{};
     int32_t no_basis_store{};
@@ -421,9 +470,9 @@ struct bnb {
     int32_t cut_flag{};         /* the objective cut is binding */
 
     /* working-model services: node-LP settings, dual checks, fixings */
-    int32_t lp_scale_mode{};    /* node-LP scaling: 0, 1, or 2 (off for good) */
-    int32_t lp_size1{};         /* the two size counts init_optimizeLP compares */
-    int32_t lp_size2{};
+    int32_t lp_scale_state{};   /* node-LP scaling: 0, 1, or 2 (off for good) */
+    int32_t n_lp_suspect{};     /* node LP calls that ended suspect */
+    int32_t n_lp_calls{};       /* node LP calls */
     int32_t dual_check_off{};   /* 1: node LPs are not checked for dual feasibility */
     double dinf_floor{};        /* floor of the relative dual infeasibility */
     double dinf_default{};      /* its value when it cannot be measured */
@@ -479,7 +528,6 @@ struct bnb {
     int32_t plunge_count{};     /* nodes taken since the last node from a heap (1: just taken) */
     double *root_rcost{};       /* reduced costs of the root LP (model sense), n; not owned */
     double root_rcost_obj{};    /* the constant of the dual bound that goes with them */
-    double obj_norm{};          /* Euclidean norm of the objective */
     int32_t has_intstep{};      /* congruences looked for (arrays may be absent after a failure) */
     int32_t *intstep_mul{};     /* per column: intstep_mul x must be a multiple of intstep_mod; */
     int32_t *intstep_mod{};     /* one block of 2n, owned */

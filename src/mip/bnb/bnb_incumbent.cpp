@@ -1,5 +1,6 @@
 /* Installation of candidate integer points and the MIP solution pool. */
 #include "mip/bnb/bnb_incumbent.h"
+#include "mip/bnb/node_log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,7 +179,6 @@ int bnb_store_mip_sol_pool(bnb *b, const double *x, double objval)
 int bnb_update_ipsol(bnb *b, const double *x, int node, int print, int fix, int fix_mode, double objval,
                      double time_allowance, int *err, int where)
 {
-    (void)print; /* the node-log line comes with the node log */
     const double s = sense_of(b);
     /* a tiny objective is read as the global bound, in the model's sense */
     if (std::fabs(objval) < 1e-10) objval = s * std::max(s * objval, b->global_bound);
@@ -261,6 +261,7 @@ int bnb_update_ipsol(bnb *b, const double *x, int node, int print, int fix, int 
                 else if (r > 0) *err = KXERR_TIME_LIMIT;
             }
         }
+        if (print && *err == 0) *err = print_banner(b, 1, where < 0 ? -where : where, -1.0);
         if (node >= 0) {
             node_fathom_dead(node, b);
             bnb_prune_treebds(b);

@@ -434,6 +434,8 @@ int bnb_load(bnb *b, KXmodel model, KXmodel orig_model, BandBPam *model_pam, Ban
         b->lsol_state = -1;
         b->saved_sel_rule = -1;
         b->node_lp_method = -1;
+        b->node_lp.trial_ipm_itr_limit = -1;
+        b->node_lp.trial_nlp_itr_limit = -1;
         b->lim.start_time = start_time;
         b->lim.prior_time = prior_time;
         b->nnum = b->pnum = b->next_node = -1;

@@ -28,19 +28,19 @@ void init_optimizeLP(bnb *b, int warm, int usebarrier, int *method, int *cold, i
         bnb_set_lp_param(b, KX_IPARAM_LP_SCALE, 0);
         KXfreeSolverMemory(b->model);
     };
-    if (b->lp_scale_mode == 2) {
+    if (b->lp_scale_state == 2) {
         scaling_off();
-    } else if ((b->lp_size2 > 20 ? b->lp_size2 : 20) < 2 * static_cast<int64_t>(b->lp_size1) ||
-               (b->lp_size2 > 500 ? b->lp_size2 : 500) < 3 * static_cast<int64_t>(b->lp_size1)) {
-        b->lp_scale_mode = 2;
+    } else if ((b->n_lp_calls > 20 ? b->n_lp_calls : 20) < 2 * static_cast<int64_t>(b->n_lp_suspect) ||
+               (b->n_lp_calls > 500 ? b->n_lp_calls : 500) < 3 * static_cast<int64_t>(b->n_lp_suspect)) {
+        b->lp_scale_state = 2;
         scaling_off();
     } else if (!noscale) {
-        bnb_set_lp_param(b, KX_IPARAM_LP_SCALE, b->lp_scale_mode == 0 ? 1 : 2);
+        bnb_set_lp_param(b, KX_IPARAM_LP_SCALE, b->lp_scale_state == 0 ? 1 : 2);
     } else {
         scaling_off();
     }
 
-    if (b->lp_state != 0 && b->lp_state != 5) {
+    if (b->top_sol_loaded != 0 && b->top_sol_loaded != 5) {
         *cold = 1;
     } else if (warm) {
         *method = KX_METHOD_DSIMPLEX;

@@ -197,7 +197,7 @@ void node_remove(int nd, bnb *b)
     if (open && rec->basis != -1) bnb_free_basic(b, nd);
     if (nd == b->nnum) {
         undo_modification(nd, b, 1, 1, 1);
-        b->lp_state = 3;
+        b->top_sol_loaded = 3;
         b->nnum = b->node_pool.nodes[nd].parent;
     }
     node_free_Node(&b->node_pool, nd);

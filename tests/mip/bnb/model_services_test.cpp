@@ -73,7 +73,7 @@ TEST(NodeLpSetUp, Table)
             ASSERT_EQ(KXsetModelIntParameter(s.model, id, 0), 0);
         ASSERT_EQ(KXsetModelIntParameter(s.model, KX_IPARAM_SOLVER_CONCURRENT_OPTMODE, 1), 0);
         b.lp_prelevel = 0;
-        b.lp_scale_mode = c.mode, b.lp_size1 = c.size1, b.lp_size2 = c.size2, b.lp_state = c.state;
+        b.lp_scale_state = c.mode, b.n_lp_suspect = c.size1, b.n_lp_calls = c.size2, b.top_sol_loaded = c.state;
         const int freed0 = kxi_test_free_solver_memory_calls();
         int method = -1, cold = -1;
         init_optimizeLP(&b, c.warm, c.barrier, &method, &cold, c.noscale);
@@ -85,7 +85,7 @@ TEST(NodeLpSetUp, Table)
         EXPECT_EQ(s.param(KX_IPARAM_SPLEX_PPRICING), c.ppricing);
         EXPECT_EQ(s.param(KX_IPARAM_SOLVER_CONCURRENT_OPTMODE), 0);
         EXPECT_EQ(s.param(KX_IPARAM_LP_PRELEVEL), 0);
-        EXPECT_EQ(b.lp_scale_mode, c.mode_after);
+        EXPECT_EQ(b.lp_scale_state, c.mode_after);
         EXPECT_EQ(kxi_test_free_solver_memory_calls() - freed0, c.freed);
     }
     // the node presolve level reaches the model

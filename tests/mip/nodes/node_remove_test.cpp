@@ -45,7 +45,7 @@ TEST_F(NodeRemove, LpNodeHeapAndListMembersAndBasisUses)
     /* the LP node is closed (neither in a heap nor a list): its use stays */
     node_remove(lp, &b);
     EXPECT_EQ(b.nnum, root);
-    EXPECT_EQ(b.lp_state, 3);
+    EXPECT_EQ(b.top_sol_loaded, 3);
     EXPECT_EQ(b.int_ub()[b.int_index()[0]], 10);
     EXPECT_EQ(node_usebasic(&b.basic_pool, slot), 2);
     /* an open node in the heap: out of the heap, one use released */
