@@ -12,6 +12,10 @@
  * model's MIP solution record and the solution pool. */
 int bnb_solve(bnb *b, int top);
 
+/* Seeds the pseudocosts of the integer columns from the reduced costs of
+ * the node solution; observation counts 0, last observations none.  0. */
+int bnb_init_Pseudo_cost(bnb *b);
+
 /* The closing procedure of a solve ended with code rc (n_int0: integer
  * columns at entry): forgives a limit when the approximate-optimality test
  * holds, settles the status and the best bound, takes every change back
