@@ -529,7 +529,10 @@ int check_LPnode(bnb *b, int *lp_status, int *stop, int n_weak, int n_extra, int
                     *resolve = 0;
                     return 0;
                 }
-                bnb_free_basic(b, nd);
+                /* the basis stored for the node has no other user: its
+                 * slot goes back to the pool */
+                const int slot = nd_of(b, nd).basis;
+                if (slot >= 0 && node_usebasic(&b->basic_pool, slot) <= 0) node_make_basic_free(&b->basic_pool, slot);
             }
             nd_of(b, nd).flags &= static_cast<uint8_t>(~NODE_CLOSED);
             nd_of(b, nd).basis = -1;

@@ -4,11 +4,14 @@
  * alone (with the bounds of the top) makes the rows infeasible, the
  * opposite bound holds for the whole search.
  *
+ * A proof at a lower level hangs the opposite decision in below the
+ * proven ancestor (a contra node over its whole subtree); the working LP
+ * then sits at the ancestor above it, which becomes nnum.
+ *
  * This form proves levels by the row test only (no tightening and no LP
- * re-solve, so no scan-back solves an LP), and acts only on a proof that
- * reaches the top; a proof at a lower level reorders nothing.  Every
- * proof uses only the decisions still in force, and the working LP is
- * left at the node as the caller had it. */
+ * re-solve, so no scan-back solves an LP).  Every proof uses only the
+ * decisions still in force; without a proof the working LP is left at the
+ * node as the caller had it. */
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +21,7 @@
 #include "mip/branch/branching.h"
 #include "mip/nodes/model_calls.h"
 #include "mip/nodes/modification.h"
+#include "mip/nodes/node_tree.h"
 #include "model/model.h"
 
 namespace {
@@ -145,8 +149,33 @@ int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force,
         rc = bnb_update_bounds_stack(b, b->dbl_work);
         if (rc == 0) rc = tighten_for_good(b, nd);
     }
-    /* back to the node, top-down */
-    for (int t = len - 1; t >= 0; --t) apply_modification(path[t], b, 1, 0, 1);
+    if (!full && proven >= 1 && proven < len - 1 && rc == 0) {
+        /* a proof below the top: the opposite of the node's decision is hung
+         * in below the proven ancestor, over all of its subtree, and the
+         * working LP moves to the ancestor above it */
+        const int anc = path[proven], above = path[proven + 1];
+        for (int t = len - 1; t >= proven; --t) apply_modification(path[t], b, 1, 0, 1);
+        int c = -1;
+        if (node_make_contra_node(nd, b, &c, b->node_pool.nodes[anc].depth) == 0) {
+            node_switch_children(anc, c, b);
+            node &a = b->node_pool.nodes[anc], &cn = b->node_pool.nodes[c];
+            cn.parent = anc;
+            cn.bound = a.bound;
+            a.left = c;
+            a.right = -1;
+            a.flags = static_cast<uint8_t>((a.flags & ~NODE_HAS_RIGHT) | NODE_HAS_LEFT);
+            undo_modification(anc, b, 1, 0, 1);
+            b->nnum = b->pnum = above;
+            b->top_sol_loaded = 3;
+            return 0;
+        }
+        /* no node left for the contra node: back to the node as it was */
+        rc = KXERR_OUT_OF_MEMORY;
+        for (int t = proven - 1; t >= 0; --t) apply_modification(path[t], b, 1, 0, 1);
+    } else {
+        /* back to the node, top-down */
+        for (int t = len - 1; t >= 0; --t) apply_modification(path[t], b, 1, 0, 1);
+    }
     apply_modification(nd, b, 1, 0, 1);
     if (rc) *err = rc;
     b->top_sol_loaded = 3;

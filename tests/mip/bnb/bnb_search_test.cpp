@@ -209,6 +209,48 @@ int on_incumbent(KXmodel, void *data, double obj, const double *x)
     return 0;
 }
 
+TEST(BnbSearch, BranchAndTimeLimitsStopWithAFeasibleIncumbentAndAValidBound)
+{
+    korva_test::MiplibModel mm;
+    for (const auto &m : korva_test::miplib_models())
+        if (m.name == "p0033") mm = m;
+    ASSERT_FALSE(mm.file.empty());
+    struct Case {
+        const char *name;
+        int branch_limit;
+        double time_limit;
+        int want_rc;
+    };
+    for (const Case c : {Case{"branch limit 0", 0, -1, KXERR_BNB_BRANCH_LIMIT},
+                         Case{"branch limit 200", 200, -1, KXERR_BNB_BRANCH_LIMIT},
+                         Case{"time limit 0", -1, 0.0, KXERR_TIME_LIMIT}}) {
+        SCOPED_TRACE(c.name);
+        mipfx::Model model;
+        ASSERT_EQ(model.read(mm.file), 0);
+        ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
+        ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_BRANCH_LIMIT, c.branch_limit), 0);
+        ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_TIMLIM, c.time_limit), 0);
+        const mipfx::LPData before(model);
+        mipfx::LPData d(model);
+        Watch w;
+        w.d = &d;
+        ASSERT_EQ(KXsetMIPCallback(model, on_incumbent, &w), 0);
+        const SearchRun r = search(model);
+        EXPECT_EQ(r.rc, c.want_rc);
+        if (c.branch_limit == 0) {
+            EXPECT_EQ(r.nodes, 0);
+        } else if (c.branch_limit > 0) {
+            EXPECT_GE(r.nodes, c.branch_limit);
+        }
+        EXPECT_EQ(r.mip_status, w.count > 0 ? 5 : 12);
+        EXPECT_EQ(w.bad, 0);
+        EXPECT_LE(r.bound, mm.optimum + 1e-6 * mm.optimum);
+        const mipfx::LPData after(model);
+        EXPECT_EQ(after.lo, before.lo);
+        EXPECT_EQ(after.up, before.up);
+    }
+}
+
 class BnbMiplib : public testing::TestWithParam<std::string> {};
 
 TEST_P(BnbMiplib, ReachesTheKnownOptimumWithFeasibleIncumbents)

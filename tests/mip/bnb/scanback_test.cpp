@@ -32,9 +32,9 @@ mipfx::Dense tree_model()
 struct Tree {
     mipfx::Model model;
     bnb b{};
-    Tree()
+    explicit Tree(const mipfx::Dense &d = tree_model())
     {
-        EXPECT_EQ(model.load(tree_model()), 0);
+        EXPECT_EQ(model.load(d), 0);
         BandBPam *pam = model.get()->BandBPam;
         const lt_time t0 = lt_get_cputime();
         EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
@@ -143,6 +143,50 @@ TEST(ScanBack, ADecisionTheParentAloneExplainsChangesNothing)
     t.scan(n);
     for (int j = 0; j < 4; ++j) EXPECT_EQ(t.b.col_lb[j], 0.0);
     EXPECT_EQ(t.b.ipdata.ilb[t.b.ipdata.col2int[2]], 1);
+}
+
+TEST(ScanBack, AProofBelowTheTopHangsTheOppositeDecisionOverTheAncestorsSubtree)
+{
+    /* x0 >= 4 x1: the decision x0 <= 3 fails wherever x1 >= 1 holds */
+    mipfx::Dense d = tree_model();
+    d.a[0] = {1, -4, 0, 0};
+    d.rhs[0] = 0;
+    Tree t(d);
+    t.b.strat.tree_reorder_level = 10;
+    const int top = t.b.top_node;
+    const int a = t.child(top, MOD_LB, 1, 1, 0.0);
+    t.go_to(a);
+    const int b1 = t.child(a, MOD_LB, 2, 1, 0.0);
+    t.go_to(b1);
+    const int s1 = t.child(b1, MOD_LB, 3, 1, 0.0);
+    t.go_to(s1);
+    const int n = t.child(s1, MOD_UB, 0, 3, 0.0);
+    t.go_to(n);
+    t.scan(n);
+    /* the contra node x0 >= 4 sits below b1, over its former children */
+    ASSERT_NE(t.nd(b1).flags & NODE_HAS_LEFT, 0);
+    EXPECT_EQ(t.nd(b1).flags & NODE_HAS_RIGHT, 0);
+    const int c = t.nd(b1).left;
+    EXPECT_NE(c, s1);
+    EXPECT_NE(t.nd(c).flags & NODE_CONTRA, 0);
+    EXPECT_EQ(t.nd(c).mod_kind, MOD_LB);
+    EXPECT_EQ(t.nd(c).mod_index, 0);
+    EXPECT_EQ(t.nd(c).mod_new.i, 4);
+    EXPECT_EQ(t.nd(c).parent, b1);
+    EXPECT_EQ(t.nd(s1).parent, c);
+    /* the working LP is at the ancestor above, and nothing is global */
+    const int *ilb = t.b.ipdata.ilb, *col2int = t.b.ipdata.col2int;
+    EXPECT_EQ(t.b.nnum, a);
+    EXPECT_EQ(ilb[col2int[1]], 1);
+    EXPECT_EQ(ilb[col2int[2]], 0);
+    EXPECT_EQ(ilb[col2int[0]], 0);
+    EXPECT_EQ(t.b.col_lb[0], 0.0);
+    /* down the reordered path the contra bound holds */
+    ASSERT_EQ(node_constructLP(a, s1, &t.b, nullptr), 0);
+    t.b.nnum = s1;
+    EXPECT_EQ(ilb[col2int[0]], 4);
+    EXPECT_EQ(ilb[col2int[2]], 1);
+    EXPECT_EQ(ilb[col2int[3]], 1);
 }
 
 }  // namespace
