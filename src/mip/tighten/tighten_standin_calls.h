@@ -6,9 +6,22 @@
 
 #include "mip/data/lpdata.h"
 
+struct bnb;
+
 /* Largest row violation over the working data's rows from the row slacks
  * (rhs minus activity): |s| for an equality, s for a greater-or-equal
  * row, -s for a less-or-equal row; free rows skipped; 0 when none. */
 double do_slack_feas(const double *slack, const lpdata *lp);
+
+/* Fixings the conflict graph implies once binary j is fixed (branching's
+ * service); count receives how many (negative: contradiction).  0 or
+ * 2001.  Least form: nothing implied. */
+int bnb_cgraph_fixing(bnb *b, int j, int *list, int nd, int *count, double *lb, double *ub, double *out_lb,
+                      double *out_ub, int *nout, int *out_list);
+/* Fixes the other members of the GUB rows of a fixed column j (the root
+ * analyses' service), directly (nd -1) or recorded at node nd; count
+ * receives how many (negative: contradiction).  0 or 2001.  Least form:
+ * nothing fixed. */
+int gub_fixing(bnb *b, int j, int nd, int *count);
 
 #endif
