@@ -1,0 +1,177 @@
+/* Integer tightening from rows: rounding of implied bounds with the
+ * tolerance, crossing bounds, congruences, what a node records with
+ * hint_ok, and validity by enumeration at the top and at a node. */
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "mip/nodes/modification.h"
+#include "mip/nodes/node_test_support.h"
+#include "mip/tighten/enum_support.h"
+#include "mip/tighten/tighten.h"
+
+namespace {
+
+/* x0 integer [lo, hi] with the rows given (x1 a binary kept out of them). */
+struct Col {
+    mipfx::Model model;
+    bnbfx::Bnb b;
+    Col(std::vector<std::pair<char, double>> rows, int lo = 0, int hi = 10)
+    {
+        mipfx::Dense d;
+        d.cost = {0, 0};
+        for (auto &r : rows) {
+            d.a.push_back({1, 0});
+            d.types.push_back(r.first);
+            d.rhs.push_back(r.second);
+        }
+        d.a.push_back({1, 1});
+        d.types.push_back('L');
+        d.rhs.push_back(100);
+        d.lb = {static_cast<double>(lo), 0};
+        d.ub = {static_cast<double>(hi), 1};
+        d.vartypes = "IB";
+        EXPECT_EQ(model.load(d), 0);
+        EXPECT_EQ(bnbfx::fill_bnb(b.b, model), 0);
+        b->strat.pre_level_tree = 2;
+    }
+    int pass(node *at = nullptr, int hint_ok = 0)
+    {
+        return bnb_ip_tighing(b.get(), at, hint_ok, nullptr, nullptr, nullptr, b->col_lb, b->col_ub, b->dbl_work,
+                              nullptr, nullptr);
+    }
+    int lb() { return b->ipdata.ilb[b->ipdata.col2int[0]]; }
+    int ub() { return b->ipdata.iub[b->ipdata.col2int[0]]; }
+};
+
+TEST(IntTightening, RoundingWithTolerance)
+{
+    struct Case {
+        char type;
+        double implied;
+        int lb, ub;
+    };
+    const Case cases[] = {
+        {'G', 2.99995, 3, 10}, {'G', 2.9, 3, 10}, {'G', 3.0004, 3, 10}, {'G', 3.0006, 4, 10},
+        {'L', 7.00005, 0, 7},  {'L', 6.9995, 0, 7}, {'L', 6.9990, 0, 6},
+    };
+    for (const Case &c : cases) {
+        Col col({{c.type, c.implied}});
+        EXPECT_GE(col.pass(), 1) << c.implied;
+        EXPECT_EQ(col.lb(), c.lb) << c.implied;
+        EXPECT_EQ(col.ub(), c.ub) << c.implied;
+        EXPECT_EQ(c.type == 'G' ? col.b->col_lb[0] : col.b->col_ub[0], c.type == 'G' ? c.lb : c.ub);
+        mipfx::LPData data(col.model); /* the top change reached the model */
+        EXPECT_EQ(data.lo[0], c.lb);
+        EXPECT_EQ(data.up[0], c.ub);
+        EXPECT_TRUE(nodefx::same_activity(col.b.b));
+    }
+    Col crossing({{'G', 5.5}, {'L', 5.2}});
+    EXPECT_EQ(crossing.pass(), -1);
+    Col off({{'G', 3.5}});
+    off.b->strat.pre_level_tree = 0; /* without bit 2 and without row flags nothing happens */
+    EXPECT_EQ(off.pass(nullptr, 1), 0);
+    EXPECT_EQ(off.lb(), 0);
+}
+
+TEST(IntTightening, CongruenceSnapsBounds)
+{
+    Col col({{'L', 50}}, 1, 9);
+    std::vector<int32_t> block(2 * col.b->lpdata.n, 0);
+    col.b->intstep_mul = block.data();
+    col.b->intstep_mod = block.data() + col.b->lpdata.n;
+    col.b->intstep_mul[0] = 3;
+    col.b->intstep_mod[0] = 6; /* 3 x a multiple of 6: x even */
+    EXPECT_GE(col.pass(), 1);
+    col.b->intstep_mul = col.b->intstep_mod = nullptr;
+    EXPECT_EQ(col.lb(), 2);
+    EXPECT_EQ(col.ub(), 8);
+}
+
+TEST(IntTightening, NodeRecordsOnlyWhatRoundingGainsWithHint)
+{
+    for (const double implied : {4.5, 5.0}) {
+        Col col({{'G', implied}}, 4, 10);
+        bnb &b = col.b.b;
+        ASSERT_EQ(bnbfx::init_store(b), 0);
+        const int root = nodefx::make_node(b, -1, MOD_NONE, 0, 0, 0);
+        const int cur = nodefx::make_node(b, root, MOD_UB, 1, 1, 1);
+        b.top_node = root;
+        b.nnum = cur;
+        std::vector<int> ma(b.ipdata.nint), mb(b.ipdata.nint);
+        const int r = bnb_ip_tighing(&b, &b.node_pool.nodes[cur], 1, nullptr, nullptr, nullptr, b.col_lb, b.col_ub,
+                                     b.dbl_work, ma.data(), mb.data());
+        if (implied == 4.5) {
+            EXPECT_GE(r, 1);
+            EXPECT_EQ(col.lb(), 5);
+            const int above = b.node_pool.nodes[cur].parent;
+            EXPECT_EQ(b.node_pool.nodes[above].mod_kind, MOD_LB);
+            EXPECT_EQ(b.node_pool.nodes[above].mod_new.i, 5);
+        } else {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(col.lb(), 4);
+            EXPECT_EQ(b.node_pool.nodes[cur].parent, root);
+        }
+        EXPECT_EQ(b.col_lb[0], 4); /* never into the top bounds from a node */
+    }
+}
+
+TEST(IntTightening, ColumnPassIsValidByEnumeration)
+{
+    std::mt19937 rng(9);
+    int changes = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        mipfx::Dense d = enumfx::random_ip(rng, 7, 2);
+        const int n = static_cast<int>(d.cost.size());
+        mipfx::Model model;
+        ASSERT_EQ(model.load(d), 0);
+        bnbfx::Bnb b;
+        ASSERT_EQ(bnbfx::fill_bnb(b.b, model), 0);
+        b->strat.pre_level_tree = 2;
+        const bool at_node = trial % 2 == 1;
+        int cur = -1;
+        if (at_node) {
+            ASSERT_EQ(bnbfx::init_store(b.b), 0);
+            const int root = nodefx::make_node(b.b, -1, MOD_NONE, 0, 0, 0);
+            cur = nodefx::make_node(b.b, root, MOD_NONE, 0, 0, 0);
+            b->top_node = root;
+            b->nnum = cur;
+        }
+        /* the node box: some integer bounds moved, incrementally */
+        ipdata &ip = b->ipdata;
+        for (int k = 0; k < ip.nint; ++k) {
+            if (rng() % 4) continue;
+            const int j = ip.intcol[k];
+            if (rng() % 2) {
+                lpdata_update_row_lbound(&b->lpdata, j, ip.ilb[k], ip.iub[k]);
+                ip.ilb[k] = ip.iub[k];
+            } else {
+                lpdata_update_row_ubound(&b->lpdata, j, ip.iub[k], ip.ilb[k]);
+                ip.iub[k] = ip.ilb[k];
+            }
+        }
+        std::vector<int> blb(n), bub(n);
+        for (int j = 0; j < n; ++j) blb[j] = ip.ilb[ip.col2int[j]], bub[j] = ip.iub[ip.col2int[j]];
+        const std::vector<enumfx::Point> pts = enumfx::feasible_points(d, blb, bub);
+        std::vector<int> ma(ip.nint), mb(ip.nint);
+        int total = 0, r = 0;
+        for (int pass = 0; pass < 11; ++pass) {
+            node *at = at_node ? &b->node_pool.nodes[cur] : nullptr;
+            r = bnb_ip_tighing(b.get(), at, 0, nullptr, nullptr, nullptr, b->col_lb, b->col_ub, b->dbl_work,
+                               at_node ? ma.data() : nullptr, at_node ? mb.data() : nullptr);
+            if (r < 1) break;
+            total += r;
+        }
+        changes += total;
+        if (r < 0) {
+            EXPECT_TRUE(pts.empty()) << "trial " << trial; /* infeasible only without points */
+            continue;
+        }
+        for (const auto &p : pts) EXPECT_TRUE(enumfx::in_box(p, ip.ilb, ip.iub, ip.col2int)) << "trial " << trial;
+        EXPECT_TRUE(nodefx::same_activity(b.b)) << "trial " << trial;
+    }
+    EXPECT_GT(changes, 10);
+}
+
+}  // namespace
