@@ -128,11 +128,11 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
             if ((newlb >= kLbInf || dolb) && newub < newlb) return -1;
             if (!dolb && !doub) continue;
             int nnew = 0, nchg = 0;
-            /* With hint_ok a node records only what the rounding gained over
-             * the real implied bound. */
+            /* Measured against the real implied bounds: with hint_ok a node
+             * records only what the rounding gained over them. */
             const int xtest = hint_ok && cur >= 0 ? 1 : 0;
-            const double xl = xtest ? L : (dolb ? newlb - 1.0 : curlb);
-            const double xu = xtest ? U : (doub ? newub + 1.0 : curub);
+            const double xl = haslb ? L : curlb;
+            const double xu = hasub ? U : curub;
             change_bounds(b, k, j, dolb ? 1 : 0, 1, ilb, newlb, ilb, xl, doub ? 1 : 0, 1, iub, newub, iub, xu, 0.5f,
                           &curnode, &cur, &nnew, &nchg, &counter, xtest, markers_a, markers_b, lb,
                           ub);
