@@ -256,6 +256,13 @@ struct bnb_param_journal {
     int32_t len{};
 };
 
+/* What the GUB survey found of one listed GUB row at the node. */
+struct bnb_gub_stat {
+    int32_t frac_count; /* fractional listed members */
+    int32_t free_count; /* unfixed integer members outside the list */
+    float max_value;    /* largest literal value of a fractional member */
+};
+
 struct bnb {
     /* models, embedded records, owned services */
     KXmodel model{};
@@ -447,20 +454,48 @@ struct bnb {
     int32_t n_int_arrays{};
     bnb_blocks blocks{};
 
+    /* branching: what the branching step reads of the root set-up and the
+     * node solve, and its own counters (zero after the load: none) */
+    double dive_bound{};        /* children of a node bounded below it go to child_list */
+    int32_t prob_class{};       /* MIP problem class (10, 11: estimates) */
+    int32_t use_estimates{};    /* child estimates mix into the selection scores */
+    int32_t *vub_lit{};         /* per column: +-(k + 1) of a bounding literal, 0 none */
+    int32_t *vub_lit2{};        /* second bounding literal, or none */
+    int32_t gub_literal_rows{}; /* rows flagged 0x20000 group GUB literals */
+    int32_t *col_priority{};    /* branching priorities per column, or none */
+    int32_t has_root_rcost{};   /* the top scores (rc_pos up, rc_neg down) hold */
+    double root_lp_obj{};       /* objective of the top LP, model sense */
+    int32_t pool_cut_limit{};   /* cut rows allowed in the working LP; 0 or less: none */
+    int32_t cut_branch_count{}; /* children made by branching on cuts */
+    int32_t incumbent_updates{};
+    int32_t sb_avg_iters{};     /* average simplex iterations per strong-branching trial */
+    double node_rel_dual_infeas{}; /* relative dual infeasibility of the last node LP */
+    double obj_step_exact{};    /* the objective step itself (used while obj_step > 0) */
+
+    /* GUB rows for branching (listed when the tree search starts) and the
+     * survey of the node being branched */
+    int32_t *gub_rows{};        /* the GUB rows, ngub of them */
+    int32_t ngub{};
+    int32_t *gub_pos{};         /* per row: 1 + position in gub_rows, 0 none */
+    bnb_gub_stat *gub_stat{};   /* per listed GUB */
+    float *gub_weight{};        /* per listed GUB */
+    int32_t *gub_cand{};        /* positions of the survey's candidate GUBs */
+    int32_t ngub_cand{};
+    int32_t *gub_work{};        /* n: survey marks, then entry sides of the chosen row */
+    double ref_obj{};           /* reference objective (internal sense) of queueing */
+
     /* tree tightening and fixing */
     int32_t cut_node_depth{};   /* depth of the node where cuts were last made in the tree; 0 before */
     int32_t nfix_pending{};     /* global fixings since the integer list was last compressed */
     int32_t plunge_count{};     /* nodes taken since the last node from a heap (1: just taken) */
     double *root_rcost{};       /* reduced costs of the root LP (model sense), n; not owned */
     double root_rcost_obj{};    /* the constant of the dual bound that goes with them */
-    int32_t has_root_rcost{};
     double obj_norm{};          /* Euclidean norm of the objective */
     int32_t has_intstep{};      /* congruences looked for (arrays may be absent after a failure) */
     int32_t *intstep_mul{};     /* per column: intstep_mul x must be a multiple of intstep_mod; */
     int32_t *intstep_mod{};     /* one block of 2n, owned */
     int32_t *int_threshold{};   /* per integer: smallest value above the top lower bound, optional */
-    int32_t *vub_lit{};         /* per continuous column: signed literal codes of its switches */
-    int32_t *vub_lit2{};
+    /* vub_lit, vub_lit2 and has_root_rcost: with the branching fields above */
     int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
 
     void reset() { *this = bnb{}; }
@@ -477,6 +512,12 @@ struct bnb {
     float *pc_up_gain() const { return ipdata.bbwork2; }
     int *pc_down_count() const { return ipdata.bbcnt1; }
     int *pc_up_count() const { return ipdata.bbcnt2; }
+    /* child estimates of classes 10 and 11 (the rounding work of ipdata) */
+    float *est_up() const { return ipdata.bbfloat; }
+    float *est_down() const { return ipdata.bbfloat2; }
+    /* objective steps: a two-step objective moves by combinations of
+     * objstep_val[0] and [1] above the part objstep_val[2] (model sense) */
+    int two_step_obj() const { return ipdata.objstep_flag; }
 };
 
 /* Bits of int_flags (per integer column). */

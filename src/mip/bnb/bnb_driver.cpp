@@ -6,6 +6,7 @@
 #include "mip/bnb/bnb_bounds.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/bnb/bnb_standin_calls.h"
+#include "mip/branch/branching.h"
 #include "mip/nodes/modification.h"
 #include "model/model.h"
 

@@ -11,9 +11,6 @@ struct bnb;
 
 /* Stores the best bound (model sense) in the MIP solution records. */
 void bnb_set_bestbound(bnb *b, double bound);
-/* Bound of the objective over the open tree, raised from bound where the
- * branching data allow it: bound itself. */
-double bnb_global_bound_obj(bnb *b, double bound);
 /* Removes the cut rows the cut pool put into the working model: 0. */
 int bnb_delete_all_cuts(bnb *b);
 /* Reduced-cost fixing at the top after a new incumbent: 0. */

@@ -14,6 +14,4 @@ int bnb_rec_cost_fixing_ini(bnb *, int, int *nfixed)
     return 0;
 }
 
-double bnb_global_bound_obj(bnb *, double bound) { return bound; }
-
 int bnb_delete_all_cuts(bnb *) { return 0; }

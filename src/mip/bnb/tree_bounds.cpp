@@ -55,31 +55,6 @@ void set_int_mod(node *nd, int kind, int oldv, int newv, int j)
 
 }  // namespace
 
-/* Least form of inserting a node above another (the branching module owns
- * the full one): newn takes nd's place under nd's parent and gets nd as
- * its only child and its bound.  Same-column changes are not merged here;
- * both nodes apply, the inner one last. */
-__attribute__((weak)) void node_insert_parent(int nd, int newn, bnb *b, int /*merge*/)
-{
-    node_pool &pool = b->node_pool;
-    node &n = pool.nodes[nd];
-    node &w = pool.nodes[newn];
-    const int p = n.parent;
-    w.parent = p;
-    if (p >= 0) {
-        node &pp = pool.nodes[p];
-        if ((pp.flags & NODE_HAS_LEFT) && pp.left == nd) pp.left = newn;
-        if ((pp.flags & NODE_HAS_RIGHT) && pp.right == nd) pp.right = newn;
-    } else if (b->top_node == nd) {
-        b->top_node = newn;
-    }
-    w.left = nd;
-    w.right = -1;
-    w.flags = static_cast<uint8_t>((w.flags & ~NODE_HAS_RIGHT) | NODE_HAS_LEFT);
-    w.bound = n.bound;
-    n.parent = newn;
-}
-
 int modify_int_bound_tree(bnb *b, int k, int j, int upper, int newval, int cur, int *lownode, int *upnode,
                           node **curnode)
 {

@@ -1,9 +1,11 @@
-/* Services of the MIP presolve toolkit that the tree tightening calls
- * before that module exists; their least forms are in tighten_standins.cpp
- * (weak symbols, replaced when the toolkit lands). */
+/* Services of the MIP presolve toolkit and of the root analyses that the
+ * tree tightening calls before those modules exist (the conflict-graph
+ * fixing is branching's stand-in); their least forms are in tighten_standins.cpp
+ * (weak symbols, replaced when their modules land). */
 #ifndef KORVA_MIP_TIGHTEN_TIGHTEN_STANDIN_CALLS_H
 #define KORVA_MIP_TIGHTEN_TIGHTEN_STANDIN_CALLS_H
 
+#include "mip/branch/branch_standin_calls.h"
 #include "mip/data/lpdata.h"
 
 struct bnb;
@@ -13,11 +15,6 @@ struct bnb;
  * row, -s for a less-or-equal row; free rows skipped; 0 when none. */
 double do_slack_feas(const double *slack, const lpdata *lp);
 
-/* Fixings the conflict graph implies once binary j is fixed (branching's
- * service); count receives how many (negative: contradiction).  0 or
- * 2001.  Least form: nothing implied. */
-int bnb_cgraph_fixing(bnb *b, int j, int *list, int nd, int *count, double *lb, double *ub, double *out_lb,
-                      double *out_ub, int *nout, int *out_list);
 /* Fixes the other members of the GUB rows of a fixed column j (the root
  * analyses' service), directly (nd -1) or recorded at node nd; count
  * receives how many (negative: contradiction).  0 or 2001.  Least form:

@@ -19,13 +19,6 @@ __attribute__((weak)) double do_slack_feas(const double *slack, const lpdata *lp
     return worst;
 }
 
-__attribute__((weak)) int bnb_cgraph_fixing(bnb *, int, int *, int, int *count, double *, double *, double *,
-                                            double *, int *, int *)
-{
-    if (count) *count = 0;
-    return 0;
-}
-
 __attribute__((weak)) int gub_fixing(bnb *, int, int, int *count)
 {
     if (count) *count = 0;

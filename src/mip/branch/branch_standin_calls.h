@@ -1,0 +1,33 @@
+/* Services of the tree tightening, the root phase and the cut driver that
+ * branching calls before those parts exist; their least forms are weak
+ * definitions in branch_standins.cpp, replaced by the owners' own. */
+#ifndef KORVA_MIP_BRANCH_BRANCH_STANDIN_CALLS_H
+#define KORVA_MIP_BRANCH_BRANCH_STANDIN_CALLS_H
+
+struct bnb;
+
+/* Integer bounds that column j's rows and the cutoff imply: 0 nothing new,
+ * -1 contradiction, 1 or 2 fixed, 3 tighter bounds. */
+int bnb_ip_fix_j(bnb *b, int j, int down, int *lo, int *hi, int *flag);
+/* Fixings the conflict graph implies once binary j is fixed; count
+ * receives how many (negative: contradiction).  0 or 2001. */
+int bnb_cgraph_fixing(bnb *b, int j, int *list, int nd, int *count, double *lb, double *ub, double *out_lb,
+                      double *out_ub, int *nout, int *out_list);
+/* Node markers of the current path: 0, or -1 when the path is infeasible. */
+int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
+                           int hoist);
+/* Dual fixing along the path of nd, and on the caller's bounds: a count of
+ * changes or -1. */
+int bnb_try_fixe_on_tree_use_dual(bnb *b, double *d, int nd, int *mark_lb, int *mark_ub, double c0);
+int bnb_try_fixe_on_local_use_dual(bnb *b, double *d, int *ilb, int *iub, double *lb, double *ub, double c0);
+/* Bound propagation after a change of column col: negative infeasible,
+ * positive tightened, 0 nothing; n receives the number of changes. */
+int bnb_bound_tighting(bnb *b, int *n, int *work, int work_cap, int col, int *lb0, int *ub0, double *glb,
+                       double *gub);
+/* Puts saved integer bounds (per integer position) back, with the row
+ * activity bounds and, with to_model, the working model's bounds. */
+void bnb_restore_int_bounds(bnb *b, const int *lb, const int *ub, int *cols, double *vals, int to_model);
+/* Grows the work area to the sizes now required: 0 or 2001. */
+int bnb_increase_work(bnb *b);
+
+#endif

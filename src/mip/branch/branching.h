@@ -1,0 +1,192 @@
+/* Branching at a solved node: the fractional-list fixing, the choice of a
+ * branching object (a column by rule, pseudocosts or strong branching; an
+ * objective cut; a GUB row), the children with their bounds, estimates and
+ * basis references, nodes inserted above others to carry a change on the
+ * path, and the objective-step bounds every node bound passes through.
+ *
+ * All routines work on one search record; nodes are pool indices (-1 for
+ * none or for the top of the search).  Fixing routines return a count of
+ * changes, -1 for a proven infeasibility and -2 for exhausted memory. */
+#ifndef KORVA_MIP_BRANCH_BRANCHING_H
+#define KORVA_MIP_BRANCH_BRANCHING_H
+
+#include <stdint.h>
+
+#include "mip/bnb/bnb.h"
+#include "mip/nodes/heap.h"
+#include "mip/nodes/node_pool.h"
+
+/* What strong branching learnt about one branch of a column. */
+struct sb_child {
+    int32_t valid;   /* the trial ran and its fields hold */
+    int32_t nfrac;   /* fractional columns of the trial LP */
+    double bound;    /* the trial's bound, internal sense */
+    int32_t nrounds; /* passes allowed to the child's dual tightening */
+};
+
+/* The down half and the up half of the chosen column; the up half belongs
+ * to the up (left) child, the down half to the down (right) child. */
+struct sb_outcome {
+    sb_child down;
+    sb_child up;
+};
+
+/* Strong-branching trials of one node, read by the objective cut. */
+enum { SB_LOG_CAP = 100 };
+struct sb_log_half {
+    int32_t valid;
+    double bound; /* trial LP objective, model sense */
+};
+struct sb_log_entry {
+    int32_t column;
+    sb_log_half down;
+    sb_log_half up;
+    int32_t ip;    /* the column's integer part */
+    double frac;   /* its fractional part */
+};
+struct sb_log {
+    int32_t count;
+    sb_log_entry entries[SB_LOG_CAP];
+};
+
+/* What the branching step hands to strong branching about the node's
+ * duals and reduced costs. */
+struct branch_dual_info {
+    double *saved_rc;       /* the node's reduced costs after fixing, one per column */
+    double objcut_mult;
+    int32_t objcut_binding;
+    int32_t use_rc;         /* the reduced costs may fix in the children */
+    float *rc_val;          /* reduced-cost candidate list, or none */
+    int32_t *rc_col;
+    int32_t rc_count;
+    int32_t rc_small;       /* open integers left out for a reduced cost of 1e-6 or less */
+    double node_obj;
+    double rc_max;
+};
+
+/* ---- children and inserted parents ---- */
+
+/* Two children of node on column col (one when col is fixed): the up
+ * child (left) x >= floor + 1, the down child (right) x <= floor; a
+ * negative f asks for the split one unit lower.  outcome (or none) gives
+ * strong-branching bounds and counts; stop (or none) is set when an
+ * implication node was made.  0 or 2001. */
+int make_sons(bnb *b, int nd, int nfrac, int col, int floor_val, const sb_outcome *outcome, double f, int *stop);
+/* Links newn between nd and its parent; merge > 0 merges equal bound
+ * modifications of one column. */
+void node_insert_parent(int nd, int newn, bnb *b, int merge);
+/* One integer bound change recorded as a node and applied at once: side 0
+ * raises the lower bound of col to value, other sides lower the upper
+ * bound.  mode 1 inserts the change above nd, mode 0 hangs it below nd;
+ * nd -1 makes a free-standing node (parent -2) that the caller frees.
+ * out receives the node that carries the change.  0 or 2001. */
+int make_node_mod_bound(int nd, int side, int col, int value, bnb *b, int *out, int mode);
+/* Tightens a fresh child by propagation and reduced-cost fixing and
+ * records the changes at the child; the working LP and the integer bounds
+ * are left as found.  save: 4 nint ints; work: work_cap ints (at least
+ * 2 nint).  Count of changes, 0, -1 infeasible child, -2 memory. */
+int do_dual_tig_node(bnb *b, int child, int passes, int *save, int *work, int work_cap);
+
+/* ---- pseudo estimates and selection rules ---- */
+
+/* Objective-based child estimates of the listed columns (classes 10, 11). */
+void node_calculate_psoudo_estimates(bnb *b, int n, const int *cols, const double *x);
+/* The node rule: position in the list or -1.  obj is the node LP
+ * objective in the model's sense; ref (or none) reference values per
+ * column. */
+int node_naiveSelectVar2(double obj, int n, const int *cols, const double *f, const int *ip, bnb *b,
+                         const double *ref, int depth);
+/* Most fractional column, ties by the pseudocost product. */
+int node_naiveSelectVar_feas(int n, const int *cols, const double *f, bnb *b);
+/* The single best strong-branching candidate; candidates with unknown
+ * pseudocosts move to the back (all three arrays) and are counted in cnt. */
+int node_naiveSelectVar_qp3(int n, int *cols, int *cnt, double *f, int *ip, bnb *b, double obj);
+int node_naiveSelectVar3(int n, int *cols, int *cnt, double *f, int *ip, bnb *b, double g);
+/* Weights of the strong-branching candidates; the pairs from s on are
+ * sorted and the array is rewritten as the list of positions in order. */
+struct branch_wpair {
+    int32_t index;
+    float weight;
+};
+void node_sortlist_useweigth_qp(double obj, int n, const double *f, const int *cols, const int *ip, bnb *b,
+                                branch_wpair *pairs, int mode, int s);
+/* Larger weight first, equal weights by the smaller index. */
+int compare_w_sort_desc(const void *a, const void *b);
+
+/* ---- fixing on lists ---- */
+
+/* Implied bounds for the listed columns, recorded at nd (-1: the top);
+ * entries that became fixed or whose floor left the new bounds leave the
+ * list (the last entry fills the gap).  Entries removed, -1, -2. */
+int node_check_frac_list(bnb *b, int nd, int *count, int *cols, double *fracpart, int *floors, int *mark_lb,
+                         int *mark_ub, int *cg_list);
+/* Implied bounds for cols[i], i != skip; negative entries are passed
+ * over.  Changes recorded, -1, -2. */
+int strong_check_frac_list(bnb *b, int nd, int skip, int count, const int *cols, int *cg_list);
+/* After column j was fixed: forces its GUB rows and class-1 equality
+ * rows, names one open column of each undecided row in mark_list.
+ * Changes recorded, -1, -2. */
+int strong_check_gub_rows_invar(bnb *b, int j, int nd, int *cg_list, int *nmark, int *mark_list);
+
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces bnb_ip_fix_j for the fixing routines in test builds; NULL
+ * restores it. */
+typedef int (*kxi_ip_fix_fn)(bnb *b, int j, int down, int *lo, int *hi, int *flag);
+void kxi_test_set_ip_fix_j(kxi_ip_fix_fn fn);
+#endif
+
+/* ---- branching at a node ---- */
+
+/* Branches the solved node nd: children made, *resolve 1 (solve the node
+ * again) or *cut_off 1 (fathom it; its basis is released).  n_extra is the
+ * length of the second list segment (updated).  0, 2001 or a callee's
+ * code. */
+int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int *cut_off, int imply_ok);
+/* Marks nd benign and puts it into the heap: 0 or 2001. */
+int node_pushBenignNode(heap *h, int nd, node_pool *pool);
+/* Splits a benign node by pseudocosts alone: 0 or 2001. */
+int node_branchandSpawnChildren_no_fracs(int nd, bnb *b);
+
+/* Strong branching over the last ncand candidates: the chosen position or
+ * -1.  Until trials are run here it chooses nothing and keeps every
+ * candidate standing. */
+int node_strong_branch(bnb *b, int ncand, int *cand_col, double *cand_frac, int *cand_ip, branch_dual_info *info,
+                       int *order, int *bound_save, int max_tc, int *nd, int *err, int imply_ok, int work_cap,
+                       int save_cap, int *lifted, sb_outcome *outcome, sb_log *log, int nfrac0, int mode,
+                       int *nfixed, int basis_ok, int *cut_off);
+
+/* ---- GUB branching ---- */
+
+/* Survey of the GUB rows the listed fractional columns meet: the GUB
+ * statistics, weights and candidates of the search record. */
+void setup_clique_frac_reduced(bnb *b, int count, const int *cols, const double *fracs);
+/* A GUB row through binary col and the sides of its members (in
+ * gub_work, by row entry), or -1.  mark_work: n ints; rec_work: one pair
+ * per row entry. */
+int find_gub_frac_feas(bnb *b, int col, int *mark_work, branch_wpair *rec_work, int count, const int *cols,
+                       const double *fracs, int *slack_side_out, int *col_side_out);
+/* The two GUB children of nd, each fixing one half of the row to its
+ * zero literal: 0 or 2001. */
+int make_gub_sons(bnb *b, int nd, int nfrac, int col, int row, int slack_side);
+/* Larger weight first; equal weights compare equal. */
+int compare_w_sort_gub(const void *a, const void *b);
+
+/* ---- objective-step bounds ---- */
+
+/* v (internal sense) raised to the next objective value integer solutions
+ * can reach; values beyond 1e8 come back unchanged. */
+double bnb_local_bound_obj(bnb *b, double v);
+/* v raised to the next multiple of step above the objective constant. */
+double bnb_local_bound_obj_objstep(bnb *b, double v, double step);
+/* v snapped up onto the step grid when it lies within the tolerance. */
+double bnb_global_bound_obj(bnb *b, double v);
+/* Bound contributed by every tree but tree (0 in single-tree mode). */
+double bnb_cal_non_tree_objbound(bnb *b, int tree);
+/* The objective cut after strong branching at the top: nonzero when the
+ * cut pool changed (the caller re-solves). */
+int add_obj_cut(bnb *b, const sb_log *log, int col, int depth, double z);
+
+/* Bits of int_flags set by the estimates. */
+enum { INTF_EST = 0x300 };
+
+#endif
