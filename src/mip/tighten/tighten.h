@@ -98,6 +98,15 @@ int simple_check_prob(bnb *b, int hint, int freq, node **nd, node **prev, int fo
  * a failing bound change; nchanges the fixings made. */
 int bnb_rec_cost_fixing(bnb *b, int *nchanges, int node, int *iarea, double *rowwork);
 
+/* ---- conflict-graph fixing ---- */
+
+/* Fixes, straight in the integer bounds and the row activity bounds (no
+ * node records, no model change), the binaries the conflict graph forces
+ * transitively once column j is fixed.  list (one entry per listing plus
+ * the start) receives j and the forced columns; count the number forced,
+ * or -1 on a contradiction.  Always 0. */
+int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
+
 /* ---- node order ---- */
 
 /* Memory guard and best-bound alternation of the node order; 1 when the

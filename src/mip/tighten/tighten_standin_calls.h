@@ -21,4 +21,10 @@ double do_slack_feas(const double *slack, const lpdata *lp);
  * nothing fixed. */
 int gub_fixing(bnb *b, int j, int nd, int *count);
 
+/* Codes of the free binaries the conflict graph forces once column j is
+ * fixed at 0 or 1 under the given integer bounds (q: to 0, ~q: to 1):
+ * 1 when some were listed, 0 none, -1 when a forced value contradicts a
+ * column fixed the other way below the top. */
+int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, int *count, const int *int_lb, const int *int_ub);
+
 #endif
