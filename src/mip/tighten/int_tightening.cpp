@@ -9,6 +9,7 @@
 
 #include "mip/bnb/bnb_services.h"
 #include "mip/tighten/tighten.h"
+#include "mip/tighten/tighten_int.h"
 #include "mip/tighten/tighten_standin_calls.h"
 #include "model/model.h"
 
@@ -60,8 +61,6 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
     assert(cur < 0 || !(b->node_pool.nodes[cur].flags & NODE_CONTRA));
     if (col_work)
         for (int j = 0; j < n; ++j) col_work[j] = -1;
-    (void)rhs;
-    (void)list;
 
     int counter = 0;
     const int level = b->strat.pre_level_tree;
@@ -144,6 +143,11 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
                 counter += cnt;
             }
         }
+    }
+    /* small integer equality rows, while the tree is not large */
+    if (hint_ok == 0) {
+        tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok};
+        tighten_equality_rows(b, at, rhs, list, &counter);
     }
     return counter;
 }

@@ -3,6 +3,8 @@
  * hint_ok, and validity by enumeration at the top and at a node. */
 #include <gtest/gtest.h>
 
+#include "env/memory.h"
+
 #include <random>
 #include <vector>
 
@@ -129,6 +131,11 @@ TEST(IntTightening, ColumnPassIsValidByEnumeration)
         bnbfx::Bnb b;
         ASSERT_EQ(bnbfx::fill_bnb(b.b, model), 0);
         b->strat.pre_level_tree = 2;
+        for (int i = 0; i < b->lpdata.m; ++i)
+            if (b->lpdata.rtype[i] == LPD_ROW_E) {
+                b->lpdata.rclass[i] = 25;
+                b->ipdata.col2int[n + i] = 0; /* integral activity */
+            }
         const bool at_node = trial % 2 == 1;
         int cur = -1;
         if (at_node) {
@@ -172,6 +179,125 @@ TEST(IntTightening, ColumnPassIsValidByEnumeration)
         EXPECT_TRUE(nodefx::same_activity(b.b)) << "trial " << trial;
     }
     EXPECT_GT(changes, 10);
+}
+
+}  // namespace
+
+namespace {
+
+/* One equality row sum a_j x_j = rhs over integer columns in [lo_j, hi_j]
+ * (class 25, integral activity), continuous where type 'C'. */
+struct Eq {
+    mipfx::Model model;
+    bnbfx::Bnb b;
+    Eq(std::vector<double> a, double rhs, std::vector<double> lo, std::vector<double> hi, std::string types = "")
+    {
+        mipfx::Dense d;
+        const size_t n = a.size();
+        d.cost.assign(n, 0.0);
+        d.a = {a};
+        d.types = "E";
+        d.rhs = {rhs};
+        d.lb = lo;
+        d.ub = hi;
+        d.vartypes = types.empty() ? std::string(n, 'I') : types;
+        EXPECT_EQ(model.load(d), 0);
+        EXPECT_EQ(bnbfx::fill_bnb(b.b, model), 0);
+        b->lpdata.rclass[0] = 25;
+        b->ipdata.col2int[b->lpdata.n] = 0; /* integral row activity */
+        b->strat.pre_level_tree = 0;        /* the equality-row phase alone */
+    }
+    int pass(node *at = nullptr)
+    {
+        /* a node records general-integer changes through its markers */
+        std::vector<int> ma(b->ipdata.nint), mb(b->ipdata.nint);
+        return bnb_ip_tighing(b.get(), at, 0, nullptr, nullptr, nullptr, b->col_lb, b->col_ub, b->dbl_work,
+                              at ? ma.data() : nullptr, at ? mb.data() : nullptr);
+    }
+    int lb(int j) { return b->ipdata.ilb[b->ipdata.col2int[j]]; }
+    int ub(int j) { return b->ipdata.iub[b->ipdata.col2int[j]]; }
+};
+
+TEST(EqualityRows, KnapsackShift)
+{
+    const std::vector<double> a = {3, 5, -4, -7};
+    {
+        Eq e(a, -2, {0, 0, 0, 0}, {10, 10, 10, 10});
+        EXPECT_EQ(e.pass(), 0);
+        EXPECT_EQ(e.lb(0), 0);
+    }
+    {
+        Eq e(a, -2, {0, 0, 0, 0}, {10, 0, 10, 10}); /* x2 fixed at 0 */
+        EXPECT_GE(e.pass(), 1);
+        EXPECT_EQ(e.lb(0), 1);
+        EXPECT_TRUE(nodefx::same_activity(e.b.b));
+    }
+    /* at most 10 columns on a bounded side: 10 applies, 11 and 11 do not */
+    for (const int extra : {9, 10}) {
+        std::vector<double> c = {1}, lo = {0}, hi = {10};
+        for (int i = 0; i < extra; ++i) c.push_back(0.001), lo.push_back(0), hi.push_back(1);
+        for (int i = 0; i < 11; ++i) c.push_back(-2), lo.push_back(0), hi.push_back(1);
+        Eq e(c, -1, lo, hi);
+        e.b->ipdata.col2int[e.b->lpdata.n] = -1;
+        e.pass();
+        EXPECT_EQ(e.lb(0), extra == 9 ? 1 : 0) << extra;
+    }
+}
+
+TEST(EqualityRows, CongruencesAndTheirLimits)
+{
+    {
+        Eq e({4, 6, 3}, 12, {0, 0, 1}, {10, 10, 5});
+        EXPECT_GE(e.pass(), 1);
+        EXPECT_EQ(e.lb(2), 2);
+        EXPECT_EQ(e.ub(2), 4);
+        ASSERT_NE(e.b->intstep_mul, nullptr); /* found at the top: kept */
+        EXPECT_EQ(e.b->intstep_mul[2], 3);
+        EXPECT_EQ(e.b->intstep_mod[2], 2);
+        EXPECT_EQ(e.b->has_intstep, 1);
+    }
+    {
+        Eq e({4, 6, 3}, 13, {0, 0, 1}, {10, 10, 5});
+        EXPECT_EQ(e.pass(), 0);
+        EXPECT_EQ(e.lb(2), 1);
+        EXPECT_EQ(e.b->intstep_mul, nullptr);
+    }
+    {
+        /* an unfixed continuous entry or a fractional coefficient: no congruence */
+        Eq c({4, 6, 3, 1}, 12, {0, 0, 1, 0}, {10, 10, 5, 1}, "IIIC");
+        EXPECT_EQ(c.pass(), 0);
+        EXPECT_EQ(c.lb(2), 1);
+        Eq f({4, 6, 2.5}, 12, {0, 0, 1}, {10, 10, 5});
+        EXPECT_EQ(f.pass(), 0);
+        EXPECT_EQ(f.lb(2), 1);
+    }
+    {
+        /* at a node the congruence moves the bounds but is not kept */
+        Eq e({4, 6, 3}, 12, {0, 0, 1}, {10, 10, 5});
+        ASSERT_EQ(bnbfx::init_store(e.b.b), 0);
+        const int root = nodefx::make_node(e.b.b, -1, MOD_NONE, 0, 0, 0);
+        const int cur = nodefx::make_node(e.b.b, root, MOD_NONE, 0, 0, 0);
+        e.b->top_node = root;
+        e.b->nnum = cur;
+        EXPECT_GE(e.pass(&e.b->node_pool.nodes[cur]), 1);
+        EXPECT_EQ(e.lb(2), 2);
+        EXPECT_EQ(e.ub(2), 4);
+        EXPECT_EQ(e.b->intstep_mul, nullptr);
+        EXPECT_EQ(e.b->col_lb[2], 1);
+    }
+#if defined(KORVA_TEST_HOOKS)
+    {
+        /* the congruence block cannot be had: marked, the bounds still move */
+        Eq e({4, 6, 3}, 12, {0, 0, 1}, {10, 10, 5});
+        kxi_test_fail_alloc_from(1);
+        const int r = e.pass();
+        kxi_test_fail_alloc_from(0);
+        EXPECT_GE(r, 1);
+        EXPECT_EQ(e.b->has_intstep, 1);
+        EXPECT_EQ(e.b->intstep_mul, nullptr);
+        EXPECT_EQ(e.lb(2), 2);
+    }
+#endif
 }
 
 }  // namespace
