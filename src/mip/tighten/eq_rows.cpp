@@ -24,7 +24,9 @@ struct Entry {
     double a;
 };
 
-void raise_lb(bnb *b, tighten_at &at, int k, int j, int newlb, int *counter)
+}  // namespace
+
+void tighten_raise_lb(bnb *b, tighten_at &at, int k, int j, int newlb, int *counter)
 {
     ipdata &ip = b->ipdata;
     int nnew = 0, nchg = 0;
@@ -33,7 +35,7 @@ void raise_lb(bnb *b, tighten_at &at, int k, int j, int newlb, int *counter)
                   at.ub);
 }
 
-void lower_ub(bnb *b, tighten_at &at, int k, int j, int newub, int *counter)
+void tighten_lower_ub(bnb *b, tighten_at &at, int k, int j, int newub, int *counter)
 {
     ipdata &ip = b->ipdata;
     int nnew = 0, nchg = 0;
@@ -41,6 +43,8 @@ void lower_ub(bnb *b, tighten_at &at, int k, int j, int newub, int *counter)
                   ip.iub[k], 0.5f, &at.curnode, &at.cur, &nnew, &nchg, counter, 0, at.markers_a, at.markers_b, at.lb,
                   at.ub);
 }
+
+namespace {
 
 /* Stores a congruence w x_j = 0 (mod m) found at the top. */
 void store_congruence(bnb *b, int j, int w, int m)
@@ -66,8 +70,8 @@ bool snap(bnb *b, tighten_at &at, int k, int j, int w, int m, int *counter)
     if (lo >= kLbInf) bnb_improve_bound_use_frac2(b, w, m, &lo, nullptr, lo, hi);
     if (hi <= kUbInf) bnb_improve_bound_use_frac2(b, w, m, nullptr, &hi, lo, hi);
     if (lo > hi) return false;
-    if (lo > ip.ilb[k]) raise_lb(b, at, k, j, lo, counter);
-    if (hi < ip.iub[k]) lower_ub(b, at, k, j, hi, counter);
+    if (lo > ip.ilb[k]) tighten_raise_lb(b, at, k, j, lo, counter);
+    if (hi < ip.iub[k]) tighten_lower_ub(b, at, k, j, hi, counter);
     return true;
 }
 
@@ -132,7 +136,7 @@ int knapsack_step(bnb *b, tighten_at &at, const std::vector<Entry> &row, double 
             }
             if (t == 0) continue;
             if (lb + t > ub) return -1;
-            raise_lb(b, at, e.k, e.j, static_cast<int>(lb + t), counter);
+            tighten_raise_lb(b, at, e.k, e.j, static_cast<int>(lb + t), counter);
             changed = 1;
             if (ip.ilb[e.k] == ip.iub[e.k]) fixed_one = true;
             need -= t * a;

@@ -22,6 +22,7 @@ constexpr int kUbInf = 2147483644;  /* integer upper bounds above: +infinite */
  * bit 128: binary row presolving (conflict-graph fixing). */
 constexpr int kLevelSimple = 2;
 constexpr int kLevelBinRows = 128;
+constexpr int kLevelDual = 32;
 
 double column_cost(bnb *b, int j)
 {
@@ -148,6 +149,13 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
     if (hint_ok == 0) {
         tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok};
         tighten_equality_rows(b, at, rhs, list, &counter);
+    }
+    /* dual reductions on the rows the row test left active */
+    if (row_flags && (level & kLevelDual)) {
+        tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok};
+        const int before = counter;
+        tighten_dual_reductions(b, at, row_flags, col_work, &counter);
+        if (before < 0) counter = -1;
     }
     return counter;
 }

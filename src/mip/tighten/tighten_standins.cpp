@@ -61,3 +61,5 @@ __attribute__((weak)) int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, 
     }
     return *count > 0 ? 1 : 0;
 }
+
+__attribute__((weak)) int check_if_round_col(bnb *, int, const int *) { return 0; }

@@ -301,3 +301,107 @@ TEST(EqualityRows, CongruencesAndTheirLimits)
 }
 
 }  // namespace
+
+namespace {
+
+/* x0, x1 binary in row 0 (class 3) and in the loose row 1; x2 binary in
+ * row 1 only. */
+struct Dual {
+    mipfx::Model model;
+    bnbfx::Bnb b;
+    std::vector<int> flags, work;
+    Dual(std::vector<double> cost, char type)
+    {
+        mipfx::Dense d;
+        d.cost = cost;
+        d.a = {{1, 1, 0}, {1, 1, 1}};
+        d.types = std::string(1, type) + "L";
+        d.rhs = {1, 10};
+        d.lb = {0, 0, 0};
+        d.ub = {1, 1, 1};
+        d.vartypes = "BBB";
+        EXPECT_EQ(model.load(d), 0);
+        EXPECT_EQ(bnbfx::fill_bnb(b.b, model), 0);
+        b->lpdata.rclass[0] = 3;
+        b->lpdata.rclass[1] = 0;
+        b->strat.pre_level_tree = 32;
+    }
+    int pass()
+    {
+        flags.assign(b->lpdata.m, 0);
+        work.assign(b->lpdata.n + b->lpdata.m, 0);
+        EXPECT_EQ(bnb_test_infeas_rows(b.get(), &b->lpdata, flags.data(), b->col_lb, b->col_ub, 0, 1e-7, 1e-10), 0);
+        return bnb_ip_tighing(b.get(), nullptr, 1, nullptr, flags.data(), work.data(), b->col_lb, b->col_ub,
+                              b->dbl_work, nullptr, nullptr);
+    }
+    int ub(int j) { return b->ipdata.iub[b->ipdata.col2int[j]]; }
+};
+
+TEST(DualReductions, SingleRowAndGubRules)
+{
+    {
+        Dual t({2, -1, 0}, 'L'); /* positive cost, positive coefficient, only active row 'L' */
+        EXPECT_GE(t.pass(), 1);
+        EXPECT_EQ(t.flags[1], 1);
+        EXPECT_EQ(t.ub(0), 0);
+        EXPECT_EQ(t.ub(1), 1);
+    }
+    {
+        Dual t({2, -1, 0}, 'E'); /* in an equality: not by the dual rule */
+        t.b->lpdata.rclass[0] = 0; /* (as a GUB row the cheaper member would win) */
+        t.pass();
+        EXPECT_EQ(t.ub(0), 1);
+    }
+    struct Case {
+        double c0, c1;
+        int fixed; /* the column fixed to 0 */
+    };
+    for (const Case &c : {Case{-5, -3, 1}, Case{-3, -5, 0}, Case{-3, -3, 1}}) {
+        Dual t({c.c0, c.c1, 0}, 'L');
+        EXPECT_GE(t.pass(), 1);
+        EXPECT_EQ(t.ub(c.fixed), 0) << c.c0 << " " << c.c1;
+        EXPECT_EQ(t.ub(1 - c.fixed), 1) << c.c0 << " " << c.c1;
+    }
+    {
+        /* without row flags, or without bit 32, nothing */
+        Dual t({2, -1, 0}, 'L');
+        t.b->strat.pre_level_tree = 0;
+        t.pass();
+        EXPECT_EQ(t.ub(0), 1);
+    }
+}
+
+TEST(DualReductions, KeepAnOptimalPointByEnumeration)
+{
+    std::mt19937 rng(33);
+    int changes = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        mipfx::Dense d = enumfx::random_ip(rng, 8, 0);
+        const int n = static_cast<int>(d.cost.size());
+        mipfx::Model model;
+        ASSERT_EQ(model.load(d), 0);
+        bnbfx::Bnb b;
+        ASSERT_EQ(bnbfx::fill_bnb(b.b, model), 0);
+        b->strat.pre_level_tree = 32;
+        /* the GUB row (third row) as class 3 */
+        b->lpdata.rclass[2] = 3;
+        std::vector<int> blb(n, 0), bub(n, 1);
+        const auto pts = enumfx::feasible_points(d, blb, bub);
+        std::vector<int> flags(b->lpdata.m), work(n + b->lpdata.m);
+        if (bnb_test_infeas_rows(b.get(), &b->lpdata, flags.data(), b->col_lb, b->col_ub, 0, 1e-7, 1e-10) < 0) continue;
+        const int r = bnb_ip_tighing(b.get(), nullptr, 1, nullptr, flags.data(), work.data(), b->col_lb, b->col_ub,
+                                     b->dbl_work, nullptr, nullptr);
+        if (pts.empty()) continue;
+        ASSERT_GE(r, 0) << trial;
+        double best = 1e30, kept = 1e30;
+        for (const auto &p : pts) {
+            best = std::min(best, p.obj);
+            if (enumfx::in_box(p, b->ipdata.ilb, b->ipdata.iub, b->ipdata.col2int)) kept = std::min(kept, p.obj);
+        }
+        EXPECT_EQ(kept, best) << "trial " << trial;
+        for (int k = 0; k < b->ipdata.nint; ++k) changes += b->ipdata.ilb[k] == b->ipdata.iub[k];
+    }
+    EXPECT_GT(changes, 5);
+}
+
+}  // namespace
