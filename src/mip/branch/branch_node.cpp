@@ -15,6 +15,7 @@
 #include "mip/branch/branching.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
+#include "mip/nodes/heap.h"
 #include "mip/nodes/node_tree.h"
 #include "model/model.h"
 
@@ -441,7 +442,8 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
     bool skip_to_children = chosen >= 0 || (b->strat.branch_rule == 4 && L.n == 0);
     bool infeasible = false;
     if (!skip_to_children) {
-        /* 7. saved copy */
+        /* 7. GUB survey and saved copy */
+        setup_clique_frac_reduced(b, L.n, L.cols, L.fracs);
         for (int t = 0; t < L.n; ++t) {
             saved_cols[t] = L.cols[t];
             saved_x[t] = x[L.cols[t]];
@@ -714,6 +716,7 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
     if (rc) return rc;
     if (!is_tree_root(b, nd)) pool.nodes[nd].basis = -1;
     const node &pn = pool.nodes[nd];
+    int tight = 0;
     if ((pn.flags & NODE_HAS_LEFT) && (pn.flags & NODE_HAS_RIGHT) && stop == 0) {
         const int U = pn.left, D = pn.right;
         const bool up_gt = pool.nodes[U].bound > b0, dn_gt = pool.nodes[D].bound > b0;
@@ -730,6 +733,7 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                 r = do_dual_tig_node(b, D, outcome.down.nrounds, save.data(), work.data(), wcap);
                 which = D;
             }
+            tight = r;
             if (r == -2) return KXERR_OUT_OF_MEMORY;
             if (r == -1 && which >= 0) {
                 node &p = pool.nodes[nd];
@@ -743,6 +747,40 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                 pool.nodes[which].parent = -1;
                 node_remove(which, b);
             }
+        }
+    }
+    /* GUB branching: one variable child is replaced by two GUB children */
+    const node &pg = pool.nodes[nd];
+    if (b->strat.branch_rule == 2 && tight == 0 && stop == 0 && (pg.flags & NODE_HAS_LEFT) &&
+        (pg.flags & NODE_HAS_RIGHT)) {
+        std::vector<int> mw(n + 1);
+        std::vector<branch_wpair> rec(n + 1);
+        int slack_side = 0, col_side = 0;
+        const int r = find_gub_frac_feas(b, j, mw.data(), rec.data(), L.n, L.cols, L.fracs, &slack_side, &col_side);
+        if (r >= 0) {
+            const int child = col_side == 0 ? pg.left : pg.right;
+            node &c = pool.nodes[child];
+            if (c.flags & NODE_IN_LIST) {
+                for (int t = 0; t < b->n_child; ++t)
+                    if (b->child_list[t] == child) {
+                        b->child_list[t] = b->child_list[--b->n_child];
+                        break;
+                    }
+                c.flags &= static_cast<uint8_t>(~NODE_IN_LIST);
+            } else if (c.flags & NODE_IN_HEAP) {
+                heap *h = single ? &b->node_heap : &b->parts.part_trees[b->parts.cur_part];
+                heap_find_and_remove(h, child, &pool);
+            }
+            pool.nodes[child].flags |= NODE_CONTRA;
+            --b->node_count;
+            const int k = b->int_index()[j];
+            const int keep_ub = b->int_ub()[k];
+            b->int_ub()[k] = 0;
+            const int rc2 = make_gub_sons(b, child, nfrac0, j, r, slack_side);
+            b->int_ub()[k] = keep_ub;
+            if (!b->no_basis_store) bnb_free_basic(b, child);
+            pool.nodes[child].basis = -1;
+            if (rc2) return KXERR_OUT_OF_MEMORY;
         }
     }
     return 0;

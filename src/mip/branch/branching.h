@@ -128,6 +128,13 @@ int strong_check_frac_list(bnb *b, int nd, int skip, int count, const int *cols,
  * Changes recorded, -1, -2. */
 int strong_check_gub_rows_invar(bnb *b, int j, int nd, int *cg_list, int *nmark, int *mark_list);
 
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces bnb_ip_fix_j for the fixing routines in test builds; NULL
+ * restores it. */
+typedef int (*kxi_ip_fix_fn)(bnb *b, int j, int down, int *lo, int *hi, int *flag);
+void kxi_test_set_ip_fix_j(kxi_ip_fix_fn fn);
+#endif
+
 /* ---- branching at a node ---- */
 
 /* Branches the solved node nd: children made, *resolve 1 (solve the node
@@ -147,6 +154,22 @@ int node_strong_branch(bnb *b, int ncand, int *cand_col, double *cand_frac, int 
                        int *order, int *bound_save, int max_tc, int *nd, int *err, int imply_ok, int work_cap,
                        int save_cap, int *lifted, sb_outcome *outcome, sb_log *log, int nfrac0, int mode,
                        int *nfixed, int basis_ok, int *cut_off);
+
+/* ---- GUB branching ---- */
+
+/* Survey of the GUB rows the listed fractional columns meet: the GUB
+ * statistics, weights and candidates of the search record. */
+void setup_clique_frac_reduced(bnb *b, int count, const int *cols, const double *fracs);
+/* A GUB row through binary col and the sides of its members (in
+ * gub_work, by row entry), or -1.  mark_work: n ints; rec_work: one pair
+ * per row entry. */
+int find_gub_frac_feas(bnb *b, int col, int *mark_work, branch_wpair *rec_work, int count, const int *cols,
+                       const double *fracs, int *slack_side_out, int *col_side_out);
+/* The two GUB children of nd, each fixing one half of the row to its
+ * zero literal: 0 or 2001. */
+int make_gub_sons(bnb *b, int nd, int nfrac, int col, int row, int slack_side);
+/* Larger weight first; equal weights compare equal. */
+int compare_w_sort_gub(const void *a, const void *b);
 
 /* ---- objective-step bounds ---- */
 

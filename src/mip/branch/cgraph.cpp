@@ -1,6 +1,8 @@
 /* Conflict graph: creation, capacity, edge insertion and adjacency. */
 #include "mip/branch/cgraph.h"
 
+#include <cstdlib>
+
 #include "env/memory.h"
 
 cgraph *cgraph_create(int n, int m)
@@ -131,4 +133,83 @@ void cgraph_get_prt_adj_edges(const cgraph *g, int v, int *first, int **next, in
     *first = g->first_edge[v];
     *next = g->edge_next;
     *to = g->edge_to;
+}
+
+int compare_int(const void *a, const void *b)
+{
+    const int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
+    return x > y ? 1 : x < y ? -1 : 0;
+}
+
+int cgraph_exsist_egde(const cgraph *g, int a, int b)
+{
+    for (int s = g->first_edge[a]; s != -1; s = g->edge_next[s])
+        if (g->edge_to[s] == b) return 1;
+    return 0;
+}
+
+int cgraph_delete_egde(cgraph *g, int a, int b)
+{
+    if (!cgraph_exsist_egde(g, a, b)) return 0;
+    unlink_slot(g, a, b);
+    unlink_slot(g, b, a);
+    return 1;
+}
+
+int cgraph_fit_current_size(cgraph *g)
+{
+    const int K = g->nslots - g->nfree;
+    if (g->nfree > 0) {
+        qsort(g->free_slots, static_cast<size_t>(g->nfree), sizeof(int32_t), compare_int);
+        while (g->nfree > 0 && g->free_slots[g->nfree - 1] == g->nslots - 1) {
+            --g->nfree;
+            --g->nslots;
+        }
+    }
+    if (g->nfree > 0) {
+        int next_free = 0; /* the sorted stack is consumed from its bottom */
+        for (int v = 0; v < 2 * g->ncols; ++v) {
+            int prev = -1;
+            for (int s = g->first_edge[v]; s != -1;) {
+                int here = s;
+                if (s >= K) {
+                    const int t = g->free_slots[next_free++];
+                    g->edge_to[t] = g->edge_to[s];
+                    g->edge_next[t] = g->edge_next[s];
+                    if (prev < 0)
+                        g->first_edge[v] = t;
+                    else
+                        g->edge_next[prev] = t;
+                    here = t;
+                }
+                prev = here;
+                s = g->edge_next[here];
+            }
+        }
+    }
+    g->nslots = K;
+    g->nfree = 0;
+    return cgraph_resize_max_edges(g, (K + 1) / 2 + 1);
+}
+
+void cgraph_copy(cgraph *dst, const cgraph *src, const int *map, int renumber)
+{
+    const int n = src->ncols;
+    const auto kept = [&](int v, int *to) {
+        const int j = v < n ? v : v - n;
+        if (map ? map[j] < 0 : j >= dst->ncols) return false;
+        const int nj = (renumber && map) ? map[j] : j;
+        *to = v < n ? nj : nj + dst->ncols;
+        return true;
+    };
+    for (int u = 0; u < 2 * n; ++u) {
+        int nu;
+        if (!kept(u, &nu)) continue;
+        for (int s = src->first_edge[u]; s != -1; s = src->edge_next[s]) {
+            const int w = src->edge_to[s];
+            int nw;
+            if (w <= u || !kept(w, &nw)) continue;
+            if (!cgraph_add_edge(dst, nu, nw, 0, 0)) return;
+        }
+    }
 }

@@ -29,6 +29,18 @@ int cgraph_add_edge(cgraph *g, int a, int b, int check, int limit);
 void cgraph_get_adj_edges(const cgraph *g, int v, int *count, int *out);
 /* Removes every edge of v, first of its complement when both is set. */
 void cgraph_delete_vertex(cgraph *g, int v, int both);
+/* 1 when the list of a holds b. */
+int cgraph_exsist_egde(const cgraph *g, int a, int b);
+/* Removes the edge {a, b}: 1 deleted, 0 absent. */
+int cgraph_delete_egde(cgraph *g, int a, int b);
+/* Moves the occupied slots to the front (lists keep their order) and sets
+ * the capacity to the edges held: 1, or 0 when the resize fails. */
+int cgraph_fit_current_size(cgraph *g);
+/* Adds the edges of src to dst: a column stays when map[j] >= 0 (without
+ * a map, when it exists in dst) and becomes map[j] with renumber. */
+void cgraph_copy(cgraph *dst, const cgraph *src, const int *map, int renumber);
+/* Ascending comparison of two ints (qsort). */
+int compare_int(const void *a, const void *b);
 /* The list of v in place: first slot, next-slot and far-end arrays. */
 void cgraph_get_prt_adj_edges(const cgraph *g, int v, int *first, int **next, int **to);
 

@@ -384,7 +384,10 @@ int record_child_bound(bnb *b, int child, int k, int upper, int value)
         pool.bins[e].code = upper ? ~j : j;
         pool.bins[e].next = pool.nodes[child].bin_list;
         pool.nodes[child].bin_list = e;
-        apply_bin_node_modification(e, b, 1, 1, nullptr);
+        {
+            int inf = 0;
+            apply_bin_node_modification(e, b, 1, 1, &inf);
+        }
         return 1;
     }
     node &c = pool.nodes[child];
@@ -419,8 +422,14 @@ int do_dual_tig_node(bnb *b, int child, int passes, int *save, int *work, int wo
     const int nint = b->ipdata.nint;
     const int from = b->nnum;
     int conflict = -1;
-    if (node_constructLP(from, child, b, &conflict) || conflict != -1) {
-        if (b->nnum != from) node_constructLP(b->nnum, from, b, nullptr);
+    const int moved = node_constructLP(from, child, b, &conflict);
+    b->nnum = child;
+    const auto move_back = [&]() {
+        node_constructLP(child, from, b, nullptr);
+        b->nnum = from;
+    };
+    if (moved || conflict != -1) {
+        move_back();
         return 0;
     }
     int *ilb = b->int_lb();
@@ -457,7 +466,7 @@ int do_dual_tig_node(bnb *b, int child, int passes, int *save, int *work, int wo
     }
     if (infeasible || count == 0) {
         bnb_restore_int_bounds(b, save, save + nint, nullptr, nullptr, 0);
-        node_constructLP(b->nnum, from, b, nullptr);
+        move_back();
         return infeasible ? -1 : 0;
     }
     /* keep the tightened bounds, put the saved ones back, then record */
@@ -471,7 +480,7 @@ int do_dual_tig_node(bnb *b, int child, int passes, int *save, int *work, int wo
             if (v != ilb[k]) {
                 const int r = record_child_bound(b, child, k, 0, v);
                 if (r < 0) {
-                    node_constructLP(b->nnum, from, b, nullptr);
+                    move_back();
                     return -2;
                 }
                 ++recorded;
@@ -482,13 +491,13 @@ int do_dual_tig_node(bnb *b, int child, int passes, int *save, int *work, int wo
             if (v != iub[k]) {
                 const int r = record_child_bound(b, child, k, 1, v);
                 if (r < 0) {
-                    node_constructLP(b->nnum, from, b, nullptr);
+                    move_back();
                     return -2;
                 }
                 ++recorded;
             }
         }
     }
-    node_constructLP(b->nnum, from, b, nullptr);
+    move_back();
     return recorded;
 }

@@ -12,9 +12,23 @@
 #include "mip/nodes/modification.h"
 #include "mip/nodes/model_calls.h"
 
+#if defined(KORVA_TEST_HOOKS)
+static kxi_ip_fix_fn g_ip_fix_hook = nullptr;
+void kxi_test_set_ip_fix_j(kxi_ip_fix_fn fn) { g_ip_fix_hook = fn; }
+#endif
+
 namespace {
 
 constexpr int PRELEVEL_TREE_CGRAPH = 0x80;
+
+/* The implied bounds of column c (test builds may script them). */
+int implied_bounds(bnb *b, int c, int *lo, int *hi, int *flag)
+{
+#if defined(KORVA_TEST_HOOKS)
+    if (g_ip_fix_hook) return g_ip_fix_hook(b, c, 0, lo, hi, flag);
+#endif
+    return bnb_ip_fix_j(b, c, 0, lo, hi, flag);
+}
 
 enum fix_caller { FROM_LIST, FROM_STRONG };
 
@@ -85,7 +99,10 @@ int record_side(recorder &r, int c, int upper, int value)
         int e;
         if (node_get_freebinNode(&pool, &e)) return -2;
         pool.bins[e].code = upper ? ~c : c;
-        apply_bin_node_modification(e, b, 1, 1, nullptr);
+        {
+            int inf = 0;
+            apply_bin_node_modification(e, b, 1, 1, &inf);
+        }
         if (r.nd < 0) {
             node_free_binNode(&pool, e);
             if (upper) {
@@ -172,7 +189,7 @@ int node_check_frac_list(bnb *b, int nd, int *count, int *cols, double *fracpart
             continue;
         }
         int lo = 0, hi = 0, flag = 0;
-        const int res = bnb_ip_fix_j(b, c, 0, &lo, &hi, &flag);
+        const int res = implied_bounds(b, c, &lo, &hi, &flag);
         if (fixed_col(b, c)) {
             remove(t);
             continue;
@@ -226,7 +243,7 @@ int strong_check_frac_list(bnb *b, int nd, int skip, int count, const int *cols,
         const int c = cols[i];
         if (c < 0 || b->int_index()[c] < 0 || fixed_col(b, c)) continue;
         int lo = 0, hi = 0, flag = 0;
-        const int res = bnb_ip_fix_j(b, c, 0, &lo, &hi, &flag);
+        const int res = implied_bounds(b, c, &lo, &hi, &flag);
         if (res == -1) return -1;
         if (res >= 1 && res <= 3) {
             const int rc = record_bounds(r, c, lo, hi);

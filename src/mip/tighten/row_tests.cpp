@@ -65,13 +65,13 @@ struct RowTest {
         char n = 'N';
         (void)KXmodifyConstraintType(b->model, 1, &i, &n);
         ++dropped;
+        /* Dropping is rare (slack probing at the top): a sweep over the
+         * columns hands every member of the row to keep_row. */
         int *gub = b->gub_row_of_col;
-        if (!gub || !lp->arow) return;
-        const lmat *a = lp->arow;
-        for (int p = a->adjlist[i]; p < a->adjlist[i + 1]; ++p) {
-            const int j = a->subs[p];
-            if (std::abs(gub[j]) != i + 1) continue;
-            gub[j] = gub[j] > 0 ? keep_row + 1 : ~keep_row;
+        if (!gub || keep_row < 0) return;
+        for (int j = 0; j < lp->n; ++j) {
+            if (gub[j] == i + 1) gub[j] = keep_row + 1;
+            else if (gub[j] == ~i) gub[j] = ~keep_row;
         }
     }
 

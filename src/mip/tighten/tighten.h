@@ -62,19 +62,15 @@ int bnb_test_infeas_rows_gub(bnb *b, lpdata *lp, int *row_out, const double *lb,
 int bnb_test_infeas_j_gub(bnb *b, int j, lpdata *lp, int *row_out, const double *lb, const double *ub, double tol,
                           double ztol, int keep_row, int drop);
 
-/* ---- node markers and top-of-tree compression ---- */
+/* ---- node markers ---- */
 
-/* Tidies the path of node up to its first branching point and marks,
- * per integer position, 1 + the path node holding a lower (mark_lb) or
- * upper (mark_ub) bound change; hoist moves what both sides share up.
- * 0, or -1 when the path contradicts the top bounds. */
+/* Marks, per integer position, 1 + the node on the path of node (up to
+ * its first branching point) holding a lower (mark_lb) or upper (mark_ub)
+ * bound change, the deepest one when several do.  0, or -1 when the path
+ * contradicts the top bounds of a column out of the integer list.  The
+ * path is not tidied yet (buf, buflen, tidy_depth and hoist unused). */
 int bnb_setup_node_markers(bnb *b, int node, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
                            int hoist);
-/* Applies every entry of the node's fixing chain globally. */
-void apply_bin_modification_top(int node, bnb *b);
-/* Folds what the top of the tree holds for every node into the global
- * bounds (single tree only). */
-void bnb_compress_tree_top(bnb *b);
 
 /* ---- dual-bound fixing ---- */
 
@@ -83,17 +79,16 @@ double bnb_cal_var_dual_obj_tree(bnb *b, const double *d, int *ninf, double c0);
 double bnb_cal_var_dual_obj_local(bnb *b, const double *d, const int *ilb, const int *iub, const double *lb,
                                   const double *ub, double c0, int *ninf);
 /* Count of bounds changed, or -1 when the box is proven infeasible. */
-int bnb_try_fixe_on_top_use_dual(bnb *b, const double *d, double c0);
-int bnb_try_fixe_on_tree_use_dual(bnb *b, const double *d, int node, int *mark_lb, int *mark_ub, double c0);
-int bnb_try_fixe_on_local_use_dual(bnb *b, const double *d, int *ilb, int *iub, const double *lb, const double *ub,
-                                   double c0);
+int bnb_try_fixe_on_top_use_dual(bnb *b, double *d, double c0);
+int bnb_try_fixe_on_tree_use_dual(bnb *b, double *d, int node, int *mark_lb, int *mark_ub, double c0);
+int bnb_try_fixe_on_local_use_dual(bnb *b, double *d, int *ilb, int *iub, double *lb, double *ub, double c0);
 
 /* ---- integer tightening, pre-check, reduced-cost fixing ---- */
 
 /* One pass of integer tightening from rows at tnode (NULL or the root:
  * global): the change counter, or -1 when bounds cross. */
 int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const int *row_flags, int *col_work,
-                   const double *lb, const double *ub, double *list, int *markers_a, int *markers_b);
+                   double *lb, double *ub, double *list, int *markers_a, int *markers_b);
 /* Pre-check of the node the working LP holds (nnum): a negative value
  * when it is infeasible, else the number of changes.  *nd and *prev are
  * re-read from the pool (nnum, pnum) whenever records may have moved; err
@@ -102,6 +97,15 @@ int simple_check_prob(bnb *b, int hint, int freq, node **nd, node **prev, int fo
 /* Reduced-cost fixing after an optimal node LP of node: 0 or the code of
  * a failing bound change; nchanges the fixings made. */
 int bnb_rec_cost_fixing(bnb *b, int *nchanges, int node, int *iarea, double *rowwork);
+
+/* ---- conflict-graph fixing ---- */
+
+/* Fixes, straight in the integer bounds and the row activity bounds (no
+ * node records, no model change), the binaries the conflict graph forces
+ * transitively once column j is fixed.  list (one entry per listing plus
+ * the start) receives j and the forced columns; count the number forced,
+ * or -1 on a contradiction.  Always 0. */
+int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
 
 /* ---- node order ---- */
 

@@ -248,3 +248,10 @@ int bnb_work_ok_for_add_onecut(bnb *b)
     const int k = pool_cuts(b) + 1;
     return b->int_work_len >= need_int_work(b, k) && b->dbl_work_len >= need_dbl_work(b, k) ? 1 : 0;
 }
+
+void bnb_tighten_release(bnb *b)
+{
+    KXI_Free(&b->intstep_mul);
+    b->intstep_mod = nullptr;
+    b->has_intstep = 0;
+}
