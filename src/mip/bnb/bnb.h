@@ -459,6 +459,17 @@ struct bnb {
     double *row_rc{};
     int32_t *gen_int_cols{};    /* 3 (n_int - n_bin) */
     int32_t *gub_row_of_col{};  /* m + n */
+    /* GUB rows for branching (listed when the tree search starts) and the
+     * survey of the node being branched */
+    int32_t *gub_rows{};        /* the GUB rows, ngub of them */
+    int32_t ngub{};
+    int32_t *gub_pos{};         /* per row: 1 + position in gub_rows, 0 none */
+    bnb_gub_stat *gub_stat{};   /* per listed GUB */
+    float *gub_weight{};        /* per listed GUB */
+    int32_t *gub_cand{};        /* positions of the survey's candidate GUBs */
+    int32_t ngub_cand{};
+    int32_t *gub_work{};        /* n: survey marks, then entry sides of the chosen row */
+    double ref_obj{};           /* reference objective (internal sense) of queueing */
     double *saved_rc{};         /* n */
     double saved_rc_obj{};
     int32_t saved_rc_set{};
@@ -528,18 +539,6 @@ struct bnb {
     int32_t sb_avg_iters{};     /* average simplex iterations per strong-branching trial */
     double node_rel_dual_infeas{}; /* relative dual infeasibility of the last node LP */
     double obj_step_exact{};    /* the objective step itself (used while obj_step > 0) */
-
-    /* GUB rows for branching (listed when the tree search starts) and the
-     * survey of the node being branched */
-    int32_t *gub_rows{};        /* the GUB rows, ngub of them */
-    int32_t ngub{};
-    int32_t *gub_pos{};         /* per row: 1 + position in gub_rows, 0 none */
-    bnb_gub_stat *gub_stat{};   /* per listed GUB */
-    float *gub_weight{};        /* per listed GUB */
-    int32_t *gub_cand{};        /* positions of the survey's candidate GUBs */
-    int32_t ngub_cand{};
-    int32_t *gub_work{};        /* n: survey marks, then entry sides of the chosen row */
-    double ref_obj{};           /* reference objective (internal sense) of queueing */
 
     /* tree tightening and fixing */
     int32_t cut_node_depth{};   /* depth of the node where cuts were last made in the tree; 0 before */

@@ -152,8 +152,56 @@ int filter_candidates(bnb *b, frac_list &L, bool full)
             }
         }
     }
-    /* GUB rows: a member at 0.9 or more leaves its row to itself */
     const lpdata &lp = b->lpdata;
+    /* GUB-literal rows: of the listed literals of such a row the costliest
+     * to leave at its value stays a candidate, the others leave */
+    if (!b->col_priority && b->gub_literal_rows && front == 0 && b->vub_lit && lp.arow && lp.rflag) {
+        const int ncol = lp.n;
+        int *mark = b->col_scratch;
+        for (int t = 0; t < n; ++t) mark[L.cols[t]] = 1;
+        std::vector<int> drop;
+        for (int r = 0; r < lp.m; ++r) {
+            if (!(lp.rflag[r] & 0x20000)) continue;
+            int win = -1;
+            double ws = 0, wv = 0;
+            const int beg = lp.arow->adjlist[r], end = lp.arow->adjlist[r + 1];
+            const auto literal = [&](int c, double *value) {
+                const int q = std::abs(b->vub_lit[c]);
+                if (q >= 1 && q <= ncol) {
+                    *value = b->node_sol.x[q - 1];
+                    return q - 1;
+                }
+                if (q > ncol && q <= 2 * ncol) {
+                    *value = 1 - b->node_sol.x[q - ncol - 1];
+                    return q - ncol - 1;
+                }
+                return -1;
+            };
+            for (int e = beg; e < end; ++e) {
+                double v = 0;
+                const int c = literal(lp.arow->subs[e], &v);
+                if (c < 0 || mark[c] != 1) continue;
+                const double sc = std::fabs(b->model->obj_coef[c]) * (1 - v);
+                if (win < 0 || sc > ws + 1 || (std::fabs(sc - ws) <= 1 && v < wv)) {
+                    win = c;
+                    ws = sc;
+                    wv = v;
+                }
+            }
+            for (int e = beg; e < end && win >= 0; ++e) {
+                double v = 0;
+                const int c = literal(lp.arow->subs[e], &v);
+                if (c >= 0 && c != win && mark[c] == 1) drop.push_back(c);
+            }
+        }
+        for (int t = 0; t < n; ++t) mark[L.cols[t]] = 0;
+        for (int c : drop) mark[c] = 1;
+        for (int t = front; t < n; ++t)
+            if (mark[L.cols[t]]) move_front(t);
+        for (int c : drop) mark[c] = 0;
+        if (front == n) front = 0;
+    }
+    /* GUB rows: a member at 0.9 or more leaves its row to itself */
     if (lp.rclass && lp.arow && b->ipdata.ngubrow > 0 && front < n) {
         int *mark = b->col_scratch; /* 1 + position of a listed column */
         for (int t = front; t < n; ++t) mark[L.cols[t]] = t + 1;
@@ -249,21 +297,6 @@ int node_branchandSpawnChildren_no_fracs(int nd, bnb *b)
     return 0;
 }
 
-int node_strong_branch(bnb *, int ncand, int *, double *, int *, branch_dual_info *, int *, int *, int, int *,
-                       int *err, int, int, int, int *lifted, sb_outcome *outcome, sb_log *log, int, int, int *nfixed,
-                       int, int *cut_off)
-{
-    /* no trial is run here yet: nothing chosen, every candidate stands */
-    (void)ncand;
-    if (err) *err = 0;
-    if (lifted) *lifted = 0;
-    if (nfixed) *nfixed = 0;
-    if (cut_off) *cut_off = 0;
-    if (outcome) outcome->down.valid = outcome->up.valid = 0;
-    if (log) log->count = 0;
-    return -1;
-}
-
 int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int *cut_off, int imply_ok)
 {
     *resolve = 0;
@@ -299,6 +332,7 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
     info.objcut_mult = b->cut_value;
     info.objcut_binding = b->cut_flag;
     info.node_obj = node_obj;
+    std::vector<double> rc_copy; /* the node's reduced costs after fixing */
     std::vector<float> rc_val;
     std::vector<int> rc_col;
 
@@ -525,8 +559,8 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
             }
         }
         if (b->node_sol.dj) {
-            info.saved_rc = b->saved_rc;
-            if (b->saved_rc && b->saved_rc != b->node_sol.dj) std::copy(b->node_sol.dj, b->node_sol.dj + n, b->saved_rc);
+            rc_copy.assign(b->node_sol.dj, b->node_sol.dj + n);
+            info.saved_rc = rc_copy.data();
         }
         info.use_rc = b->node_sol.dinf < dtol && b->strat.redcost_fix_cutoff_tree > 0;
 
@@ -607,13 +641,26 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                 std::vector<int> order(static_cast<size_t>(ncand) * 2 + 2);
                 std::vector<int> bsave(4 * static_cast<size_t>(nint) + 2);
                 int pos = -1;
-                if (T > 0)
-                    pos = node_strong_branch(b, ncand, L.cols + first, L.fracs + first, L.floors + first, &info,
-                                             order.data(), bsave.data(), T, &sb_node, &err, imply_ok,
+                if (T > 0) {
+                    int left = ncand;
+                    pos = node_strong_branch(b, &left, L.cols + first, L.fracs + first, L.floors + first, &info,
+                                             order.data(), bsave.data(), T, &sb_node, &err, &imply_ok,
                                              static_cast<int>(order.size()), static_cast<int>(bsave.size()),
-                                             &lifted, &outcome, log, nfrac0, 0, &nfixed, 1, &sb_cut);
-                else
+                                             &lifted, &outcome, log, nfrac0, 2, &nfixed, 1, &sb_cut);
+                    /* the dropped candidates leave the list: the kept ones stand from first on */
+                    const int dropped = ncand - left;
+                    if (dropped > 0) {
+                        for (int t = first + left; t + dropped < L.n + L.extra; ++t) {
+                            L.cols[t] = L.cols[t + dropped];
+                            L.floors[t] = L.floors[t + dropped];
+                            L.fracs[t] = L.fracs[t + dropped];
+                        }
+                        L.n -= dropped;
+                    }
+                    nleft = left;
+                } else {
                     nleft = ncand;
+                }
                 if (err) return err;
                 if (sb_cut) {
                     bnb_free_basic(b, nd);
@@ -622,7 +669,6 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                 }
                 if (T > 0) {
                     /* 14. after strong branching */
-                    if (pos < 0) nleft = ncand - nfixed;
                     const bool top = is_tree_root(b, nd) && sb_node == nd;
                     if ((nfixed + nleft + 10 < ncand && nleft > 1 && pool.used <= 99999) ||
                         (top && nfixed + nleft + 1 < ncand) || nleft == 0 || b->incumbent_updates != inc0 ||
@@ -700,6 +746,7 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
     /* 16. children */
     const int j = L.cols[chosen];
     if (info.use_rc && !info.objcut_binding && b->saved_rc && info.saved_rc) {
+        std::copy(info.saved_rc, info.saved_rc + n, b->saved_rc);
         b->saved_rc_set = 1;
         b->saved_rc_obj = info.objcut_mult;
     }

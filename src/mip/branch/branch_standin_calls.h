@@ -29,5 +29,15 @@ int bnb_bound_tighting(bnb *b, int *n, int *work, int work_cap, int col, int *lb
 void bnb_restore_int_bounds(bnb *b, const int *lb, const int *ub, int *cols, double *vals, int to_model);
 /* Grows the work area to the sizes now required: 0 or 2001. */
 int bnb_increase_work(bnb *b);
+/* Solves the relaxation held by the working model; the result code is
+ * left in lp_status (1, 2 optimal, 3 infeasible, 10 cut off, 20 no usable
+ * solution, 50 not accurate enough, 2016/2017 limits, ...). */
+void bnb_optimizeLP(bnb *b, int *lp_status, int kind, double *bound_work, int accuracy, int *suspect,
+                    double time_limit, double sim_limit, double expected_bound, int check_bound, int use_cutoff,
+                    int gwhere);
+/* Loads node's stored basis into the working model: 0 or a code. */
+int bnb_loadbasic_pool(bnb *b, int node, int *stat_buf, double *bound_work, int *rows_out, int check_first);
+/* The bound (internal sense) a node LP is expected to reach. */
+double bnb_get_globalbound_opt(bnb *b);
 
 #endif

@@ -147,13 +147,21 @@ int node_pushBenignNode(heap *h, int nd, node_pool *pool);
 /* Splits a benign node by pseudocosts alone: 0 or 2001. */
 int node_branchandSpawnChildren_no_fracs(int nd, bnb *b);
 
-/* Strong branching over the last ncand candidates: the chosen position or
- * -1.  Until trials are run here it chooses nothing and keeps every
- * candidate standing. */
-int node_strong_branch(bnb *b, int ncand, int *cand_col, double *cand_frac, int *cand_ip, branch_dual_info *info,
-                       int *order, int *bound_save, int max_tc, int *nd, int *err, int imply_ok, int work_cap,
+/* Strong branching over ncand candidates (in: the count; out: those still
+ * standing): the chosen position in the compacted list, or -1.  order:
+ * 2 ncand ints; bound_save: save_cap ints, at least 2 nint.  lifted: 1 no
+ * candidate left, 2 a fixing proved the node infeasible or the best was
+ * dropped (the caller re-solves).  err: 2001, 2023 or a solve's code. */
+int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int *cand_ip, branch_dual_info *info,
+                       int *order, int *bound_save, int max_tc, int *nd, int *err, int *imply_ok, int work_cap,
                        int save_cap, int *lifted, sb_outcome *outcome, sb_log *log, int nfrac0, int mode,
                        int *nfixed, int basis_ok, int *cut_off);
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces the trial LP solve of strong branching in test builds (the
+ * status it returns); NULL restores it. */
+typedef int (*kxi_sb_lp_fn)(bnb *b, double sim_limit);
+void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
+#endif
 
 /* ---- GUB branching ---- */
 
@@ -171,6 +179,14 @@ int make_gub_sons(bnb *b, int nd, int nfrac, int col, int row, int slack_side);
 /* Larger weight first; equal weights compare equal. */
 int compare_w_sort_gub(const void *a, const void *b);
 
+/* ---- slack branching ---- */
+
+/* For one strong-branching trial on col (up 1: the up branch), bounds the
+ * slack column of the single row that ties col; slack_out receives that
+ * column (-1 none) and slack_kind_out 0 for its lower, 1 for its upper
+ * bound, which the caller sets back to -1e30 or 1e30 after the trial. */
+void do_eks_slack_branch(bnb *b, int col, int up, int *slack_out, int *slack_kind_out);
+
 /* ---- objective-step bounds ---- */
 
 /* v (internal sense) raised to the next objective value integer solutions
@@ -186,7 +202,8 @@ double bnb_cal_non_tree_objbound(bnb *b, int tree);
  * cut pool changed (the caller re-solves). */
 int add_obj_cut(bnb *b, const sb_log *log, int col, int depth, double z);
 
-/* Bits of int_flags set by the estimates. */
-enum { INTF_EST = 0x300 };
+/* Bits of int_flags: the estimates are set for the node; strong branching
+ * settled the column (fixed by a trial), cleared at each call. */
+enum { INTF_EST = 0x300, INTF_SB_SETTLED = 0x80 };
 
 #endif

@@ -149,4 +149,25 @@ TEST(BranchNode, BenignPushAndSplit)
     EXPECT_EQ(all.b.node_count, 0);
 }
 
+TEST(BranchNode, GubLiteralRowKeepsTheCostliestLiteral)
+{
+    for (const bool flagged : {false, true}) {
+        SCOPED_TRACE(flagged);
+        mipfx::Dense d = ints_model({1, 1, 1, 0});
+        d.cost = {5, 1, 1, 0};
+        Solved s(d, {0.5, 0.3, 4, 0});
+        bnb &b = s.b;
+        b.pc_down()[s.k(1)] = b.pc_up()[s.k(1)] = 50.0f; /* the node rule prefers column 1 */
+        b.int_flags()[s.k(1)] |= INTF_PC_UP | INTF_PC_DOWN;
+        std::vector<int> lit = {1, 2, 0, 0};
+        b.vub_lit = lit.data();
+        b.gub_literal_rows = 1;
+        if (flagged) b.lpdata.rflag[0] |= 0x20000;
+        int resolve = -1, cut = -1, extra = 0;
+        ASSERT_EQ(node_branchandSpawnChildren(s.nd, &b, &resolve, &extra, &cut, 0), 0);
+        b.vub_lit = nullptr;
+        EXPECT_EQ(s.branched_col(), flagged ? 0 : 1);
+    }
+}
+
 }  // namespace

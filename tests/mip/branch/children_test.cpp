@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "env/memory.h"
 #include "mip/branch/branch_fixture.h"
 #include "mip/nodes/heap.h"
 #include "mip/nodes/modification.h"
@@ -227,6 +228,101 @@ TEST(DualTightening, WithoutReducedCostsRecordsNothing)
     EXPECT_EQ(std::vector<int>(b.int_ub(), b.int_ub() + b.ipdata.nint), ub0);
     EXPECT_EQ(bnb_model_lb(&b, 0), 0.0);
     (void)k;
+}
+
+}  // namespace
+
+namespace {
+
+/* A pool with no record left: the next one needs growth. */
+void fill_pool(bnb &b)
+{
+    while (b.node_pool.nfree > 0 || b.node_pool.used < b.node_pool.capacity) {
+        int idx = -1;
+        ASSERT_EQ(node_get_freeNode(&b.node_pool, &idx), 0);
+        node_initialize(idx, -1, 0, &b.node_pool);
+    }
+}
+
+TEST(MakeSons, RefusedRecordsLeaveTheTreeAsItWas)
+{
+    for (const int fail_at : {1, 2}) {
+        SCOPED_TRACE(fail_at);
+        branchfx::Search s;
+        bnb &b = s.b;
+        fill_pool(b);
+        if (fail_at == 2) { /* one record left: the second fails */
+            node_free_Node(&b.node_pool, b.node_pool.used - 1);
+        }
+        const int used = b.node_pool.used, nfree = b.node_pool.nfree;
+        kxi_test_fail_alloc_from(1);
+        const int rc = make_sons(&b, s.root, 3, 0, 4, nullptr, 0.5, nullptr);
+        kxi_test_fail_alloc_from(0);
+        EXPECT_EQ(rc, KXERR_OUT_OF_MEMORY);
+        EXPECT_FALSE(s.nd(s.root).flags & (NODE_HAS_LEFT | NODE_HAS_RIGHT));
+        EXPECT_EQ(b.node_count, 0);
+        EXPECT_EQ(b.n_child, 0);
+        EXPECT_EQ(b.node_pool.used - b.node_pool.nfree, used - nfree);
+        EXPECT_EQ(make_sons(&b, s.root, 3, 0, 4, nullptr, 0.5, nullptr), 0);
+        EXPECT_EQ(b.node_count, 2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MakeSons, ImplicationNodesHangAboveTheNamedChild)
+{
+    /* literal implication: v beyond 2n names column v - 2n - 1 */
+    for (const int sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        branchfx::Search s;
+        bnb &b = s.b;
+        const int n = b.lpdata.n;
+        std::vector<int> lit(n, 0);
+        lit[0] = sign * (2 * n + 2); /* column 1 */
+        b.vub_lit = lit.data();
+        /* a negative literal is read only for a costed column with the lock flag */
+        if (sign < 0) b.lpdata.cflag[0] |= LPD_CF_DIRLOCK;
+        int stop = 0;
+        ASSERT_EQ(make_sons(&b, s.root, 2, 0, 4, nullptr, 0.5, &stop), 0);
+        b.vub_lit = nullptr;
+        EXPECT_EQ(stop, 1);
+        const node &p = s.nd(s.root);
+        const int named = sign > 0 ? p.left : p.right;
+        const node &w = s.nd(named);
+        EXPECT_TRUE(w.flags & NODE_CONTRA);
+        EXPECT_EQ(w.mod_kind, MOD_LB);
+        EXPECT_EQ(w.mod_index, 1);
+        EXPECT_EQ(w.mod_new.i, 1);
+        ASSERT_TRUE(w.flags & NODE_HAS_LEFT);
+        EXPECT_EQ(s.nd(w.left).mod_index, 0); /* the variable child below it */
+        EXPECT_EQ(b.int_lb()[s.k(1)], 0);     /* not applied now */
+    }
+    /* variable-bound implication: the slack's bound is the exact quotient */
+    mipfx::Dense d;
+    d.cost = {1, 0};
+    d.a = {{2, -3}};
+    d.types = "G";
+    d.rhs = {1};
+    d.lb = {0, 0};
+    d.ub = {10, 1e30};
+    d.vartypes = "IC";
+    branchfx::Search s(d);
+    bnb &b = s.b;
+    b.lpdata.cflag[0] |= LPD_CF_DIRLOCK;
+    b.lpdata.cflag[1] |= LPD_CF_SLACK;
+    b.lpdata.rflag[0] |= LPD_RF_SLACK_DN;
+    int stop = 0;
+    ASSERT_EQ(make_sons(&b, s.root, 2, 0, 4, nullptr, 0.5, &stop), 0);
+    EXPECT_EQ(stop, 1);
+    const node &w = s.nd(s.nd(s.root).left);
+    EXPECT_EQ(w.mod_kind, MOD_UB_CONT);
+    EXPECT_EQ(w.mod_index, 1);
+    EXPECT_EQ(w.mod_old.d, 1e30);
+    EXPECT_EQ(w.mod_new.d, 2.0 / 3.0);
+    EXPECT_EQ(bnb_model_ub(&b, 1), 1e30);
 }
 
 }  // namespace

@@ -1,0 +1,459 @@
+/* Strong branching: the candidates of a node are tried by imposing each
+ * branch on the working LP and re-solving it under tight limits; the best
+ * score goes back to the branching step with the bounds of its two
+ * branches.  Every trial is a free-standing node that is undone and freed,
+ * and the integer bounds are restored after it, so the working LP ends as
+ * it was found.
+ *
+ * Built so far: the quick pick, the trial order, the budget with the
+ * reliability rule, iteration limits per trial, the score with its best
+ * tracker, fixing a column whose branch is infeasible or cut off, the
+ * slack bound of slack branching during a trial, the pseudocost updates,
+ * the trial log and the stop rules on fixings and on candidates without
+ * progress.  The learning of further bounds from the
+ * trials and strong branching on the basis are not built: they choose and
+ * learn nothing. */
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "korva.h"
+#include "mip/bnb/bnb.h"
+#include "mip/bnb/bnb_incumbent.h"
+#include "mip/branch/branch_standin_calls.h"
+#include "mip/branch/branching.h"
+#include "mip/data/ipdata.h"
+#include "mip/nodes/modification.h"
+#include "mip/nodes/model_calls.h"
+#include "mip/nodes/node_tree.h"
+#include "mip/nodes/pseudocosts.h"
+#include "mip/nodes/solution.h"
+
+#if defined(KORVA_TEST_HOOKS)
+static kxi_sb_lp_fn g_sb_lp_hook = nullptr;
+void kxi_test_set_sb_lp(kxi_sb_lp_fn fn) { g_sb_lp_hook = fn; }
+#endif
+
+namespace {
+
+enum { SB_INTEGRAL = 1, SB_SOLVED = 0, SB_LIMITED = 2, SB_CUTOFF = -1, SB_FAILED = -2, SB_ABORT = -3, SB_UNSOLVED = -4 };
+
+constexpr int GWHERE_TRIAL = 201;
+
+/* One trial LP solve under a simplex limit (-1 none): its status. */
+int trial_solve(bnb *b, double sim_limit)
+{
+    int status = 20;
+#if defined(KORVA_TEST_HOOKS)
+    if (g_sb_lp_hook) return g_sb_lp_hook(b, sim_limit);
+#endif
+    int suspect = 0;
+    bnb_optimizeLP(b, &status, 4, b->dbl_work, 1, &suspect, b->lim.time_limit, sim_limit,
+                   bnb_get_globalbound_opt(b), 1, 1, GWHERE_TRIAL);
+    return status;
+}
+
+void reload_node_basis(bnb *b, int nd, int *stat_buf)
+{
+    const int at = nd >= 0 ? nd : b->top_node;
+    if (at >= 0 && !b->no_basis_store) bnb_loadbasic_pool(b, at, stat_buf, b->dbl_work, nullptr, 0);
+}
+
+struct trial_out {
+    int result;
+    double obj;  /* branch objective, model sense */
+    int nfrac;
+    bool usable;
+    bool solved; /* an LP was solved (the basis must be reloaded) */
+};
+
+/* Fixes column j to the side opposite the failed branch at nd (-1: the
+ * top).  0 or 2001. */
+int fix_other_side(bnb *b, int nd, int j, bool failed_up, int bound)
+{
+    const int k = b->int_index()[j];
+    const int side = failed_up ? 1 : 0; /* up failed: lower the upper bound */
+    const int value = failed_up ? bound - 1 : bound + 1;
+    if (failed_up ? value >= b->int_ub()[k] : value <= b->int_lb()[k]) return 0;
+    int out = -1;
+    if (make_node_mod_bound(nd, side, j, value, b, &out, nd >= 0 ? 1 : 0)) return KXERR_OUT_OF_MEMORY;
+    if (nd < 0) {
+        node_free_Node(&b->node_pool, out);
+        double v = value;
+        if (side) {
+            b->col_ub[j] = std::min(b->col_ub[j], v);
+            bnb_KXmodifyUpperBounds(b, 1, &j, &v);
+        } else {
+            b->col_lb[j] = std::max(b->col_lb[j], v);
+            bnb_KXmodifyLowerBounds(b, 1, &j, &v);
+        }
+    }
+    return bnb_update_bounds_stack(b, b->dbl_work) ? KXERR_INTERNAL_ERROR : 0;
+}
+
+}  // namespace
+
+int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int *cand_ip, branch_dual_info *,
+                       int *order, int *bound_save, int max_tc, int *nodep, int *err, int *imply_ok, int work_cap,
+                       int save_cap, int *lifted, sb_outcome *outcome, sb_log *log, int nfrac0, int, int *nfixed,
+                       int, int *cut_off)
+{
+    *err = 0;
+    *lifted = 0;
+    *nfixed = 0;
+    *cut_off = 0;
+    outcome->down.valid = outcome->up.valid = 0;
+    const int n = *ncand;
+    const int nint = b->ipdata.nint;
+    const int nd = *nodep;
+    node_pool &pool = b->node_pool;
+    const double sense = b->lpdata.objsign;
+    double tol = (std::fabs(b->global_bound) + 1) * 1e-6;
+    const int depth = nd >= 0 ? pool.nodes[nd].depth : 0;
+    const double nb = nd >= 0 ? pool.nodes[nd].bound + bnb_cal_non_tree_objbound(b, b->parts.cur_part)
+                              : b->global_bound;
+    const double z = b->node_sol.obj;
+    const double gap = std::fabs(sense * z - b->prune_obj);
+    const float thrHi = static_cast<float>(std::min(gap, std::fabs(z) + 1));
+    const float thrLo = static_cast<float>(std::min(0.99 * gap, 0.01 * (std::fabs(z) + 1)));
+    if (b->prune_obj < 1e30) tol = std::min(tol, 0.01 * gap);
+    for (int k = 0; k < nint; ++k) b->int_flags()[k] &= ~INTF_SB_SETTLED;
+    if (n <= 0 || save_cap < 2 * nint) return -1;
+    const int SBN = b->strat.strong_branch_donum;
+    const bool want_log = b->print_level > 10;
+    const bool inc_rules = b->search_status == 3 || b->strat.use_cutoff_obj > 0;
+
+    /* 2. quick pick */
+    int nunk = 0;
+    int p = 0;
+    const int qi = node_naiveSelectVar_qp3(n, cand_col, &nunk, cand_frac, cand_ip, b, nb);
+    if (qi >= 0) {
+        const int k = b->int_index()[cand_col[qi]];
+        const double f = std::fabs(cand_frac[qi]);
+        const double lo = std::min(b->pc_down()[k] * f, b->pc_up()[k] * (1 - f));
+        const double hi = std::max(b->pc_down()[k] * f, b->pc_up()[k] * (1 - f));
+        if (lo > thrLo || (inc_rules && hi >= thrHi)) {
+            std::swap(cand_col[qi], cand_col[0]);
+            std::swap(cand_frac[qi], cand_frac[0]);
+            std::swap(cand_ip[qi], cand_ip[0]);
+            p = 1;
+        }
+    }
+
+    /* 4. order */
+    node_sortlist_useweigth_qp(z, n, cand_frac, cand_col, cand_ip, b, reinterpret_cast<branch_wpair *>(order), 1, p);
+    int limit = std::min(n, max_tc);
+    if (2 * n <= work_cap && b->lpdata.colcla) {
+        std::stable_partition(order, order + n, [&](int c) { return b->lpdata.colcla[cand_col[c]] == 16; });
+    }
+
+    /* 5, 6. the loop */
+    int S = SBN < 5 ? 2 * SBN : SBN;
+    int tried = 0, fixings = 0, fix_at_best = 0, last_tried = 0, tried_at_best = 0;
+    double cap = -1;
+    int best = -1;
+    double best_score = 0, best_lo = 0;
+    sb_outcome best_out{};
+    bool need_reload = false, abort = false, stop_after = false;
+    const double sim0 = b->sim_iter_count;
+    std::vector<int> stat_buf(static_cast<size_t>(b->lpdata.n + b->lpdata.m) + 64);
+    solution scratch{};
+    const bool have_scratch = solution_initialize(&scratch, b->lpdata.n, b->lpdata.m, 0) == 0;
+    int k = 0;
+    for (; k < n && (tried < S || k < limit) && !abort && !stop_after; ++k) {
+        if (need_reload) {
+            reload_node_basis(b, nd, stat_buf.data());
+            need_reload = false;
+        }
+        const int c = order[k];
+        const int j = cand_col[c];
+        if (j < 0) continue;
+        const int kj = b->int_index()[j];
+        if (b->int_lb()[kj] == b->int_ub()[kj] || (b->int_flags()[kj] & INTF_SB_SETTLED)) {
+            cand_col[c] = ~j;
+            ++S;
+            ++*nfixed;
+            continue;
+        }
+        const int fl = b->int_flags()[kj];
+        const bool known = (fl & (INTF_PC_UP | INTF_PC_DOWN)) == (INTF_PC_UP | INTF_PC_DOWN);
+        const int cd = b->pc_down_count()[kj], cu = b->pc_up_count()[kj];
+        const double f = std::fabs(cand_frac[c]);
+        const double est_lo = std::min(b->pc_down()[kj] * f, b->pc_up()[kj] * (1 - f));
+        const bool balanced = std::min(f, 1 - f) > 0.3;
+        const bool big = est_lo > 0.001 * std::fabs(b->global_bound);
+        const int m_since = k - last_tried;
+        if ((tried >= S && tried >= std::max(4, limit)) || m_since > SBN + 1) {
+            if (known) continue;
+            if (!(balanced && big)) break;
+        } else if (std::min(cd, cu) > b->strat.sb_const7 || std::max(cd, cu) > 2 * b->strat.sb_const7 ||
+                   depth > 99 || (depth >= 21 && !balanced && !big)) {
+            if (known) continue;
+        }
+        /* the first branch and the order of the two */
+        int ip = cand_ip[c];
+        bool down_first = cand_frac[c] > 0 || ip == b->int_lb()[kj];
+        int first_bound = ip;
+        if (cand_frac[c] > 0) {
+            if (!(b->int_lb()[kj] <= ip && ip < b->int_ub()[kj])) break;
+        } else if (!(b->int_lb()[kj] <= ip && ip <= b->int_ub()[kj])) {
+            break;
+        }
+        /* the two branches: down x <= dbound, up x >= ubound */
+        int dbound, ubound;
+        if (down_first) {
+            dbound = first_bound;
+            ubound = first_bound + 1;
+        } else {
+            ubound = first_bound;
+            dbound = first_bound - 1;
+        }
+        double L, w;
+        if (!(fl & (INTF_PC_UP | INTF_PC_DOWN))) {
+            w = 1.0;
+            L = cap > 0 ? cap : (nd >= 0 ? 2000 : -1);
+        } else if (nd < 0) {
+            w = 0.0;
+            L = cap > 0 ? cap : -1;
+        } else if (depth < std::max(5, b->strat.strong_branch_level) || k == 0) {
+            w = 0.0;
+            L = cap > 0 ? cap : 1000;
+        } else {
+            w = b->tol.pscost_factor;
+            L = cap > 0 ? cap : 200;
+        }
+        ++tried;
+        last_tried = k;
+
+        trial_out res[2]{};
+        bool ended = false;
+        for (int t = 0; t < 2 && !ended; ++t) {
+            const bool up = down_first ? t == 1 : t == 0;
+            const int bound = up ? ubound : dbound;
+            trial_out &r = res[up ? 1 : 0];
+            r.obj = z;
+            r.nfrac = nfrac0 - 1;
+            if (want_log) KXlogmod(b->model, 1, "\nSolving node, var:%d, fix_at:%d", j, bound);
+            const int cur = up ? b->int_lb()[kj] : b->int_ub()[kj];
+            std::copy(b->int_lb(), b->int_lb() + nint, bound_save);
+            std::copy(b->int_ub(), b->int_ub() + nint, bound_save + nint);
+            int tn = -1;
+            if (bound != cur) {
+                if (make_node_mod_bound(-1, up ? 0 : 1, j, bound, b, &tn, 0)) {
+                    *err = KXERR_OUT_OF_MEMORY;
+                    r.result = SB_ABORT;
+                }
+            }
+            int status = 0;
+            int slack = -1, slack_kind = 0;
+            if (r.result != SB_ABORT) {
+                bnb_update_bounds_stack(b, b->dbl_work);
+                do_eks_slack_branch(b, j, up ? 1 : 0, &slack, &slack_kind);
+                status = trial_solve(b, L);
+                r.solved = true;
+                need_reload = true;
+                if (have_scratch && (status == 1 || status == 2 || status == 50) &&
+                    solution_load(&scratch, b, 0, nullptr) != 0)
+                    status = -1000;
+            }
+            if (tn >= 0) {
+                undo_modification(tn, b, 1, 0, 1);
+                node_free_Node(&pool, tn);
+            }
+            bnb_restore_int_bounds(b, bound_save, bound_save + nint, nullptr, nullptr, 0);
+            bnb_update_bounds_stack(b, b->dbl_work);
+            if (slack >= 0) {
+                const double v = slack_kind ? 1e30 : -1e30;
+                (slack_kind ? bnb_KXmodifyUpperBounds : bnb_KXmodifyLowerBounds)(b, 1, &slack, &v);
+            }
+            if (r.result != SB_ABORT) {
+                switch (status) {
+                case 1:
+                case 2:
+                case 50: {
+                    if (!have_scratch) {
+                        r.result = SB_FAILED;
+                        break;
+                    }
+                    const bool feasible = scratch.pinf <= b->tol.feas_tol;
+                    const int nviol = ipdata_is_x_int2(&b->ipdata, scratch.x, b->tol.int_tol, b->tol.rel_int_tol);
+                    if (nviol > 0 || !feasible || status == 50) {
+                        r.nfrac = nviol;
+                        r.obj = scratch.obj;
+                        r.result = status == 50 ? SB_LIMITED : SB_SOLVED;
+                        r.usable = status != 50;
+                        if (status == 50) r.obj = z;
+                        if (status == 50 && feasible && nviol == 0) {
+                            int e2 = 0; /* offered and checked, but it closes nothing */
+                            bnb_update_ipsol(b, scratch.x, -1, 0, 0, 0, scratch.obj, -1.0, &e2, GWHERE_TRIAL);
+                        }
+                    } else {
+                        /* an integral point: accepted as incumbent, or reaching the cutoff */
+                        int e2 = 0;
+                        const int before = b->incumbent_updates;
+                        const double before_obj = b->best_obj;
+                        bnb_update_ipsol(b, scratch.x, -1, 0, 0, 0, scratch.obj, -1.0, &e2, GWHERE_TRIAL);
+                        const bool accepted = b->incumbent_updates != before || b->best_obj != before_obj;
+                        r.obj = scratch.obj;
+                        r.nfrac = 0;
+                        if (accepted || scratch.obj * sense >= b->prune_obj) {
+                            r.result = SB_INTEGRAL;
+                            if (accepted) stop_after = true;
+                        } else {
+                            r.result = SB_SOLVED;
+                            r.usable = true;
+                        }
+                        if (e2) *err = e2;
+                    }
+                    break;
+                }
+                case 3:
+                case 10:
+                    r.result = SB_CUTOFF;
+                    break;
+                case 4:
+                case 20:
+                case -1000:
+                    r.result = SB_FAILED;
+                    break;
+                case 2016:
+                    /* a trial stopped by its own limit gives no bound (the
+                     * dual test on the stopped point is not made here); the
+                     * search's own budget ends the loop */
+                    if (L > 0) {
+                        r.result = SB_UNSOLVED;
+                    } else {
+                        r.result = SB_SOLVED;
+                        *err = 2016;
+                    }
+                    break;
+                case 2017:
+                    /* trials have no time limit of their own: the search's time is up */
+                    r.result = SB_ABORT;
+                    *err = 2017;
+                    break;
+                case 2023:
+                case 2001:
+                    r.result = status == 2001 ? SB_ABORT : SB_SOLVED;
+                    *err = status;
+                    break;
+                default:
+                    r.result = SB_FAILED;
+                    break;
+                }
+            }
+            if (want_log)
+                KXlogmod(b->model, 1, "\nCompleted solving node, var:%d, fix_at:%d, retval:%d", j, bound, r.result);
+            if (*err || r.result == SB_ABORT) {
+                abort = true;
+                ended = true;
+                break;
+            }
+            if (r.result == SB_FAILED) {
+                ended = true;
+                break;
+            }
+            const bool cut = r.result == SB_CUTOFF || r.result == SB_INTEGRAL ||
+                             (inc_rules && r.usable && bnb_local_bound_obj(b, r.obj * sense) >= b->prune_obj);
+            if (cut) {
+                if (need_reload) {
+                    reload_node_basis(b, nd, stat_buf.data());
+                    need_reload = false;
+                }
+                const int rc = fix_other_side(b, nd, j, up, bound);
+                if (rc) {
+                    *err = rc;
+                    abort = true;
+                } else {
+                    ++fixings;
+                    b->int_flags()[kj] |= INTF_SB_SETTLED;
+                    if (imply_ok) *imply_ok = 0;
+                    if (b->int_lb()[kj] > b->int_ub()[kj]) *lifted = 2;
+                }
+                ended = true;
+                break;
+            }
+            if (r.result != SB_UNSOLVED) {
+                const double dist = up ? (cand_frac[c] >= 0 ? cand_frac[c] : 1 - std::fabs(cand_frac[c]))
+                                       : (cand_frac[c] >= 0 ? 1 - cand_frac[c] : std::fabs(cand_frac[c]));
+                node_update_pseudocosts2(b, kj, 0, up ? 1 : 0, nb * sense, r.obj, dist, w);
+            }
+            if (log && log->count < SB_LOG_CAP) {
+                sb_log_entry &e = log->entries[log->count];
+                if (t == 0) {
+                    e.down.valid = e.up.valid = 0;
+                    e.column = j;
+                    e.ip = cand_ip[c];
+                    e.frac = f;
+                }
+                sb_log_half &h = up ? e.up : e.down;
+                h.valid = 1;
+                h.bound = r.usable ? r.obj : z;
+                if (t == 1) ++log->count;
+            }
+        }
+        if (!ended) {
+            /* 8. score */
+            const double zd = res[0].obj * sense, zu = res[1].obj * sense;
+            const double lo = std::min(zd, zu), hi = std::max(zd, zu);
+            const double zp = z * sense;
+            const double dlo = std::max(0.0, lo - zp), dhi = std::max(0.0, hi - zp);
+            const double wmin = b->strat.pscost_weight_min, wmax = b->strat.pscost_weight_max;
+            double score = wmin * dlo + wmax * dhi;
+            const int rule = b->strat.pscost_rule;
+            if ((rule == 0 || rule == 3) && gap < 1e30 && wmin != 0 && wmax != 0)
+                score += (dlo * dlo * wmax + (dhi - dlo) * dhi * wmin) / gap;
+            if (best < 0 || score > best_score) {
+                best = c;
+                best_score = score;
+                best_lo = lo;
+                fix_at_best = fixings;
+                tried_at_best = tried;
+                const bool both = res[0].usable && res[1].usable;
+                best_out.down = {both ? 1 : 0, res[0].nfrac, zd, 0};
+                best_out.up = {both ? 1 : 0, res[1].nfrac, zu, 0};
+            }
+        }
+        /* 9. stop rules */
+        if (*lifted) break;
+        const int bb = std::min(std::max(1, SBN) + 1, SBN / 10 + 4);
+        if ((best >= 0 && tried - fix_at_best - tried_at_best >= bb) || fixings > 7) break;
+        const double W = b->sim_iter_count - sim0;
+        if (tried > 0 && k >= S && W > 200.0 * tried && cap < 0 && 2 * SBN >= tried) cap = 200;
+    }
+    if (need_reload) reload_node_basis(b, nd, stat_buf.data());
+    if (have_scratch) solution_unload(&scratch);
+    b->sb_avg_iters = static_cast<int32_t>((b->sim_iter_count - sim0) / (2.0 * k + 2));
+
+    /* 10. compact the list, the best follows its candidate */
+    int kept = 0, best_pos = -1;
+    for (int c = 0; c < n; ++c) {
+        if (cand_col[c] < 0) {
+            if (c == best) *lifted = 2;
+            continue;
+        }
+        if (c == best) best_pos = kept;
+        cand_col[kept] = cand_col[c];
+        cand_frac[kept] = cand_frac[c];
+        cand_ip[kept] = cand_ip[c];
+        ++kept;
+    }
+    *ncand = kept;
+    if (kept == 0) *lifted = 1;
+    int chosen = -1;
+    if (!*lifted && best_pos >= 0 && (best_out.down.valid && best_out.up.valid)) {
+        if (strong_check_frac_list(b, nd, -1, 1, &cand_col[best_pos], nullptr) != 0)
+            *lifted = 2;
+        else
+            chosen = best_pos;
+    }
+    if (chosen >= 0)
+        *outcome = best_out;
+    else
+        outcome->down.valid = outcome->up.valid = 0;
+    (void)best_lo;
+    if (want_log)
+        KXlogmod(b->model, 1, "\nSB completed, b_index=%d, max_tc=%d, lift=%d mfn=%d cmfn=%d bs=%e mfs=%e ", chosen,
+                 max_tc, *lifted, 0, 0, best >= 0 ? best_score : -1e30, 1e30);
+    return chosen;
+}
