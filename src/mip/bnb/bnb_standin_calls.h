@@ -19,10 +19,6 @@ int bnb_rec_cost_fixing_ini(bnb *b, int mode, int *nfixed);
 int bnb_add_objcut(bnb *b);
 
 
-/* Of tree tightening, simple_check_prob, bnb_rec_cost_fixing and
- * bnb_try_fixe_on_top_use_dual (declared in mip/tighten/tighten.h) have
- * weak least forms in bnb_standins.cpp: they tighten and fix nothing. */
-
 /* ---- root phase, node heuristics and later waves (least forms, weak) ---- */
 
 /* The root phase before the search: runs no root procedure; *finished

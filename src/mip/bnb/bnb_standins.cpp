@@ -36,21 +36,6 @@ int bnb_delete_all_cuts(bnb *) { return 0; }
 
 #define KX_WEAK __attribute__((weak))
 
-KX_WEAK int simple_check_prob(bnb *, int, int, node **, node **, int, int *err, int *full, int)
-{
-    if (err) *err = 0;
-    if (full) *full = 0;
-    return 0;
-}
-
-KX_WEAK int bnb_rec_cost_fixing(bnb *, int *count, int, int *, double *)
-{
-    if (count) *count = 0;
-    return 0;
-}
-
-KX_WEAK int bnb_try_fixe_on_top_use_dual(bnb *, const double *, double) { return 0; }
-
 KX_WEAK int bnb_solve_root(bnb *b, int *finished)
 {
     *finished = 0;

@@ -138,7 +138,7 @@ int simple_check_prob(bnb *b, int hint, int freq, node **nd, node **prev, int fo
             break;
         }
         count += t;
-        if (t > big) b->lp_state = 0;
+        if (t > big) b->top_sol_loaded = 0; /* cold start of the next node LP */
         r = row_test();
         if (r < 0) {
             loop_result = r;

@@ -222,7 +222,7 @@ TEST(BnbSearch, BranchAndTimeLimitsStopWithAFeasibleIncumbentAndAValidBound)
         int want_rc;
     };
     for (const Case c : {Case{"branch limit 0", 0, -1, KXERR_BNB_BRANCH_LIMIT},
-                         Case{"branch limit 200", 200, -1, KXERR_BNB_BRANCH_LIMIT},
+                         Case{"branch limit 20", 20, -1, KXERR_BNB_BRANCH_LIMIT},
                          Case{"time limit 0", -1, 0.0, KXERR_TIME_LIMIT}}) {
         SCOPED_TRACE(c.name);
         mipfx::Model model;

@@ -128,11 +128,11 @@ TEST(NodePrecheck, LargePassStartsTheNextLpCold)
 {
     for (const int ncols : {40, 60}) {
         Pre p(ncols);
-        p.b->lp_state = 5;
+        p.b->top_sol_loaded = 5;
         int full = 0, err = 0;
         EXPECT_GT(p.run(3, 1, 0, &full, &err), 0);
         for (int j = 0; j < ncols; ++j) EXPECT_EQ(p.lb(j), 1);
-        EXPECT_EQ(p.b->lp_state, ncols > 50 ? 0 : 5) << ncols;
+        EXPECT_EQ(p.b->top_sol_loaded, ncols > 50 ? 0 : 5) << ncols;
         EXPECT_TRUE(nodefx::same_activity(p.b.b));
     }
 }
