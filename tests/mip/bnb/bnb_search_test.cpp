@@ -178,6 +178,27 @@ TEST(BnbSearch, AnIncumbentProvenBeforeTheSearchEndsItAtOnce)
     EXPECT_EQ(r.mip_status, 1);
 }
 
+TEST(BnbSearch, Stein27WithTheObjectiveBelowItsOptimumIsInfeasible)
+{
+    mipfx::Model model;
+    ASSERT_EQ(model.read("miplib3/stein27.mps.gz"), 0);
+    mipfx::LPData d(model);
+    /* the row "objective <= 16" (the optimum is 18) */
+    std::vector<int> beg{0, d.n}, idx;
+    std::vector<double> val;
+    for (int j = 0; j < d.n; ++j)
+        if (d.c[j] != 0) idx.push_back(j), val.push_back(d.c[j]);
+    beg[1] = static_cast<int>(idx.size());
+    const double rhs = 16;
+    const char type = 'L';
+    ASSERT_EQ(KXaddConstraints(model, 1, &type, nullptr, beg.data(), val.data(), idx.data(), &rhs), 0);
+    const SearchRun r = search(model);
+    std::printf("[ stein27, objective <= 16 ] nodes %d\n", r.nodes);
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.mip_status, 3);
+    EXPECT_EQ(r.status, 2);
+}
+
 /* Every incumbent the callback sees is feasible for the user's rows,
  * bounds and integrality, and better than the one before. */
 struct Watch {
