@@ -307,10 +307,13 @@ TEST_P(BnbMiplib, ReachesTheKnownOptimumWithFeasibleIncumbents)
 
 std::vector<std::string> search_models()
 {
-    /* lseu takes some 70000 nodes without the root phase: with the longer set */
+    /* the longer set runs on demand (KORVA_E2E_ALL=1) */
     std::vector<std::string> names{"p0033", "flugpl"};
     const char *all = std::getenv("KORVA_E2E_ALL");
-    if (all && *all && std::string(all) != "0") names.push_back("lseu");
+    if (all && *all && std::string(all) != "0")
+        for (const char *m : {"lseu", "enigma", "stein27", "p0282", "misc03", "dsbmip", "gen", "qnet1", "mod010",
+                              "misc06", "gt2", "bell3a", "dcmulti", "p0548", "stein45", "pk1", "vpm1"})
+            names.push_back(m);
     return names;
 }
 
