@@ -386,6 +386,14 @@ struct bnb {
 
     bnb_parts parts{};
 
+    /* tree search: what the node loop and the result handling share */
+    int32_t top_change_count{};  /* top bounds closed for good */
+    int32_t sub_node_limit{};    /* node limit of a low-level sub-MIP (0: none) */
+    double rcfix_target{};       /* cutoff of the last top reduced-cost fixing (model sense) */
+    int32_t is_transport{};      /* the root set-up found a transport problem */
+    int32_t sym_applied{};       /* symmetry handling is in force */
+    int32_t loop_para_count{};   /* parallel searches asked for (run serially) */
+
     /* counters */
     int32_t LP_count{};
     int32_t Branch_count{};
@@ -530,6 +538,19 @@ struct bnb {
     int32_t sb_avg_iters{};     /* average simplex iterations per strong-branching trial */
     double node_rel_dual_infeas{}; /* relative dual infeasibility of the last node LP */
     double obj_step_exact{};    /* the objective step itself (used while obj_step > 0) */
+
+    /* tree tightening and fixing */
+    int32_t cut_node_depth{};   /* depth of the node where cuts were last made in the tree; 0 before */
+    int32_t nfix_pending{};     /* global fixings since the integer list was last compressed */
+    int32_t plunge_count{};     /* nodes taken since the last node from a heap (1: just taken) */
+    double *root_rcost{};       /* reduced costs of the root LP (model sense), n; not owned */
+    double root_rcost_obj{};    /* the constant of the dual bound that goes with them */
+    int32_t has_intstep{};      /* congruences looked for (arrays may be absent after a failure) */
+    int32_t *intstep_mul{};     /* per column: intstep_mul x must be a multiple of intstep_mod; */
+    int32_t *intstep_mod{};     /* one block of 2n, owned */
+    int32_t *int_threshold{};   /* per integer: smallest value above the top lower bound, optional */
+    /* vub_lit, vub_lit2 and has_root_rcost: with the branching fields above */
+    int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
 
     void reset() { *this = bnb{}; }
 

@@ -4,6 +4,18 @@
 
 #include "mip/bnb/bnb.h"
 
+/* One branch-and-bound solve of the model held in a record filled by
+ * bnb_load (the caller sets sub_search first): the root phase, the tree
+ * search (top is handed to the node loop: 1 for the user's own MIP, 0 for
+ * an internal sub-MIP) and the closing procedure.  Returns 0 or an error
+ * code; the incumbent, status, best bound and counters are in the working
+ * model's MIP solution record and the solution pool. */
+int bnb_solve(bnb *b, int top);
+
+/* Seeds the pseudocosts of the integer columns from the reduced costs of
+ * the node solution; observation counts 0, last observations none.  0. */
+int bnb_init_Pseudo_cost(bnb *b);
+
 /* The closing procedure of a solve ended with code rc (n_int0: integer
  * columns at entry): forgives a limit when the approximate-optimality test
  * holds, settles the status and the best bound, takes every change back

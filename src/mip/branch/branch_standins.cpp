@@ -24,15 +24,6 @@ __attribute__((weak)) int bnb_cgraph_fixing(bnb *, int, int *, int, int *count, 
     return 0;
 }
 
-__attribute__((weak)) int bnb_setup_node_markers(bnb *, int, int *, int *, int *, int, int, int) { return 0; }
-
-__attribute__((weak)) int bnb_try_fixe_on_tree_use_dual(bnb *, double *, int, int *, int *, double) { return 0; }
-
-__attribute__((weak)) int bnb_try_fixe_on_local_use_dual(bnb *, double *, int *, int *, double *, double *, double)
-{
-    return 0;
-}
-
 __attribute__((weak)) int bnb_bound_tighting(bnb *, int *n, int *, int, int, int *, int *, double *, double *)
 {
     if (n) *n = 0;
@@ -66,20 +57,3 @@ __attribute__((weak)) void bnb_restore_int_bounds(bnb *b, const int *lb, const i
     }
 }
 
-__attribute__((weak)) int bnb_increase_work(bnb *) { return 0; }
-
-__attribute__((weak)) void bnb_optimizeLP(bnb *, int *lp_status, int, double *, int, int *suspect, double, double,
-                                          double, int, int, int)
-{
-    /* no solve: the result is never usable */
-    if (suspect) *suspect = 0;
-    *lp_status = 20;
-}
-
-__attribute__((weak)) int bnb_loadbasic_pool(bnb *, int, int *, double *, int *rows_out, int)
-{
-    if (rows_out) *rows_out = -1;
-    return 0;
-}
-
-__attribute__((weak)) double bnb_get_globalbound_opt(bnb *b) { return b->global_bound; }

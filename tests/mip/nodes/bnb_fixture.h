@@ -109,6 +109,7 @@ inline void release_bnb(bnb &b)
     KXI_Free(&b.stacks.lb_stack);
     KXI_Free(&b.dbl_work);
     KXI_Free(&b.int_work);
+    KXI_Free(&b.intstep_mul);
     b.reset();
 }
 

@@ -1,0 +1,121 @@
+/* Tree bound tightening and fixing: the counters, limits and point checks
+ * of a search, row tests, node markers and top-of-tree compression,
+ * dual-bound and reduced-cost fixing, integer tightening from rows, the
+ * node pre-check and the switch of the node order.
+ *
+ * Fixing and tightening routines answer a count of changes, -1 for a
+ * proven infeasibility; row tests answer -1 for a protected row class or
+ * the complement of the failing row's index.  At a tree root (or with no
+ * node) changes are global; at any other node they are recorded on the
+ * node's path so that leaving the subtree undoes them. */
+#ifndef KORVA_MIP_TIGHTEN_TIGHTEN_H
+#define KORVA_MIP_TIGHTEN_TIGHTEN_H
+
+#include "env/timer.h"
+#include "korva.h"
+#include "mip/bnb/bnb.h"
+#include "mip/util/bnb_timelapsed.h"
+
+/* ---- counters, limits and point checks ---- */
+
+/* Deadline (seconds from the search's start) of a sub-task given the
+ * search's limit (-1 none) and the sub-task's allowance; never beyond a
+ * non-negative limit. */
+double bnb_cal_time_limit(bnb *b, double limit, double allowance);
+/* Row slacks (rhs minus activity) of point x against the right-hand sides
+ * the search started from; slack holds max(model rows, m) entries.  err
+ * (may be NULL) receives the computation's failure flag. */
+void bnb_KXcalSlacks(bnb *b, const double *x, double *slack, int *err);
+/* Largest bound or row violation (pfeas) and largest integrality
+ * violation (int_pfeas) of x.  Whenever err comes back nonzero (2001 for
+ * memory, else the slack computation's flag) both are 1e30: the point is
+ * unmeasured and no caller may accept it. */
+void bnb_check_int_feas_prob(bnb *b, const double *x, double *pfeas, double *int_pfeas, int *err);
+/* Moves *lb up and *ub down (either may be NULL) until a * x / d is
+ * integral, stopping one past hi (lo) when no admissible value exists. */
+void bnb_improve_bound_use_frac2(bnb *b, int a, int d, int *lb, int *ub, int lo, int hi);
+/* Global bound of the tree being searched (internal sense). */
+double bnb_get_globalbound_opt(bnb *b);
+/* Stores a best bound (model sense) in the MIP solution records. */
+void bnb_set_bestbound(bnb *b, double bound);
+/* Best bound (internal sense) and best objective (model sense). */
+void bnb_get_best_obj(bnb *b, double *bound, double *obj);
+/* Grows int_work / dbl_work to the sizes the cut pool asks for: 0 or
+ * 2001 (old areas kept). */
+int bnb_increase_work(bnb *b);
+/* 1 when the work areas hold the layout of one more cut row, else 0. */
+int bnb_work_ok_for_add_onecut(bnb *b);
+
+/* ---- row tests ---- */
+
+/* Tests every row's activity bounds against its sense and rhs: 0, -1 for
+ * a protected class failing the quick test, or -1 - i for row i.  row_out
+ * (optional) gets 1 for dropped or redundant rows up to the stopping row;
+ * mark writes class 10 into redundant rows. */
+int bnb_test_infeas_rows(bnb *b, lpdata *lp, int *row_out, const double *lb, const double *ub, int mark, double tol,
+                         double ztol);
+/* The same, dropping (with drop) redundant GUB rows other than keep_row;
+ * the number of rows dropped when nothing is infeasible. */
+int bnb_test_infeas_rows_gub(bnb *b, lpdata *lp, int *row_out, const double *lb, const double *ub, int keep_row,
+                             double tol, double ztol, int drop);
+/* The same over the rows of column j. */
+int bnb_test_infeas_j_gub(bnb *b, int j, lpdata *lp, int *row_out, const double *lb, const double *ub, double tol,
+                          double ztol, int keep_row, int drop);
+
+/* ---- node markers ---- */
+
+/* Marks, per integer position, 1 + the node on the path of node (up to
+ * its first branching point) holding a lower (mark_lb) or upper (mark_ub)
+ * bound change, the deepest one when several do.  0, or -1 when the path
+ * contradicts the top bounds of a column out of the integer list.  The
+ * path is not tidied yet (buf, buflen, tidy_depth and hoist unused). */
+int bnb_setup_node_markers(bnb *b, int node, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
+                           int hoist);
+
+/* ---- dual-bound fixing ---- */
+
+double bnb_cal_dual_obj_top(bnb *b, const double *d, double c0);
+double bnb_cal_var_dual_obj_tree(bnb *b, const double *d, int *ninf, double c0);
+double bnb_cal_var_dual_obj_local(bnb *b, const double *d, const int *ilb, const int *iub, const double *lb,
+                                  const double *ub, double c0, int *ninf);
+/* Count of bounds changed, or -1 when the box is proven infeasible. */
+int bnb_try_fixe_on_top_use_dual(bnb *b, double *d, double c0);
+int bnb_try_fixe_on_tree_use_dual(bnb *b, double *d, int node, int *mark_lb, int *mark_ub, double c0);
+int bnb_try_fixe_on_local_use_dual(bnb *b, double *d, int *ilb, int *iub, double *lb, double *ub, double c0);
+
+/* ---- integer tightening, pre-check, reduced-cost fixing ---- */
+
+/* One pass of integer tightening from rows at tnode (NULL or the root:
+ * global): the change counter, or -1 when bounds cross. */
+int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const int *row_flags, int *col_work,
+                   double *lb, double *ub, double *list, int *markers_a, int *markers_b);
+/* Pre-check of the node the working LP holds (nnum): a negative value
+ * when it is infeasible, else the number of changes.  *nd and *prev are
+ * re-read from the pool (nnum, pnum) whenever records may have moved; err
+ * gets a fixing step's error code. */
+int simple_check_prob(bnb *b, int hint, int freq, node **nd, node **prev, int force, int *err, int *full, int last);
+/* Reduced-cost fixing after an optimal node LP of node: 0 or the code of
+ * a failing bound change; nchanges the fixings made. */
+int bnb_rec_cost_fixing(bnb *b, int *nchanges, int node, int *iarea, double *rowwork);
+
+/* ---- conflict-graph fixing ---- */
+
+/* Fixes, straight in the integer bounds and the row activity bounds (no
+ * node records, no model change), the binaries the conflict graph forces
+ * transitively once column j is fixed.  list (one entry per listing plus
+ * the start) receives j and the forced columns; count the number forced,
+ * or -1 on a contradiction.  Always 0. */
+int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
+
+/* ---- node order ---- */
+
+/* Memory guard and best-bound alternation of the node order; 1 when the
+ * alternation switched (the caller resets its bookkeeping), else 0. */
+int set_node_select_rule(bnb *b, int *rule, int min_open, int ncalls, int lp_at_move, int lp_at_switch,
+                         double gap_at_switch, int nodes_at_switch, int spare, int nswitches, int alt);
+
+/* Releases what these routines allocated in the record (the congruence
+ * block). */
+void bnb_tighten_release(bnb *b);
+
+#endif

@@ -1,0 +1,192 @@
+/* The scan-back of an infeasible node on hand-made trees of a small
+ * model. */
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "mip/bandb_pam.h"
+#include "mip/bnb/bnb_load.h"
+#include "mip/bnb/bnb_services.h"
+#include "mip/bnb/node_loop.h"
+#include "mip/data/mip_fixture.h"
+#include "mip/nodes/heap.h"
+#include "mip/nodes/node_tree.h"
+#include "model/model.h"
+
+namespace {
+
+/* Column 0 integer [0, 10], columns 1 to 3 binary; row 0 says x0 >= 4. */
+mipfx::Dense tree_model()
+{
+    mipfx::Dense d;
+    d.cost = {1, 1, 1, 1};
+    d.a = {{1, 0, 0, 0}, {0, 1, 1, 1}};
+    d.types = "GL";
+    d.rhs = {4, 3};
+    d.lb = {0, 0, 0, 0};
+    d.ub = {10, 1, 1, 1};
+    d.vartypes = "IBBB";
+    return d;
+}
+
+struct Tree {
+    mipfx::Model model;
+    bnb b{};
+    explicit Tree(const mipfx::Dense &d = tree_model())
+    {
+        EXPECT_EQ(model.load(d), 0);
+        BandBPam *pam = model.get()->BandBPam;
+        const lt_time t0 = lt_get_cputime();
+        EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(bnb_set_rowcla(&b), 0);
+        EXPECT_EQ(bnb_init_loop(&b, 0), 0);
+        int load = 0;
+        EXPECT_EQ(bnb_selectNode(&b, 1, &load), 0); /* the root */
+        nd(b.top_node).flags |= NODE_CLOSED;
+        --b.node_count;
+    }
+    ~Tree() { bnb_unload(&b); }
+    node &nd(int i) { return b.node_pool.nodes[i]; }
+    int child(int parent, int kind, int j, int value, double bound)
+    {
+        int c = -1;
+        EXPECT_EQ(node_get_freeNode(&b.node_pool, &c), 0);
+        node_initialize(c, parent, b.node_pool.nodes[parent].depth + 1, &b.node_pool);
+        node &x = nd(c);
+        x.mod_kind = static_cast<uint8_t>(kind);
+        x.mod_index = j;
+        const int k = b.ipdata.col2int[j];
+        x.mod_old.i = kind == MOD_UB ? b.ipdata.iub[k] : b.ipdata.ilb[k];
+        x.mod_new.i = value;
+        x.bound = bound;
+        x.basis = -1;
+        node &p = nd(parent);
+        if (!(p.flags & NODE_HAS_LEFT))
+            p.left = c, p.flags |= NODE_HAS_LEFT;
+        else
+            p.right = c, p.flags |= NODE_HAS_RIGHT;
+        EXPECT_EQ(heap_insert(&b.node_heap, c, &b.node_pool), 0);
+        ++b.node_count;
+        return c;
+    }
+    /* Takes node c out of the heap and moves the working LP to it. */
+    void go_to(int c)
+    {
+        EXPECT_EQ(heap_find_and_remove(&b.node_heap, c, &b.node_pool), 0);
+        nd(c).flags &= static_cast<uint8_t>(~NODE_IN_HEAP);
+        b.pnum = b.nnum;
+        b.nnum = c;
+        int bad = -1;
+        EXPECT_EQ(node_constructLP(b.pnum, c, &b, &bad), 0);
+    }
+    /* Scans back from node c, the working LP at it. */
+    void scan(int c)
+    {
+        int out = -1, err = -1, removed = -1;
+        bnb_scanback_infeas(&b, c, &out, 1, 0, &err, b.int_work, b.int_work_len, b.int_work4, 4 * b.ipdata.nint,
+                            &removed);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(removed, 0);
+        EXPECT_EQ(out, c);
+    }
+};
+
+TEST(ScanBack, AnInfeasibleChildOfItsOwnDecisionBoundsTheColumnForGood)
+{
+    struct Case {
+        const char *name;
+        double prune;  /* incumbent threshold */
+        bool tightened;
+    };
+    /* parents' bounds are 10: a margin of 1e-6 is below (10 + 1) 1e-5 */
+    for (const Case c : {Case{"no incumbent", 1e30, true}, Case{"wide margin", 20, true},
+                         Case{"margin too small", 10 + 1e-6, false}}) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        t.b.strat.tree_reorder_level = 10;
+        t.b.prune_obj = c.prune;
+        const int top = t.b.top_node;
+        const int a = t.child(top, MOD_LB, 1, 1, 10.0);
+        t.go_to(a);
+        const int b1 = t.child(a, MOD_LB, 2, 1, 10.0);
+        t.go_to(b1);
+        const int n = t.child(b1, MOD_UB, 0, 3, 10.0); /* x0 <= 3 against the row x0 >= 4 */
+        t.go_to(n);
+        const int k0 = t.b.ipdata.col2int[0], k1 = t.b.ipdata.col2int[1];
+        t.scan(n);
+        /* the working LP is at the node as before */
+        EXPECT_EQ(t.b.ipdata.iub[k0], 3);
+        EXPECT_EQ(t.b.ipdata.ilb[k1], 1);
+        EXPECT_EQ(t.b.col_lb[0], c.tightened ? 4.0 : 0.0);
+        /* back at the top the new bound holds for the whole search */
+        ASSERT_EQ(node_constructLP(n, top, &t.b, nullptr), 0);
+        t.b.nnum = top;
+        EXPECT_EQ(t.b.ipdata.ilb[k0], c.tightened ? 4 : 0);
+        EXPECT_EQ(t.b.ipdata.iub[k0], 10);
+        EXPECT_EQ(t.b.ipdata.ilb[k1], 0);
+        double lb = -1;
+        EXPECT_EQ(KXgetLowerBoundj(t.model, 0, &lb), 0);
+        EXPECT_EQ(lb, c.tightened ? 4.0 : 0.0);
+    }
+}
+
+TEST(ScanBack, ADecisionTheParentAloneExplainsChangesNothing)
+{
+    /* x1 + x2 + x3 <= 3 holds with any single decision: nothing is proven */
+    Tree t;
+    t.b.strat.tree_reorder_level = 10;
+    const int top = t.b.top_node;
+    const int a = t.child(top, MOD_LB, 1, 1, 0.0);
+    t.go_to(a);
+    const int n = t.child(a, MOD_LB, 2, 1, 0.0);
+    t.go_to(n);
+    t.scan(n);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(t.b.col_lb[j], 0.0);
+    EXPECT_EQ(t.b.ipdata.ilb[t.b.ipdata.col2int[2]], 1);
+}
+
+TEST(ScanBack, AProofBelowTheTopHangsTheOppositeDecisionOverTheAncestorsSubtree)
+{
+    /* x0 >= 4 x1: the decision x0 <= 3 fails wherever x1 >= 1 holds */
+    mipfx::Dense d = tree_model();
+    d.a[0] = {1, -4, 0, 0};
+    d.rhs[0] = 0;
+    Tree t(d);
+    t.b.strat.tree_reorder_level = 10;
+    const int top = t.b.top_node;
+    const int a = t.child(top, MOD_LB, 1, 1, 0.0);
+    t.go_to(a);
+    const int b1 = t.child(a, MOD_LB, 2, 1, 0.0);
+    t.go_to(b1);
+    const int s1 = t.child(b1, MOD_LB, 3, 1, 0.0);
+    t.go_to(s1);
+    const int n = t.child(s1, MOD_UB, 0, 3, 0.0);
+    t.go_to(n);
+    t.scan(n);
+    /* the contra node x0 >= 4 sits below b1, over its former children */
+    ASSERT_NE(t.nd(b1).flags & NODE_HAS_LEFT, 0);
+    EXPECT_EQ(t.nd(b1).flags & NODE_HAS_RIGHT, 0);
+    const int c = t.nd(b1).left;
+    EXPECT_NE(c, s1);
+    EXPECT_NE(t.nd(c).flags & NODE_CONTRA, 0);
+    EXPECT_EQ(t.nd(c).mod_kind, MOD_LB);
+    EXPECT_EQ(t.nd(c).mod_index, 0);
+    EXPECT_EQ(t.nd(c).mod_new.i, 4);
+    EXPECT_EQ(t.nd(c).parent, b1);
+    EXPECT_EQ(t.nd(s1).parent, c);
+    /* the working LP is at the ancestor above, and nothing is global */
+    const int *ilb = t.b.ipdata.ilb, *col2int = t.b.ipdata.col2int;
+    EXPECT_EQ(t.b.nnum, a);
+    EXPECT_EQ(ilb[col2int[1]], 1);
+    EXPECT_EQ(ilb[col2int[2]], 0);
+    EXPECT_EQ(ilb[col2int[0]], 0);
+    EXPECT_EQ(t.b.col_lb[0], 0.0);
+    /* down the reordered path the contra bound holds */
+    ASSERT_EQ(node_constructLP(a, s1, &t.b, nullptr), 0);
+    t.b.nnum = s1;
+    EXPECT_EQ(ilb[col2int[0]], 4);
+    EXPECT_EQ(ilb[col2int[2]], 1);
+    EXPECT_EQ(ilb[col2int[3]], 1);
+}
+
+}  // namespace
