@@ -6,6 +6,11 @@
 #include "env/memory.h"
 #include "linalg/xsf/xsf.h"
 
+#if defined(KORVA_TEST_HOOKS)
+/* Test builds: initial degree = neighbours + this offset (at least 1). */
+int kxi_test_mmd_initial_offset = 1;
+#endif
+
 namespace {
 
 struct Graph {
@@ -25,7 +30,12 @@ void mmd_init(Graph &g)
         g.llist[node] = 0;
     }
     for (int node = 1; node <= g.n; ++node) {
+#if defined(KORVA_TEST_HOOKS)
+        int ndeg = g.xadj[node + 1] - g.xadj[node] + kxi_test_mmd_initial_offset;
+        if (ndeg < 1) ndeg = 1;
+#else
         const int ndeg = g.xadj[node + 1] - g.xadj[node] + 1;
+#endif
         const int fnode = g.dhead[ndeg];
         g.dforw[node] = fnode;
         g.dhead[ndeg] = node;

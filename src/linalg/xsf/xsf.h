@@ -115,6 +115,11 @@ void xsf_ldlnp_dispose_np(xsf_ldlnp_np *np);
 
 /* ---- ordering and symbolic factorisation -------------------------------- */
 
+#if defined(KORVA_TEST_HOOKS)
+/* Test builds: the initial degree of a node is its number of neighbours
+ * plus this offset (default 1, the published rule), at least 1. */
+extern int kxi_test_mmd_initial_offset;
+#endif
 int xsf_ldlblk_ordmmd(int n, const int *colbeg, const int *rowind, int *perm, int *invp);
 void xsf_ldlblk_reindex_adjf77(int *xadj, int *adjncy, const int *colbeg, const int *rowind, int n);
 void xsf_ldlblk_reindex_adjsymf77(int *xadj, int *adjncy, const int *colbeg, const int *rowind,
