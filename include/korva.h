@@ -2152,6 +2152,13 @@ KX_API int KXwriteReducedMPSFile(KXmodel model, const char *path, int form);
 KX_API int KXgetMatrixTranspose(int m, int n, const double *A, double *At);
 /* Inverse of a general n x n matrix. */
 KX_API int KXgetMatrixInverse(int n, const double *A, double *Ainv);
+/* Inverse of a general n x n matrix (row by row) through the sparse LU engine:
+ * entries of magnitude at most 2^-52 count as zero; tol is the engine's
+ * nonzero tolerance (raised to 2^-52); rank (may be NULL) receives the
+ * numerical rank.  0; 2025 for n <= 0, a non-finite entry or more entries
+ * than a sparse matrix holds; 2010 for NULL A or R; 2019 for a singular
+ * matrix (R untouched, rank set); 2001 when memory runs out. */
+KX_API int KXgetSMatrixInverse(int n, const double *A, double *R, int *rank, double tol);
 /* Inverse of a symmetric matrix given by the triangle 'U' or 'L' (upper
  * case only); the other triangle is not read. */
 KX_API int KXgetMatrixInverseSY(int n, char uplo, const double *A, double *Ainv);

@@ -10,6 +10,7 @@ PACKAGES=(
   liblapack-dev libblas-dev libarpack2-dev libf2c2-dev libcminpack-dev
   binutils
   coinor-cbc coinor-clp
+  libmetis-dev libsuitesparse-dev
 )
 
 missing=()

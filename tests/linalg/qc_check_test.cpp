@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,81 @@ TEST(QcCheck, Classes)
         fixed_class = cls;
         EXPECT_EQ(classify({{-1, 0, 0, 2}, {-1, 0, 1, 1}, {-1, 1, 1, 2}}), 1) << cls;
     }
-    kxi_test_qc_factor_override = nullptr;
-    /* Until the LDL' kit is in, a block that needs it is not supported. */
-    EXPECT_EQ(classify({{-1, 0, 0, 2}, {-1, 0, 1, 1}, {-1, 1, 1, 2}}), -KXERR_NOT_SUPPORTED);
+}
+
+/* The same table through the blocked LDL' factorisation itself. */
+TEST(QcCheck, ClassesThroughFactorisation)
+{
+    struct Case {
+        const char *what;
+        std::vector<Term> terms;
+        int type;
+    } cases[] = {
+        {"definite", {{-1, 0, 0, 2}, {-1, 0, 1, 1}, {-1, 1, 1, 2}}, 2},
+        {"negative definite", {{-1, 0, 0, -2}, {-1, 0, 1, 1}, {-1, 1, 1, -2}}, 3},
+        {"first occurrence order",
+         {{-1, 1, 1, 2}, {-1, 1, 2, 1}, {-1, 0, 0, 2}, {-1, 0, 1, 1}, {-1, 2, 2, 2}}, 2},
+        {"singular semidefinite", {{-1, 0, 0, 1}, {-1, 0, 1, 1}, {-1, 1, 1, 1}}, 4},
+        {"singular negative semidefinite", {{-1, 0, 0, -1}, {-1, 0, 1, -1}, {-1, 1, 1, -1}}, 5},
+        {"zero pivot, entry below", {{-1, 0, 0, 1}, {-1, 0, 1, 1}, {-1, 1, 1, 1}, {-1, 1, 2, 1}, {-1, 2, 2, 1}}, 1},
+        {"indefinite", {{-1, 0, 0, 1}, {-1, 0, 1, 2}, {-1, 1, 1, 1}}, 1},
+    };
+    for (const Case &c : cases) EXPECT_EQ(classify(c.terms, c.terms[0].row), c.type) << c.what;
+
+    /* Every allocation of the check and of the factorisation failing in
+     * turn: 2001, nothing leaked, then the class. */
+    qpfix::Env e;
+    ASSERT_EQ(qcfix::load(e.m, 1, 3, {{-1, 1, 1, 2}, {-1, 1, 2, 1}, {-1, 0, 0, 2}, {-1, 0, 1, 1}, {-1, 2, 2, 2}}), 0);
+    const int row = -1;
+    int type = 9;
+    for (uint64_t k = 1;; ++k) {
+        kxi_test_fail_alloc_from(k);
+        const int rc = KXcheckQterms(e.m, 1, &row, &type);
+        kxi_test_fail_alloc_from(0);
+        if (rc == 0) break;
+        ASSERT_EQ(rc, KXERR_OUT_OF_MEMORY) << k;
+    }
+    EXPECT_EQ(type, 2);
+}
+
+/* Objectives of real QPs: singular semidefinite ones (exact zero pivots)
+ * are convex, the well-conditioned definite ones definite, and every other
+ * small QP of the collection classifies as 2 or 4 without error (values
+ * stays out: its tiny negative eigenvalues sit inside the lift rule). */
+TEST(QcCheck, RealObjectives)
+{
+    const struct {
+        const char *name;
+        int type;
+    } fixed[] = {{"tame", 4},    {"hs51", 4},    {"hs53", 4},     {"genhs28", 4},  {"qafiro", 2},
+                 {"hs35", 2},    {"hs76", 2},    {"qptest", 2},   {"dual1", 2},    {"dual4", 2},
+                 {"qisrael", 2}, {"qshare2b", 2}, {"qsc205", 2},  {"qrecipe", 2},  {"qbrandy", 2},
+                 {"dualc5", 2}};
+    auto type_of = [](const std::string &name, int *type) {
+        qpfix::Env e;
+        if (int rc = KXreadMPSFile(e.m, qpfix::qps_path(name).c_str(), 0)) return rc;
+        const int row = -1;
+        return KXcheckQterms(e.m, 1, &row, type);
+    };
+    for (const auto &c : fixed) {
+        int type = -1;
+        ASSERT_EQ(type_of(c.name, &type), 0) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+    }
+    std::ifstream manifest(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
+    std::string line;
+    int checked = 0;
+    while (std::getline(manifest, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 20 || line.rfind("maros_meszaros,", 0) != 0 || line.substr(line.size() - 2) != "ci") continue;
+        const std::string name = line.substr(15, line.find(',', 15) - 15);
+        if (name == "values") continue;
+        int type = -1;
+        ASSERT_EQ(type_of(name, &type), 0) << name;
+        EXPECT_TRUE(type == 2 || type == 4) << name << " " << type;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(QcCheck, RowsAndErrors)
