@@ -596,6 +596,7 @@ struct KXmodelRec {
     int gen_nonz_ttl, gen_nonz_nl, gen_row_nl, gen_var_nl;
     int prestat_mark;                     /* 1 while prestat holds the presolve counters */
     int prestat[6];
+    int mippre_counts[11];                /* reduction counters MIP presolve leaves in the model it presolved */
     int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
     int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */
     /* LP solve: pivot counts per column and row, kept for the session. */
