@@ -1836,6 +1836,9 @@ KX_API int KXoptimize(KXmodel pModel, int nMethod, int *pnStatus);
 KX_API int KXsolveMIP(KXmodel pModel, int *pnStatus);
 KX_API int KXsolveMIPSerial(KXmodel pModel, int *pnStatus);
 KX_API int KXbnbSolve(KXmodel pModel, const char *pszFname);
+/* Writes the model as an MPS file with its sets and semicontinuous
+ * columns put in as binaries and rows; the model is left as it was. */
+KX_API int KXwriteWithSetsAndSC(KXmodel pModel, const char *pszFname, int nFormat);
 /* Row slacks of the MIP solution (2009 without a usable one). */
 KX_API int KXgetMIPSlacks(KXmodel pModel, double *padSlacks);
 /* Tightest column bounds the rows imply; either output may be NULL. */

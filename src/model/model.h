@@ -476,6 +476,8 @@ struct KXmodelRec {
     int set_mark;                         /* -1 when empty */
     int setsExpanded;
     int sc_loading;
+    int sets_rows_added, sets_cols_added; /* rows and columns the reformulation appended */
+    void *sets_undo;                      /* what the reformulation changed otherwise (owned) */
     int n_sc; int *sc_cols; int *sc_pos; double *sc_lower;
     int cols_sorted;
     int row_copy_valid;

@@ -611,6 +611,9 @@ int KXsolveMIP2(KXmodel model, int *status, lt_time start_time, int check_flag)
          * point of this model */
         if (model->mipsol->x_len < model->n_vars && (r.rc = KXmipreallocateSolution(model)) != 0) return tail(r);
         check_mip_solution(model, r.msg, nullptr, r.print);
+        /* the verdict of an earlier solve (infeasible, unbounded, ...) is
+         * not this run's: only a point carries over */
+        if (model->mipsol->MIPstatus != 5) model->mipsol->MIPstatus = KXI_STATUS_UNKNOWN;
     }
     /* 9 */
     if (check_flag) {
