@@ -1857,6 +1857,44 @@ KX_API int KXupdate_bitmask_off(KXmodel model, int param, int mask);
 
 KX_API int KXoptimize(KXmodel pModel, int nMethod, int *pnStatus);
 
+/* Mixed-integer solves.  KXsolveMIP chooses an outside MIP solver, a
+ * concurrent run or the serial pipeline; KXsolveMIPSerial always runs the
+ * serial pipeline; KXbnbSolve solves with KXsolveMIP and, when that
+ * returns 0, writes the solution file.  pnStatus (optional) receives the
+ * MIP status. */
+KX_API int KXsolveMIP(KXmodel pModel, int *pnStatus);
+KX_API int KXsolveMIPSerial(KXmodel pModel, int *pnStatus);
+KX_API int KXbnbSolve(KXmodel pModel, const char *pszFname);
+/* Writes the model as an MPS file with its sets and semicontinuous
+ * columns put in as binaries and rows; the model is left as it was. */
+KX_API int KXwriteWithSetsAndSC(KXmodel pModel, const char *pszFname, int nFormat);
+/* Row slacks of the MIP solution (2009 without a usable one). */
+KX_API int KXgetMIPSlacks(KXmodel pModel, double *padSlacks);
+/* Tightest column bounds the rows imply; either output may be NULL. */
+KX_API int KXgetBestBounds(KXmodel pModel, double *padBestL, double *padBestU);
+/* Groups of columns of one structure (and, with nCheckVals, equal
+ * coefficients): the group count, the group ends (count + 1 entries) and
+ * the members, each group starting with its head. */
+KX_API int KXgetDuplicateColumns(KXmodel pModel, int nCheckVals, int *pnSets, int *paiSetsBeg, int *paiCols);
+/* Rounds the integer columns of a point (NULL: the held MIP solution) and
+ * measures it; with nUseOpti the continuous columns are re-optimised with
+ * the integers held.  Every output may be NULL. */
+KX_API int KXgetRoundMIPsolution(KXmodel pModel, const double *padPrimal, double *padPrimalRound,
+                                 double *pdObjRound, double *pdPfeasRound, int *pnStatus, int nUseOpti,
+                                 int nCallerMode);
+
+/* Values of KX_IPARAM_MULTITHREAD_MODE. */
+#define KX_MTMODE_FREE      -1
+#define KX_MTMODE_EXPLCT    0
+#define KX_MTMODE_PPCC      1
+#define KX_MTMODE_PP        2
+#define KX_MTMODE_CCPP      3
+#define KX_MTMODE_CC        4
+/* Bit of KX_IPARAM_SOLVER_MODE: solve a fully aggregated copy. */
+#define KX_SOLVER_MODE_FULL_AGGR 256
+/* Bit of KX_IPARAM_MIP_GENERAL_MODE: no barrier in the LP solves. */
+#define KX_MIP_MODE_NO_LP_BARRIER 32
+
 /* Services on the final basis of an LP solve.  Sparse vectors are a count
  * (by address), an index array and a value array; a count of m with
  * indices 0..m-1 is the dense form.  FTRAN solves B y = a with a indexed by

@@ -500,6 +500,8 @@ struct KXmodelRec {
     int set_mark;                         /* -1 when empty */
     int setsExpanded;
     int sc_loading;
+    int sets_rows_added, sets_cols_added; /* rows and columns the reformulation appended */
+    void *sets_undo;                      /* what the reformulation changed otherwise (owned) */
     int n_sc; int *sc_cols; int *sc_pos; double *sc_lower;
     int cols_sorted;
     int row_copy_valid;
@@ -620,6 +622,7 @@ struct KXmodelRec {
     int gen_nonz_ttl, gen_nonz_nl, gen_row_nl, gen_var_nl;
     int prestat_mark;                     /* 1 while prestat holds the presolve counters */
     int prestat[6];
+    int mippre_counts[11];                /* reduction counters MIP presolve leaves in the model it presolved */
     int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
     int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */
     /* LP solve: pivot counts per column and row, kept for the session. */

@@ -162,6 +162,7 @@ int KXclearModel(KXmodel *pm)
     KXI_Free(&m->set_cols);
     KXI_Free(&m->set_len);
     KXI_Free(&m->set_aux);
+    KXI_Free(&m->sets_undo);
     KXI_Free(&m->set_state);
     KXI_Free(&m->sc_cols);
     KXI_Free(&m->sc_pos);

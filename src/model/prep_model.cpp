@@ -138,15 +138,6 @@ extern "C" {
 void kxi_test_set_presolver(kxi_presolver_hook hook) { g_presolver = hook; }
 #endif
 
-int bnb_add_sets_prob(KXmodel model, void *)
-{
-    /* Sets cannot be put in as rows yet: a model with sets is refused
-     * rather than presolved without them. */
-    return model && model->n_sets > 0 ? KXERR_NOT_SUPPORTED : 0;
-}
-
-int bnb_del_sets_prob(KXmodel) { return 0; }
-
 void kxi_poststack_free(struct poststack **stack)
 {
     if (!stack || !*stack) return;

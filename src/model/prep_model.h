@@ -15,8 +15,11 @@ void kxi_poststack_free(struct poststack **stack);
 /* Lets a parent that keeps `model` as its presolved model drop it. */
 void kxi_prep_detach(KXmodel model);
 
-/* Neighbours of the presolve road (least forms). */
-int bnb_add_sets_prob(KXmodel model, void *aux);
+/* Reformulation of sets, semicontinuous and indicator constraints into
+ * binaries and rows appended to the model, and its removal.  solution:
+ * NULL, or the address of the caller's pointer to n column values, which
+ * is replaced by a vector for the enlarged model. */
+int bnb_add_sets_prob(KXmodel model, void *solution);
 int bnb_del_sets_prob(KXmodel model);
 
 #if defined(KORVA_TEST_HOOKS)

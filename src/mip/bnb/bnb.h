@@ -331,6 +331,7 @@ struct bnb {
     int32_t outer_node_count{};
     poststack *pre_stack{};
     const char *sol_file{};
+    double presolve_work{};     /* presolve work estimate (1 without a reduced model) */
 
     /* incumbent, bounds, search status */
     double best_obj{};          /* incumbent, model sense */
