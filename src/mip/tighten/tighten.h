@@ -107,6 +107,13 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int node, int *iarea, double *row
  * or -1 on a contradiction.  Always 0. */
 int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
 
+/* What follows at once, in the integer bounds, the trial's real bounds and
+ * the row activity bounds, from a probing trial that moved a bound of
+ * column j: -1 when the trial is infeasible, else the count of changes
+ * (2 per column fixed through a GUB row).  The caller restores. */
+int bnb_look_fixe_on_j(int j, int down, bnb *b, int *fixlist, double *trial_lb, double *trial_ub, double *row_lb,
+                       double *row_ub, int max_col_len);
+
 /* ---- node order ---- */
 
 /* Memory guard and best-bound alternation of the node order; 1 when the
