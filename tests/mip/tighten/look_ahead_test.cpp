@@ -149,4 +149,46 @@ TEST(LookAhead, VariableBoundAndGeneralRows)
     }
 }
 
+TEST(LookAhead, EveryConsequenceHoldsForTheTrialBox)
+{
+    std::mt19937 rng(17);
+    int changes = 0, infeasible = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        const bool all_binary = trial % 2 == 0;
+        mipfx::Dense d = enumfx::random_ip(rng, 8, all_binary ? 0 : 2);
+        const int n = static_cast<int>(d.cost.size());
+        /* knapsack, cover, GUB, equality: classes the look-ahead reads */
+        std::vector<int> cls = {all_binary ? 2 : 8, 8, 3, 25};
+        Trial t(d, cls);
+        const int j = static_cast<int>(rng() % n);
+        const int k = t.k(j);
+        const int lo = t.lb(j), hi = t.ub(j);
+        const bool down = rng() % 2;
+        const int v = lo + static_cast<int>(rng() % (hi - lo + 1));
+        if (down) {
+            lpdata_update_row_ubound(&t.b->lpdata, j, hi, v);
+            t.b->ipdata.iub[k] = v;
+        } else {
+            lpdata_update_row_lbound(&t.b->lpdata, j, lo, v);
+            t.b->ipdata.ilb[k] = v;
+        }
+        std::vector<int> blb(n), bub(n);
+        for (int c = 0; c < n; ++c) blb[c] = t.lb(c), bub[c] = t.ub(c);
+        const auto pts = enumfx::feasible_points(d, blb, bub);
+        const int r = t.look(j, down ? 1 : 0);
+        if (r < 0) {
+            ++infeasible;
+            EXPECT_TRUE(pts.empty()) << "trial " << trial;
+            continue;
+        }
+        changes += r;
+        for (const auto &p : pts) {
+            EXPECT_TRUE(enumfx::in_box(p, t.b->ipdata.ilb, t.b->ipdata.iub, t.b->ipdata.col2int)) << "trial " << trial;
+        }
+        EXPECT_TRUE(nodefx::same_activity(t.b.b)) << "trial " << trial;
+    }
+    EXPECT_GT(changes, 20);
+    EXPECT_GT(infeasible, 0);
+}
+
 }  // namespace
