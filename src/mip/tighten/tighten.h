@@ -72,6 +72,11 @@ int bnb_test_infeas_j_gub(bnb *b, int j, lpdata *lp, int *row_out, const double 
 int bnb_setup_node_markers(bnb *b, int node, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
                            int hoist);
 
+/* Applies every entry of the node's fixing chain globally: the top
+ * bounds, the integer bounds with their activities and the working model
+ * (a row code makes its row an equality of the model). */
+void apply_bin_modification_top(int node, bnb *b);
+
 /* ---- dual-bound fixing ---- */
 
 double bnb_cal_dual_obj_top(bnb *b, const double *d, double c0);
