@@ -6,7 +6,9 @@
  * sibling's subproblem, and rewriting it would change that too. */
 #include <algorithm>
 
+#include "mip/nodes/model_calls.h"
 #include "mip/tighten/tighten.h"
+#include "model/model.h"
 
 namespace {
 
@@ -62,4 +64,46 @@ int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf,
         v = r.parent;
     }
     return 0;
+}
+
+void apply_bin_modification_top(int nd, bnb *b)
+{
+    node_pool &pool = b->node_pool;
+    lpdata &lp = b->lpdata;
+    ipdata &ip = b->ipdata;
+    const int n = lp.n;
+    for (int e = pool.nodes[nd].bin_list; e >= 0; e = pool.bins[e].next) {
+        const int code = pool.bins[e].code;
+        if (code >= n) {
+            /* the slack of row code - n fixed: the row holds as an equality */
+            int r = code - n;
+            if (r < lp.m && lp.rtype[r] != LPD_ROW_E && lp.rtype[r] != LPD_ROW_N && !(lp.rflag[r] & LPD_RF_ASEQ)) {
+                lp.rflag[r] |= LPD_RF_ASEQ;
+                char e_type = 'E';
+                (void)KXmodifyConstraintType(b->model, 1, &r, &e_type);
+            }
+            continue;
+        }
+        const int j = code >= 0 ? code : ~code;
+        const int k = ip.col2int[j];
+        if (k < 0 || b->col_lb[j] == b->col_ub[j]) continue;
+        ++b->nfix_pending;
+        if (code < 0) {
+            b->col_ub[j] = 0;
+            if (ip.iub[k] >= 1) {
+                lpdata_update_row_ubound(&lp, j, ip.iub[k], 0);
+                ip.iub[k] = 0;
+                const double v = 0;
+                bnb_KXmodifyUpperBounds(b, 1, &j, &v);
+            }
+        } else {
+            b->col_lb[j] = 1;
+            if (ip.ilb[k] <= 0) {
+                lpdata_update_row_lbound(&lp, j, ip.ilb[k], 1);
+                ip.ilb[k] = 1;
+                const double v = 1;
+                bnb_KXmodifyLowerBounds(b, 1, &j, &v);
+            }
+        }
+    }
 }

@@ -72,6 +72,11 @@ int bnb_test_infeas_j_gub(bnb *b, int j, lpdata *lp, int *row_out, const double 
 int bnb_setup_node_markers(bnb *b, int node, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
                            int hoist);
 
+/* Applies every entry of the node's fixing chain globally: the top
+ * bounds, the integer bounds with their activities and the working model
+ * (a row code makes its row an equality of the model). */
+void apply_bin_modification_top(int node, bnb *b);
+
 /* ---- dual-bound fixing ---- */
 
 double bnb_cal_dual_obj_top(bnb *b, const double *d, double c0);
@@ -106,6 +111,13 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int node, int *iarea, double *row
  * the start) receives j and the forced columns; count the number forced,
  * or -1 on a contradiction.  Always 0. */
 int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
+
+/* What follows at once, in the integer bounds, the trial's real bounds and
+ * the row activity bounds, from a probing trial that moved a bound of
+ * column j: -1 when the trial is infeasible, else the count of changes
+ * (2 per column fixed through a GUB row).  The caller restores. */
+int bnb_look_fixe_on_j(int j, int down, bnb *b, int *fixlist, double *trial_lb, double *trial_ub, double *row_lb,
+                       double *row_ub, int max_col_len);
 
 /* ---- node order ---- */
 

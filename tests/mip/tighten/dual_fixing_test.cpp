@@ -233,3 +233,35 @@ TEST(DualFixing, EveryVariantIsValidByEnumeration)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NodeChains, ApplyChainAtTheTop)
+{
+    Box box(true);
+    bnb &b = box.b.b;
+    ASSERT_EQ(bnbfx::init_store(b), 0);
+    const int root = nodefx::make_node(b, -1, MOD_NONE, 0, 0, 0);
+    const int nd = nodefx::make_node(b, root, MOD_NONE, 0, 0, 0);
+    const int n = b.lpdata.n;
+    nodefx::add_fixing(b, nd, 1);     /* x1 to 1 */
+    nodefx::add_fixing(b, nd, ~2);    /* x2 to 0 */
+    nodefx::add_fixing(b, nd, n + 0); /* row 0's slack fixed */
+    apply_bin_modification_top(nd, &b);
+    EXPECT_EQ(box.lb(1), 1);
+    EXPECT_EQ(box.ub(2), 0);
+    EXPECT_EQ(b.col_lb[1], 1);
+    EXPECT_EQ(b.col_ub[2], 0);
+    EXPECT_EQ(b.nfix_pending, 2);
+    EXPECT_TRUE(b.lpdata.rflag[0] & LPD_RF_ASEQ);
+    mipfx::LPData data(box.model);
+    EXPECT_EQ(data.lo[1], 1);
+    EXPECT_EQ(data.up[2], 0);
+    EXPECT_EQ(data.rt[0], 'E');
+    EXPECT_TRUE(nodefx::same_activity(b));
+    /* again: nothing left to do */
+    apply_bin_modification_top(nd, &b);
+    EXPECT_EQ(b.nfix_pending, 2);
+}
+
+}  // namespace
