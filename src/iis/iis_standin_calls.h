@@ -10,8 +10,6 @@
 extern "C" {
 #endif
 
-/* MIP solve of a model: error code, status written. */
-int KXsolveMIP(KXmodel model, int *status);
 /* Replaces the instruction-list objective by a constant (mode 1) and puts
  * it back. */
 int KXzeroOutInstructionObjective(KXmodel model, int mode);
@@ -19,7 +17,8 @@ int KXrestoreInstructionObjective(KXmodel model);
 /* Slacks of the rows at the model's current point, with the nonlinear
  * rows evaluated by the local NLP solvers' own routine. */
 int do_slack_feas2(KXmodel model, const double *x, double *slacks);
-/* Writes the model as an MPI instruction-list file. */
+/* Writes the model as an MPI instruction-list file (its least form is
+ * the MIP entry's stand-in). */
 int KXwriteMPIFile(KXmodel model, const char *path);
 
 #ifdef __cplusplus

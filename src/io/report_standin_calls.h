@@ -1,5 +1,5 @@
-/* MIP services the solution report reads that belong to the MIP entry
- * module; their least forms are in report_standins.cpp. */
+/* The MIP service the solution report reads that belongs to the MIP
+ * entry module; its least form is in report_standins.cpp. */
 #ifndef KORVA_IO_REPORT_STANDIN_CALLS_H
 #define KORVA_IO_REPORT_STANDIN_CALLS_H
 
@@ -9,9 +9,6 @@
 extern "C" {
 #endif
 
-/* Row slacks of the model's MIP solution: 2009 without a MIP solution of
- * status 1, 5 or 8. */
-int KXgetMIPSlacks(KXmodel model, double *slacks);
 /* Packed X and Z matrices of the semidefinite blocks at the MIP solution. */
 int KXgetMIPSDPSolution(KXmodel model, double *x, double *z);
 

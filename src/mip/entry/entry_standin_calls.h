@@ -8,18 +8,19 @@
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb.h"
+#include "mip/bnb/bnb_driver.h"
 
 struct cgraph;
 struct poststack;
 
+/* Tree search: the reduced load and the single top LP (the search's own
+ * module, C++ linkage like bnb_solve). */
+int bnb_load_reduced(bnb *b, KXmodel model, BandBPam *pam, lt_time start_time, int print_level, char *msg_buf);
+int bnb_solve_opt_only(bnb *b, int *lp_status, const char *label);
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Tree search: the search, the reduced load and the single top LP. */
-int bnb_solve(bnb *b, int mode);
-int bnb_load_reduced(bnb *b, KXmodel model, BandBPam *pam, lt_time start_time, int print_level, char *msg_buf);
-int bnb_solve_opt_only(bnb *b, int *lp_status, const char *label);
 
 /* MIP presolve driver and its rounding try. */
 int mip_pre(KXmodel model, KXmodel *red_model, struct poststack *stack, int level, int max_fill, int print_level,

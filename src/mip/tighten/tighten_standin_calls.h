@@ -7,13 +7,10 @@
 
 #include "mip/branch/branch_standin_calls.h"
 #include "mip/data/lpdata.h"
+#include "presolve/mip/feas_measures.h"
 
 struct bnb;
 
-/* Largest row violation over the working data's rows from the row slacks
- * (rhs minus activity): |s| for an equality, s for a greater-or-equal
- * row, -s for a less-or-equal row; free rows skipped; 0 when none. */
-double do_slack_feas(const double *slack, const lpdata *lp);
 
 /* Fixes the other members of the GUB rows of a fixed column j (the root
  * analyses' service), directly (nd -1) or recorded at node nd; count
