@@ -62,14 +62,20 @@ void expect_feasible(KXmodel model)
     for (int j = 0; j < n; ++j) {
         EXPECT_GE(x[j], lo[j] - 1e-6);
         EXPECT_LE(x[j], up[j] + 1e-6);
-        if (vt[j] != 'C') EXPECT_LE(std::fabs(x[j] - std::round(x[j])), itol);
+        if (vt[j] != 'C') {
+            EXPECT_LE(std::fabs(x[j] - std::round(x[j])), itol);
+        }
         for (int k = beg[j]; k < beg[j + 1]; ++k) act[row[k]] += a[k] * x[j];
     }
     for (int i = 0; i < m; ++i) {
         const double tol = 1e-6 * std::max(1.0, std::fabs(b[i]));
-        if (rt[i] == 'L') EXPECT_LE(act[i], b[i] + tol);
-        if (rt[i] == 'G') EXPECT_GE(act[i], b[i] - tol);
-        if (rt[i] == 'E') EXPECT_NEAR(act[i], b[i], tol);
+        if (rt[i] == 'L') {
+            EXPECT_LE(act[i], b[i] + tol);
+        } else if (rt[i] == 'G') {
+            EXPECT_GE(act[i], b[i] - tol);
+        } else if (rt[i] == 'E') {
+            EXPECT_NEAR(act[i], b[i], tol);
+        }
     }
 }
 
