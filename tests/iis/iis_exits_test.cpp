@@ -198,16 +198,20 @@ namespace {
 
 /* Until the MIP entry lands, integer models have no MIP result to analyse
  * and the seam refuses to solve. */
-TEST(IisRefusals, IntegerModelsWaitForTheMipSolver)
+TEST(IisRefusals, IntegerModelsAnalysedAfterTheMipSolve)
 {
     Env env;
     Lp lp = fixture_a();
     lp.vtypes = "II";
     KXmodel m = env.load(lp);
-    int status = 0;
-    EXPECT_EQ(KXsolveMIP(m, &status), KXERR_NOT_SUPPORTED);
+    /* without a MIP result there is nothing to analyse */
     EXPECT_EQ(KXfindIIS(m, 1 | 16), KXERR_INFO_NOT_AVAILABLE);
     EXPECT_EQ(m->iis_info, nullptr);
+    int status = 0;
+    ASSERT_EQ(KXsolveMIP(m, &status), 0);
+    EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
+    EXPECT_EQ(KXfindIIS(m, 1 | 16), 0);
+    EXPECT_NE(m->iis_info, nullptr);
 }
 
 }  // namespace
