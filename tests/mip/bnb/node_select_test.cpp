@@ -5,72 +5,19 @@
 #include <set>
 #include <vector>
 
-#include "mip/bandb_pam.h"
-#include "mip/bnb/bnb_load.h"
-#include "mip/bnb/bnb_services.h"
-#include "mip/bnb/node_loop.h"
-#include "mip/data/mip_fixture.h"
-#include "mip/nodes/heap.h"
-#include "mip/nodes/node_tree.h"
-#include "model/model.h"
+#include "mip/bnb/tree_fixture.h"
 
 namespace {
 
-/* Column 0 integer [0, 10], columns 1 to 3 binary; row 0 says x0 >= 4. */
-mipfx::Dense tree_model()
-{
-    mipfx::Dense d;
-    d.cost = {1, 1, 1, 1};
-    d.a = {{1, 0, 0, 0}, {0, 1, 1, 1}};
-    d.types = "GL";
-    d.rhs = {4, 3};
-    d.lb = {0, 0, 0, 0};
-    d.ub = {10, 1, 1, 1};
-    d.vartypes = "IBBB";
-    return d;
-}
-
 /* A record loaded on the model, its pools and the root made. */
-struct Search {
-    mipfx::Model model;
-    bnb b{};
-    explicit Search(const mipfx::Dense &d = tree_model())
-    {
-        EXPECT_EQ(model.load(d), 0);
-        BandBPam *pam = model.get()->BandBPam;
-        const lt_time t0 = lt_get_cputime();
-        EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
-        EXPECT_EQ(bnb_set_rowcla(&b), 0);
-        EXPECT_EQ(bnb_init_loop(&b, 0), 0);
-    }
-    ~Search() { bnb_unload(&b); }
-    node &nd(int i) { return b.node_pool.nodes[i]; }
+struct Search : bnbfx::LoadedTree {
+    explicit Search(const mipfx::Dense &d = bnbfx::tree_model()) : LoadedTree(d, false) {}
 
     /* A child of parent carrying one integer bound of column j, kept in
      * the child list. */
     int child(int parent, int kind, int j, int value, double bound, int nfrac = 1)
     {
-        int c = -1;
-        EXPECT_EQ(node_get_freeNode(&b.node_pool, &c), 0);
-        node_initialize(c, parent, b.node_pool.nodes[parent].depth + 1, &b.node_pool);
-        node &x = nd(c);
-        x.mod_kind = static_cast<uint8_t>(kind);
-        x.mod_index = j;
-        const int k = b.ipdata.col2int[j];
-        x.mod_old.i = kind == MOD_UB ? b.ipdata.iub[k] : b.ipdata.ilb[k];
-        x.mod_new.i = value;
-        x.bound = bound;
-        x.nfrac = static_cast<int16_t>(nfrac);
-        x.basis = -1;
-        node &p = nd(parent);
-        if (!(p.flags & NODE_HAS_LEFT))
-            p.left = c, p.flags |= NODE_HAS_LEFT;
-        else
-            p.right = c, p.flags |= NODE_HAS_RIGHT;
-        x.flags |= NODE_IN_LIST;
-        b.child_list[b.n_child++] = c;
-        ++b.node_count;
-        return c;
+        return add_child(parent, kind, j, value, bound, true, nfrac);
     }
     /* Every open node, wherever it waits. */
     std::set<int> open_nodes()

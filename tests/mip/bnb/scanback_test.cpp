@@ -4,80 +4,16 @@
 
 #include <set>
 
-#include "mip/bandb_pam.h"
-#include "mip/bnb/bnb_load.h"
-#include "mip/bnb/bnb_services.h"
-#include "mip/bnb/node_loop.h"
-#include "mip/data/mip_fixture.h"
-#include "mip/nodes/heap.h"
-#include "mip/nodes/node_tree.h"
-#include "model/model.h"
+#include "mip/bnb/tree_fixture.h"
 
 namespace {
 
-/* Column 0 integer [0, 10], columns 1 to 3 binary; row 0 says x0 >= 4. */
-mipfx::Dense tree_model()
-{
-    mipfx::Dense d;
-    d.cost = {1, 1, 1, 1};
-    d.a = {{1, 0, 0, 0}, {0, 1, 1, 1}};
-    d.types = "GL";
-    d.rhs = {4, 3};
-    d.lb = {0, 0, 0, 0};
-    d.ub = {10, 1, 1, 1};
-    d.vartypes = "IBBB";
-    return d;
-}
-
-struct Tree {
-    mipfx::Model model;
-    bnb b{};
-    explicit Tree(const mipfx::Dense &d = tree_model())
-    {
-        EXPECT_EQ(model.load(d), 0);
-        BandBPam *pam = model.get()->BandBPam;
-        const lt_time t0 = lt_get_cputime();
-        EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
-        EXPECT_EQ(bnb_set_rowcla(&b), 0);
-        EXPECT_EQ(bnb_init_loop(&b, 0), 0);
-        int load = 0;
-        EXPECT_EQ(bnb_selectNode(&b, 1, &load), 0); /* the root */
-        nd(b.top_node).flags |= NODE_CLOSED;
-        --b.node_count;
-    }
-    ~Tree() { bnb_unload(&b); }
-    node &nd(int i) { return b.node_pool.nodes[i]; }
+/* The record with its root taken and closed; children wait in the heap. */
+struct Tree : bnbfx::LoadedTree {
+    explicit Tree(const mipfx::Dense &d = bnbfx::tree_model()) : LoadedTree(d, true) {}
     int child(int parent, int kind, int j, int value, double bound)
     {
-        int c = -1;
-        EXPECT_EQ(node_get_freeNode(&b.node_pool, &c), 0);
-        node_initialize(c, parent, b.node_pool.nodes[parent].depth + 1, &b.node_pool);
-        node &x = nd(c);
-        x.mod_kind = static_cast<uint8_t>(kind);
-        x.mod_index = j;
-        const int k = b.ipdata.col2int[j];
-        x.mod_old.i = kind == MOD_UB ? b.ipdata.iub[k] : b.ipdata.ilb[k];
-        x.mod_new.i = value;
-        x.bound = bound;
-        x.basis = -1;
-        node &p = nd(parent);
-        if (!(p.flags & NODE_HAS_LEFT))
-            p.left = c, p.flags |= NODE_HAS_LEFT;
-        else
-            p.right = c, p.flags |= NODE_HAS_RIGHT;
-        EXPECT_EQ(heap_insert(&b.node_heap, c, &b.node_pool), 0);
-        ++b.node_count;
-        return c;
-    }
-    /* Takes node c out of the heap and moves the working LP to it. */
-    void go_to(int c)
-    {
-        EXPECT_EQ(heap_find_and_remove(&b.node_heap, c, &b.node_pool), 0);
-        nd(c).flags &= static_cast<uint8_t>(~NODE_IN_HEAP);
-        b.pnum = b.nnum;
-        b.nnum = c;
-        int bad = -1;
-        EXPECT_EQ(node_constructLP(b.pnum, c, &b, &bad), 0);
+        return add_child(parent, kind, j, value, bound, false, -1);
     }
     /* Scans back from node c, the working LP at it. */
     void scan(int c)
@@ -148,7 +84,7 @@ TEST(ScanBack, ADecisionTheParentAloneExplainsChangesNothing)
 TEST(ScanBack, AProofBelowTheTopHangsTheOppositeDecisionOverTheAncestorsSubtree)
 {
     /* x0 >= 4 x1: the decision x0 <= 3 fails wherever x1 >= 1 holds */
-    mipfx::Dense d = tree_model();
+    mipfx::Dense d = bnbfx::tree_model();
     d.a[0] = {1, -4, 0, 0};
     d.rhs[0] = 0;
     Tree t(d);
