@@ -100,7 +100,7 @@ void BM_Write(benchmark::State &state, const char *name, int kind)
     const double mb = file_mb(out);
     state.counters["MB_per_s"] = benchmark::Counter(mb, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["ns_per_nnz"] =
-        benchmark::Counter(1e9 / (nnz > 0 ? nnz : 1), benchmark::Counter::kIsIterationInvariantRate |
+        benchmark::Counter((nnz > 0 ? nnz : 1) / 1e9, benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
     if (kind == 1) state.counters["glpsol_s"] = glpsol_seconds(file);
     std::remove(out.c_str());

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "env/env.h"
 #include "env/memory.h"
@@ -29,16 +29,21 @@ constexpr size_t kNumMax = 400;
  * stays); when that text does not convert back to v, the shortest
  * positional text that does, with sign and point. */
 const char *kvt_number(char *buf, double v, bool shorten) {
-    std::snprintf(buf, kNumMax, "%+.*f", KVT_DECIMALS, v);
-    if (shorten) {
-        size_t n = std::strlen(buf);
-        while (n > 0 && buf[n - 1] == '0') --n;
-        buf[n] = '\0';
+    if (!std::isfinite(v)) {
+        std::snprintf(buf, kNumMax, "%+.*f", KVT_DECIMALS, v);
+        return buf;
     }
-    if (!std::isfinite(v) || std::strtod(buf, nullptr) == v) return buf;
+    /* to_chars with a precision rounds exactly as printf's "%.*f" does. */
+    const double a = std::fabs(v);
     buf[0] = std::signbit(v) ? '-' : '+';
-    const auto r = std::to_chars(buf + 1, buf + kNumMax - 2, std::fabs(v), std::chars_format::fixed);
-    char *end = r.ptr;
+    char *end = std::to_chars(buf + 1, buf + kNumMax - 2, a, std::chars_format::fixed, KVT_DECIMALS).ptr;
+    if (shorten)
+        while (end > buf + 1 && end[-1] == '0') --end;
+    *end = '\0';
+    double back = 0.0;
+    std::from_chars(buf + 1, end, back);
+    if (back == a) return buf;
+    end = std::to_chars(buf + 1, buf + kNumMax - 2, a, std::chars_format::fixed).ptr;
     if (std::memchr(buf + 1, '.', static_cast<size_t>(end - buf - 1)) == nullptr) *end++ = '.';
     *end = '\0';
     return buf;
@@ -66,11 +71,21 @@ int build_names(KXmodel m, NameTable &t, int n, const char *names, const int *of
     }
     if (KX_CALLOC(CharMalloc, t.pool, bytes + 1) != 0 || KX_CALLOC(IntMalloc, t.pos, n + 1) != 0)
         return KXERR_OUT_OF_MEMORY;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(static_cast<size_t>(n));
+    /* Written names seen so far: open addressing over name numbers + 1. */
+    size_t cap = 16;
+    while (cap < 2 * static_cast<size_t>(n)) cap <<= 1;
+    std::vector<int> seen(cap, 0);
+    const auto first_time = [&](int k, std::string_view name) {
+        size_t h = std::hash<std::string_view>{}(name) & (cap - 1);
+        for (; seen[h] != 0; h = (h + 1) & (cap - 1))
+            if (std::string_view(t.at(seen[h] - 1)) == name) return false;
+        seen[h] = k + 1;
+        return true;
+    };
     int at = 0;
     for (int k = 0; k < n; ++k) {
         char *dst = t.pool + at;
+        t.pos[k] = at;
         const char *src = names != nullptr ? names + offs[k] : "";
         size_t len = std::strlen(src);
         if (len == 0) {
@@ -89,16 +104,35 @@ int build_names(KXmodel m, NameTable &t, int n, const char *names, const int *of
         else if (columns && (!kxi_isColname(dst, KVT_NAME_SET) ||
                              (dst[0] == '.' && (dst[1] == '.' || (dst[1] >= '0' && dst[1] <= '9')))))
             why = "cannot start a name";
-        else if (!seen.insert(std::string_view(dst, len)).second)
+        else if (!first_time(k, std::string_view(dst, len)))
             why = "is written twice";
         if (why != nullptr) {
             KXlogmod(m, 1, "\nKVT Writer: %s name '%s' %s; write without names", columns ? "column" : "row", src[0] != '\0' ? src : dst, why);
             return KXERR_NOT_SUPPORTED;
         }
-        t.pos[k] = at;
         at += static_cast<int>(len) + 1;
     }
     return 0;
+}
+
+/* One term line, pre + "   " + number + " " + name, in a single write:
+ * term lines are nearly all of a file, and the format parser of fprintf
+ * would cost more than the number itself. */
+void put_term(FILE *f, const char *pre, const char *num, const char *name) {
+    char line[1 + 3 + kNumMax + 1 + kNameMax + 2];
+    char *p = line;
+    const auto put = [&p](const char *t) {
+        const size_t n = std::strlen(t);
+        std::memcpy(p, t, n);
+        p += n;
+    };
+    put(pre);
+    put("   ");
+    put(num);
+    *p++ = ' ';
+    put(name);
+    *p++ = '\n';
+    std::fwrite(line, 1, static_cast<size_t>(p - line), f);
 }
 
 char sense_char(char type) {
@@ -113,7 +147,7 @@ char sense_char(char type) {
 int write_text(KXmodel m, FILE *f, const NameTable &rows, const NameTable &cols, const RowView &v) {
     char num[kNumMax];
     std::fprintf(f, "%s\n", m->obj_sense == 1 ? KVT_WRITE_MIN : KVT_WRITE_MAX);
-    for (int j = 0; j < m->n_vars; ++j) std::fprintf(f, "   %s %s\n", kvt_number(num, m->obj_coef[j], true), cols.at(j));
+    for (int j = 0; j < m->n_vars; ++j) put_term(f, "", kvt_number(num, m->obj_coef[j], true), cols.at(j));
     if (m->obj_const != 0.0) std::fprintf(f, "   %s\n", kvt_number(num, m->obj_const, false));
     std::fprintf(f, "\n%s\n", KVT_WRITE_ST);
     for (int i = 0; i < m->n_cons; ++i) {
@@ -121,7 +155,7 @@ int write_text(KXmodel m, FILE *f, const NameTable &rows, const NameTable &cols,
         const char *pre = sense == '~' ? "!" : "";
         std::fprintf(f, "%s%s)", pre, rows.at(i));
         for (int q = v.start[i]; q < v.start[i + 1]; ++q)
-            std::fprintf(f, "%s   %s %s\n", pre, kvt_number(num, m->coef[v.ent[q]], true), cols.at(v.col[q]));
+            put_term(f, pre, kvt_number(num, m->coef[v.ent[q]], true), cols.at(v.col[q]));
         std::fprintf(f, "%s   %c %s \n", pre, sense, kvt_number(num, m->rhs[i], true));
     }
     std::fprintf(f, "\n%s\n", KVT_WRITE_END);

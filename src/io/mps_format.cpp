@@ -1,4 +1,5 @@
 // Number texts of the MPS writer and its small name helpers.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +21,30 @@ void compact_exponent(char *t) {
         ++p;
     }
     while (*p == '0' && p[1] != '\0') ++p;
-    char digits[16];
-    std::snprintf(digits, sizeof(digits), "%s", p);
-    std::snprintf(e + 1, 20, "%s%s", neg ? "-" : "", digits);
+    char *out = e + 1;
+    if (neg) *out++ = '-';
+    std::memmove(out, p, std::strlen(p) + 1);
+}
+
+/* printf's "%.*G" (general) or "%.*E" (scientific) text of x: to_chars with
+ * a precision gives the same digits and rounding, upper-cased here. */
+void format_upper(char *t, size_t n, int prec, double x, std::chars_format how) {
+    char *end = std::to_chars(t, t + n - 1, x, how, prec).ptr;
+    *end = '\0';
+    for (char *p = t; p < end; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
 bool reads_back(const char *t, double x) {
-    char *end = nullptr;
-    const double v = std::strtod(t, &end);
-    return *end == '\0' && std::memcmp(&v, &x, sizeof(double)) == 0;
+    if (!std::isfinite(x)) {
+        char *end = nullptr;
+        const double v = std::strtod(t, &end);
+        return *end == '\0' && std::memcmp(&v, &x, sizeof(double)) == 0;
+    }
+    const char *end = t + std::strlen(t);
+    double v = 0.0;
+    const auto r = std::from_chars(t, end, v);
+    return r.ec == std::errc() && r.ptr == end && std::memcmp(&v, &x, sizeof(double)) == 0;
 }
 
 /* Drops the "0" of a leading "0." or "-0.". */
@@ -38,7 +54,7 @@ void drop_leading_zero(char *t) {
 }
 
 void format_g(char *t, size_t n, int prec, double x) {
-    std::snprintf(t, n, "%.*G", prec, x);
+    format_upper(t, n, prec, x, std::chars_format::general);
     compact_exponent(t);
 }
 
@@ -50,8 +66,7 @@ extern "C" char *free_fmt(char *dst, double x, int w) {
     int prec = useG ? w : w - 1;
     const int last = useG ? 6 : 5;
     for (;;) {
-        if (useG) std::snprintf(t, sizeof(t), "%.*G", prec, x);
-        else std::snprintf(t, sizeof(t), "%.*E", prec, x);
+        format_upper(t, sizeof(t), prec, x, useG ? std::chars_format::general : std::chars_format::scientific);
         compact_exponent(t);
         if (static_cast<int>(std::strlen(t)) <= w) break;
         if (prec <= last) return nullptr;
@@ -65,7 +80,7 @@ extern "C" char *kxi_mps_number(char *dst, double x, int w, int *lost) {
     char t[400];
     /* fast path for whole numbers: their digits are the formatter's text */
     if (std::fabs(x) < 1e10 && x == static_cast<double>(static_cast<long long>(x))) {
-        std::snprintf(dst, 32, "%lld", static_cast<long long>(x));
+        *std::to_chars(dst, dst + 31, static_cast<long long>(x)).ptr = '\0';
         return dst;
     }
     /* the formatter's own text when it reads back exactly */
@@ -89,7 +104,7 @@ extern "C" char *kxi_mps_number(char *dst, double x, int w, int *lost) {
         format_g(t, sizeof(t), prec, x);
         if (static_cast<int>(std::strlen(t)) > w) drop_leading_zero(t);
         if (static_cast<int>(std::strlen(t)) <= w) break;
-        std::snprintf(t, sizeof(t), "%.*E", prec - 1, x);
+        format_upper(t, sizeof(t), prec - 1, x, std::chars_format::scientific);
         compact_exponent(t);
         if (static_cast<int>(std::strlen(t)) <= w) break;
     }
