@@ -1,7 +1,8 @@
 /* A small host program of the library: creates an environment and a model,
  * reads a model file (MPS, fixed form; gzip-compressed when its name ends in
- * ".gz"), solves it with the default method, prints the optimum, and
- * deletes everything again.
+ * ".gz"), solves it with the default method (a model with integer columns
+ * with the MIP solver), prints the status and the optimum, and deletes
+ * everything again.
  *
  *   korva_example [model-file [file-type]]
  *
@@ -52,15 +53,23 @@ int main(int argc, char **argv) {
             if (line > 0) printf("line %d: %s\n", line, text);
             status = 1;
         } else {
-            int solveStatus = 0;
+            int solveStatus = 0, nBin = 0, nInt = 0;
             double objective = 0.0;
-            err = KXoptimize(model, KX_METHOD_FREE, &solveStatus);
-            if (err == 0) err = KXgetInfo(model, KX_DINFO_POBJ, &objective);
+            KXgetInfo(model, KX_IINFO_NUM_BIN, &nBin);
+            KXgetInfo(model, KX_IINFO_NUM_INT, &nInt);
+            const int mip = nBin + nInt > 0;
+            if (mip) {
+                err = KXsolveMIP(model, &solveStatus);
+                if (err == 0) err = KXgetInfo(model, KX_DINFO_MIP_OBJ, &objective);
+            } else {
+                err = KXoptimize(model, KX_METHOD_FREE, &solveStatus);
+                if (err == 0) err = KXgetInfo(model, KX_DINFO_POBJ, &objective);
+            }
             if (err == 0) {
-                printf("\nModel status %d, objective value %.10g\n", solveStatus, objective);
+                printf("\n%s status %d, objective value %.10g\n", mip ? "MIP" : "Model", solveStatus, objective);
             } else {
                 KXgetErrorMessage(env, err, message);
-                printf("\nKXoptimize: %d %s\n", err, message);
+                printf("\n%s: %d %s\n", mip ? "KXsolveMIP" : "KXoptimize", err, message);
                 status = 1;
             }
         }

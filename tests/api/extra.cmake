@@ -20,3 +20,9 @@ add_test(NAME api.example_reads_model
          COMMAND korva_example ${PROJECT_SOURCE_DIR}/../shared/data/netlib/afiro.mps.gz 1)
 set_tests_properties(api.example_reads_model PROPERTIES
   PASS_REGULAR_EXPRESSION "KXreadMPSFile\\([^)]*afiro\\.mps\\.gz\\): 0 \\(model read\\).*Model status 2, objective value -464\\.753142")
+
+# The example solves a small MIP through KXsolveMIP.
+add_test(NAME api.example_solves_mip
+         COMMAND korva_example ${PROJECT_SOURCE_DIR}/examples/data/p0033.mps.gz 1)
+set_tests_properties(api.example_solves_mip PROPERTIES
+  PASS_REGULAR_EXPRESSION "KXreadMPSFile\\([^)]*p0033\\.mps\\.gz\\): 0 \\(model read\\).*MIP status 1, objective value 3089\n")
