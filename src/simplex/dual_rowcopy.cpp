@@ -10,11 +10,6 @@
 
 namespace {
 
-/* The column-wise pivot row forms only the columns reached from the rows
- * of the basis-inverse row while those rows hold less than this share
- * (1/kReachShare) of the matrix entries. */
-const int64_t kReachShare = 4;
-
 bool in_prefix(const glp *g, int j) { return g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED; }
 
 /* Swaps entries p and q of row i and repairs the cross positions of the
@@ -194,83 +189,68 @@ void kxi_dual_pivot_row(glp *g)
         /* only the entries of the basis-inverse row above the drop
          * tolerance take part */
         double *d = g->dwork;
-        /* nonbasic entries in the rows of d, when the row copy is at hand */
-        const int32_t *nnb = g->rowmat != nullptr ? g->nnbrow : nullptr;
-        int64_t cost = 0;
         if (dense_rho) {
             for (int i = 0; i < m; ++i)
                 if (std::fabs(rho.val[i]) > drop) {
                     d[i] = rho.val[i];
                     beta += d[i] * d[i];
-                    if (nnb) cost += nnb[i];
                 }
         } else {
             for (int k = 0; k < rho.nnz; ++k)
                 if (std::fabs(rho.val[k]) > drop) {
                     d[rho.ind[k]] = rho.val[k];
                     beta += rho.val[k] * rho.val[k];
-                    if (nnb) cost += nnb[rho.ind[k]];
                 }
         }
-        /* A column with no entry in a row of d sums to zero and is dropped.
-         * When the rows of d hold a small part of the nonbasic entries, the
-         * row copy gives the columns they reach, and only those are formed,
-         * each as the same column sum, in increasing order. */
-        const bool reach = nnb != nullptr && kReachShare * cost < static_cast<int64_t>(g->nzmax);
-        const auto form = [&](int j) {
-            if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) return;
-            const colrec &c = g->col[j];
-            double s = 0.0;
-            for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];
-            if (std::fabs(s) > drop) {
-                out.ind[out.nnz] = j;
-                out.val[out.nnz++] = s;
+        /* Every column of the row is the sum of d_i a_ij over its entries in
+         * increasing row order.  The rows of d are walked in that order over
+         * their nonbasic prefixes, so each column receives the same products
+         * in the same order as a column sum would add them, while the rows
+         * with d_i = 0 and the basic columns are never touched.  The
+         * reached columns are kept as a bit set over the (zero) mark words
+         * and read back in increasing order. */
+        uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
+        for (int i = 0; i < m; ++i) {
+            const double v = d[i];
+            if (v == 0.0) continue;
+            d[i] = 0.0;
+            const colrec &r = g->rowmat[i];
+            const int32_t *ind = r.ind;
+            const double *val = r.val;
+            const int len = g->nnbrow[i];
+            for (int p = 0; p < len; ++p) {
+                const uint32_t j = static_cast<uint32_t>(ind[p]);
+                bits[j >> 5] |= 1U << (j & 31U);
+                acc[j] += v * val[p];
             }
-        };
-        if (reach) {
-            /* the reached columns as a bit set over the (zero) mark words,
-             * read back word by word in increasing order and cleared */
-            uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
-            /* the bit words may alias any int read here: lengths and
-             * pointers are read once, before the stores */
-            const auto touch = [&](int i) {
-                const int32_t *ind = g->rowmat[i].ind;
-                const int len = nnb[i];
-                for (int p = 0; p < len; ++p) {
-                    const uint32_t j = static_cast<uint32_t>(ind[p]);
-                    bits[j >> 5] |= 1U << (j & 31U);
-                }
-                if (fixedleave) {
-                    const uint32_t s = static_cast<uint32_t>(g->n + i);
-                    bits[s >> 5] |= 1U << (s & 31U);
-                }
-            };
-            if (dense_rho) {
-                for (int i = 0; i < m; ++i)
-                    if (d[i] != 0.0) touch(i);
-            } else {
-                const int nz = rho.nnz;
-                const int32_t *rind = rho.ind;
-                for (int k = 0; k < nz; ++k)
-                    if (d[rind[k]] != 0.0) touch(rind[k]);
-            }
-            const int words = (N + 31) >> 5;
-            for (int w = 0; w < words; ++w) {
-                uint32_t b = bits[w];
-                if (b == 0) continue;
-                bits[w] = 0;
-                while (b != 0) {
-                    form((w << 5) + __builtin_ctz(b));
-                    b &= b - 1;
+            if (fixedleave) {
+                /* a fixed slack is outside the prefix: its single entry
+                 * sits in row i */
+                const int s = g->n + i;
+                if (g->cbas[s] == CBAS_FIXED) {
+                    const colrec &c = g->col[s];
+                    for (int e = 0; e < c.len; ++e)
+                        if (c.ind[e] == i) acc[s] += v * c.val[e];
+                    bits[static_cast<uint32_t>(s) >> 5] |= 1U << (static_cast<uint32_t>(s) & 31U);
                 }
             }
-        } else {
-            for (int j = 0; j < N; ++j) form(j);
         }
-        if (dense_rho)
-            for (int i = 0; i < m; ++i) d[i] = 0.0;
-        else
-            for (int k = 0; k < rho.nnz; ++k) d[rho.ind[k]] = 0.0;
+        const int words = (N + 31) >> 5;
+        for (int w = 0; w < words; ++w) {
+            uint32_t b = bits[w];
+            if (b == 0) continue;
+            bits[w] = 0;
+            while (b != 0) {
+                const int j = (w << 5) + __builtin_ctz(b);
+                b &= b - 1;
+                const double s = acc[j];
+                acc[j] = 0.0;
+                if (std::fabs(s) > drop) {
+                    out.ind[out.nnz] = j;
+                    out.val[out.nnz++] = s;
+                }
+            }
+        }
     }
     g->binvnorm = beta;
     /* the column-wise form counts as a full row */
