@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "simplex/dual.h"
 #include "simplex/int_lists.h"
@@ -186,41 +187,38 @@ void kxi_dual_pivot_row(glp *g)
         }
         out.nnz = keep;
     } else {
-        /* only the entries of the basis-inverse row above the drop
-         * tolerance take part */
+        /* Every column of the row is the sum of d_i a_ij over its entries in
+         * increasing row order, d the entries of the basis-inverse row above
+         * the drop tolerance.  The rows of d are walked in that order over
+         * their nonbasic prefixes, so each column receives the same products
+         * in the same order as a column sum would add them, while the rows
+         * with d_i = 0 and the basic columns are never touched. */
         double *d = g->dwork;
-        if (dense_rho) {
-            for (int i = 0; i < m; ++i)
-                if (std::fabs(rho.val[i]) > drop) {
-                    d[i] = rho.val[i];
-                    beta += d[i] * d[i];
-                }
-        } else {
+        const int32_t *nnb = g->nnbrow;
+        /* The reached columns are read back in increasing order: from a bit
+         * set over the (zero) mark words while the walk is short, else by a
+         * pass over all accumulators, which then costs less than the bits.
+         * A dense row is walked in the same pass that reads it. */
+        bool scan = false;
+        if (!dense_rho) {
+            int64_t walk = 0; /* prefix entries the walk will visit */
             for (int k = 0; k < rho.nnz; ++k)
                 if (std::fabs(rho.val[k]) > drop) {
                     d[rho.ind[k]] = rho.val[k];
                     beta += rho.val[k] * rho.val[k];
+                    walk += nnb[rho.ind[k]];
                 }
+            scan = 2 * walk > static_cast<int64_t>(N);
         }
-        /* Every column of the row is the sum of d_i a_ij over its entries in
-         * increasing row order.  The rows of d are walked in that order over
-         * their nonbasic prefixes, so each column receives the same products
-         * in the same order as a column sum would add them, while the rows
-         * with d_i = 0 and the basic columns are never touched.  The
-         * reached columns are kept as a bit set over the (zero) mark words
-         * and read back in increasing order. */
         uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
-        for (int i = 0; i < m; ++i) {
-            const double v = d[i];
-            if (v == 0.0) continue;
-            d[i] = 0.0;
+        const auto walk_row = [&](int i, double v, auto with_bits) {
             const colrec &r = g->rowmat[i];
             const int32_t *ind = r.ind;
             const double *val = r.val;
-            const int len = g->nnbrow[i];
+            const int len = nnb[i];
             for (int p = 0; p < len; ++p) {
                 const uint32_t j = static_cast<uint32_t>(ind[p]);
-                bits[j >> 5] |= 1U << (j & 31U);
+                if constexpr (decltype(with_bits)::value) bits[j >> 5] |= 1U << (j & 31U);
                 acc[j] += v * val[p];
             }
             if (fixedleave) {
@@ -231,23 +229,51 @@ void kxi_dual_pivot_row(glp *g)
                     const colrec &c = g->col[s];
                     for (int e = 0; e < c.len; ++e)
                         if (c.ind[e] == i) acc[s] += v * c.val[e];
-                    bits[static_cast<uint32_t>(s) >> 5] |= 1U << (static_cast<uint32_t>(s) & 31U);
+                    if constexpr (decltype(with_bits)::value)
+                        bits[static_cast<uint32_t>(s) >> 5] |= 1U << (static_cast<uint32_t>(s) & 31U);
                 }
             }
-        }
-        const int words = (N + 31) >> 5;
-        for (int w = 0; w < words; ++w) {
-            uint32_t b = bits[w];
-            if (b == 0) continue;
-            bits[w] = 0;
-            while (b != 0) {
-                const int j = (w << 5) + __builtin_ctz(b);
-                b &= b - 1;
-                const double s = acc[j];
-                acc[j] = 0.0;
-                if (std::fabs(s) > drop) {
-                    out.ind[out.nnz] = j;
-                    out.val[out.nnz++] = s;
+        };
+        const auto walk_all = [&](auto with_bits) {
+            if (dense_rho) {
+                for (int i = 0; i < m; ++i) {
+                    const double v = rho.val[i];
+                    if (std::fabs(v) > drop) {
+                        beta += v * v;
+                        walk_row(i, v, with_bits);
+                    }
+                }
+            } else {
+                for (int i = 0; i < m; ++i) {
+                    const double v = d[i];
+                    if (v == 0.0) continue;
+                    d[i] = 0.0;
+                    walk_row(i, v, with_bits);
+                }
+            }
+        };
+        const auto take = [&](int j) {
+            const double s = acc[j];
+            acc[j] = 0.0;
+            if (std::fabs(s) > drop) {
+                out.ind[out.nnz] = j;
+                out.val[out.nnz++] = s;
+            }
+        };
+        if (scan) {
+            walk_all(std::false_type{});
+            for (int j = 0; j < N; ++j)
+                if (acc[j] != 0.0) take(j);
+        } else {
+            walk_all(std::true_type{});
+            const int words = (N + 31) >> 5;
+            for (int w = 0; w < words; ++w) {
+                uint32_t b = bits[w];
+                if (b == 0) continue;
+                bits[w] = 0;
+                while (b != 0) {
+                    take((w << 5) + __builtin_ctz(b));
+                    b &= b - 1;
                 }
             }
         }
