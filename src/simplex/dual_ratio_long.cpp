@@ -115,9 +115,10 @@ struct LongStep {
         }
     }
 
-    bool key_phase1(int j, double a, double *key) const;
-    bool key_phase2(int j, double a, double *key) const;
-    bool key_phase3(int j, double v, double *key);
+    /* called once per entry of the pivot row: inlined into the pass */
+    [[gnu::always_inline]] inline bool key_phase1(int j, double a, double *key) const;
+    [[gnu::always_inline]] inline bool key_phase2(int j, double a, double *key) const;
+    [[gnu::always_inline]] inline bool key_phase3(int j, double v, double *key);
     void collect();
     void fixed_fallback();
     int pass_phase1(double w);
@@ -128,7 +129,7 @@ struct LongStep {
 
 /* Phase-1 key of the oriented entry a of nonbasic j: dual infeasibilities
  * are breakpoints where they turn feasible. */
-bool LongStep::key_phase1(int j, double a, double *key) const
+inline bool LongStep::key_phase1(int j, double a, double *key) const
 {
     const int s = g->cbas[j];
     const double d = g->dj[j];
@@ -156,7 +157,7 @@ bool LongStep::key_phase1(int j, double a, double *key) const
 
 /* Phase-2 key of the oriented entry a of nonbasic j.  A dual infeasible
  * reduced cost gets key 0 and so comes first. */
-bool LongStep::key_phase2(int j, double a, double *key) const
+inline bool LongStep::key_phase2(int j, double a, double *key) const
 {
     const int s = g->cbas[j];
     const double d = g->dj[j];
@@ -185,7 +186,7 @@ bool LongStep::key_phase2(int j, double a, double *key) const
  * keyed by (d + eps3)/a with d the reduced cost taken with the sign of a
  * variable at its lower bound (free: (eps3 - |d|)/a).  The largest key is
  * the smallest step. */
-bool LongStep::key_phase3(int j, double v, double *key)
+inline bool LongStep::key_phase3(int j, double v, double *key)
 {
     const int s = g->cbas[j];
     double a = v, d = g->dj[j];

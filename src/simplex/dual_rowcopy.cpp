@@ -4,16 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "simplex/dual.h"
 #include "simplex/int_lists.h"
 
 namespace {
-
-/* The column-wise pivot row forms only the columns reached from the rows
- * of the basis-inverse row while those rows hold less than this share
- * (1/kReachShare) of the matrix entries. */
-const int64_t kReachShare = 4;
 
 bool in_prefix(const glp *g, int j) { return g->cbas[j] < 0 && g->cbas[j] != CBAS_FIXED; }
 
@@ -191,86 +187,96 @@ void kxi_dual_pivot_row(glp *g)
         }
         out.nnz = keep;
     } else {
-        /* only the entries of the basis-inverse row above the drop
-         * tolerance take part */
+        /* Every column of the row is the sum of d_i a_ij over its entries in
+         * increasing row order, d the entries of the basis-inverse row above
+         * the drop tolerance.  The rows of d are walked in that order over
+         * their nonbasic prefixes, so each column receives the same products
+         * in the same order as a column sum would add them, while the rows
+         * with d_i = 0 and the basic columns are never touched. */
         double *d = g->dwork;
-        /* nonbasic entries in the rows of d, when the row copy is at hand */
-        const int32_t *nnb = g->rowmat != nullptr ? g->nnbrow : nullptr;
-        int64_t cost = 0;
-        if (dense_rho) {
-            for (int i = 0; i < m; ++i)
-                if (std::fabs(rho.val[i]) > drop) {
-                    d[i] = rho.val[i];
-                    beta += d[i] * d[i];
-                    if (nnb) cost += nnb[i];
-                }
-        } else {
+        const int32_t *nnb = g->nnbrow;
+        /* The reached columns are read back in increasing order: from a bit
+         * set over the (zero) mark words while the walk is short, else by a
+         * pass over all accumulators, which then costs less than the bits.
+         * A dense row is walked in the same pass that reads it. */
+        bool scan = false;
+        if (!dense_rho) {
+            int64_t walk = 0; /* prefix entries the walk will visit */
             for (int k = 0; k < rho.nnz; ++k)
                 if (std::fabs(rho.val[k]) > drop) {
                     d[rho.ind[k]] = rho.val[k];
                     beta += rho.val[k] * rho.val[k];
-                    if (nnb) cost += nnb[rho.ind[k]];
+                    walk += nnb[rho.ind[k]];
                 }
+            scan = 2 * walk > static_cast<int64_t>(N);
         }
-        /* A column with no entry in a row of d sums to zero and is dropped.
-         * When the rows of d hold a small part of the nonbasic entries, the
-         * row copy gives the columns they reach, and only those are formed,
-         * each as the same column sum, in increasing order. */
-        const bool reach = nnb != nullptr && kReachShare * cost < static_cast<int64_t>(g->nzmax);
-        const auto form = [&](int j) {
-            if (!in_prefix(g, j) && !(fixedleave && j >= g->n && g->cbas[j] == CBAS_FIXED)) return;
-            const colrec &c = g->col[j];
-            double s = 0.0;
-            for (int e = 0; e < c.len; ++e) s += d[c.ind[e]] * c.val[e];
+        uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
+        const auto walk_row = [&](int i, double v, auto with_bits) {
+            const colrec &r = g->rowmat[i];
+            const int32_t *ind = r.ind;
+            const double *val = r.val;
+            const int len = nnb[i];
+            for (int p = 0; p < len; ++p) {
+                const uint32_t j = static_cast<uint32_t>(ind[p]);
+                if constexpr (decltype(with_bits)::value) bits[j >> 5] |= 1U << (j & 31U);
+                acc[j] += v * val[p];
+            }
+            if (fixedleave) {
+                /* a fixed slack is outside the prefix: its single entry
+                 * sits in row i */
+                const int s = g->n + i;
+                if (g->cbas[s] == CBAS_FIXED) {
+                    const colrec &c = g->col[s];
+                    for (int e = 0; e < c.len; ++e)
+                        if (c.ind[e] == i) acc[s] += v * c.val[e];
+                    if constexpr (decltype(with_bits)::value)
+                        bits[static_cast<uint32_t>(s) >> 5] |= 1U << (static_cast<uint32_t>(s) & 31U);
+                }
+            }
+        };
+        const auto walk_all = [&](auto with_bits) {
+            if (dense_rho) {
+                for (int i = 0; i < m; ++i) {
+                    const double v = rho.val[i];
+                    if (std::fabs(v) > drop) {
+                        beta += v * v;
+                        walk_row(i, v, with_bits);
+                    }
+                }
+            } else {
+                for (int i = 0; i < m; ++i) {
+                    const double v = d[i];
+                    if (v == 0.0) continue;
+                    d[i] = 0.0;
+                    walk_row(i, v, with_bits);
+                }
+            }
+        };
+        const auto take = [&](int j) {
+            const double s = acc[j];
+            acc[j] = 0.0;
             if (std::fabs(s) > drop) {
                 out.ind[out.nnz] = j;
                 out.val[out.nnz++] = s;
             }
         };
-        if (reach) {
-            /* the reached columns as a bit set over the (zero) mark words,
-             * read back word by word in increasing order and cleared */
-            uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
-            /* the bit words may alias any int read here: lengths and
-             * pointers are read once, before the stores */
-            const auto touch = [&](int i) {
-                const int32_t *ind = g->rowmat[i].ind;
-                const int len = nnb[i];
-                for (int p = 0; p < len; ++p) {
-                    const uint32_t j = static_cast<uint32_t>(ind[p]);
-                    bits[j >> 5] |= 1U << (j & 31U);
-                }
-                if (fixedleave) {
-                    const uint32_t s = static_cast<uint32_t>(g->n + i);
-                    bits[s >> 5] |= 1U << (s & 31U);
-                }
-            };
-            if (dense_rho) {
-                for (int i = 0; i < m; ++i)
-                    if (d[i] != 0.0) touch(i);
-            } else {
-                const int nz = rho.nnz;
-                const int32_t *rind = rho.ind;
-                for (int k = 0; k < nz; ++k)
-                    if (d[rind[k]] != 0.0) touch(rind[k]);
-            }
+        if (scan) {
+            walk_all(std::false_type{});
+            for (int j = 0; j < N; ++j)
+                if (acc[j] != 0.0) take(j);
+        } else {
+            walk_all(std::true_type{});
             const int words = (N + 31) >> 5;
             for (int w = 0; w < words; ++w) {
                 uint32_t b = bits[w];
                 if (b == 0) continue;
                 bits[w] = 0;
                 while (b != 0) {
-                    form((w << 5) + __builtin_ctz(b));
+                    take((w << 5) + __builtin_ctz(b));
                     b &= b - 1;
                 }
             }
-        } else {
-            for (int j = 0; j < N; ++j) form(j);
         }
-        if (dense_rho)
-            for (int i = 0; i < m; ++i) d[i] = 0.0;
-        else
-            for (int k = 0; k < rho.nnz; ++k) d[rho.ind[k]] = 0.0;
     }
     g->binvnorm = beta;
     /* the column-wise form counts as a full row */

@@ -106,9 +106,12 @@ int bnb_store_mip_sol_pool(bnb *b, const double *x, double objval)
     if (!b->pool_vals) {
         const int cap = std::max(b->strat.max_sol_storage, 1);
         const int64_t ints = (int64_t{nint} + 3) * cap + nint + cap;
-        if (KX_CALLOC(IntCalloc, b->pool_vals, ints) ||
-            KX_CALLOC(CharCalloc, reinterpret_cast<char *&>(b->pool_flags), int64_t{cap} * nint + 1) ||
-            KX_CALLOC(IntCalloc, b->pool_cand, nint + 1) || KX_CALLOC(DoubleCalloc, b->pool_obj, cap + 1)) {
+        /* the flags are bytes: allocated as chars, kept as uint8_t */
+        char *flags = nullptr;
+        const bool failed =
+            KX_CALLOC(IntCalloc, b->pool_vals, ints) || KX_CALLOC(CharCalloc, flags, int64_t{cap} * nint + 1);
+        b->pool_flags = reinterpret_cast<uint8_t *>(flags);
+        if (failed || KX_CALLOC(IntCalloc, b->pool_cand, nint + 1) || KX_CALLOC(DoubleCalloc, b->pool_obj, cap + 1)) {
             KXI_Free(&b->pool_vals);
             KXI_Free(&b->pool_flags);
             KXI_Free(&b->pool_cand);
