@@ -177,8 +177,13 @@ void apply_mod_top(bnb *b, int c)
 void bnb_compress_tree_top(bnb *b)
 {
     if (b->parts.n_parts != 0 || b->top_node < 0) return;
-    std::vector<double> values(static_cast<size_t>(b->lpdata.n) + 1);
-    (void)bnb_update_bounds_stack(b, values.data());
+    std::vector<double> spare;
+    double *values = b->dbl_work;
+    if (b->dbl_work_len < b->lpdata.n) {
+        spare.resize(static_cast<size_t>(b->lpdata.n) + 1);
+        values = spare.data();
+    }
+    (void)bnb_update_bounds_stack(b, values);
     const int root = b->top_node;
     for (;;) {
         const node &r = b->node_pool.nodes[root];
