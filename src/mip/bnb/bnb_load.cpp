@@ -360,6 +360,17 @@ int load_steps(bnb *b, KXmodel model, KXmodel orig_model, BandBPam *model_pam, B
     b->max_global_bound = 1e30;
     b->loop_bound = 1e30;
     b->basis_rows_cap = -1;
+    /* the objective's Euclidean norm scales the fixing tolerances; the
+     * root set-up records it again with each top solve */
+    {
+        const lpdata &lp = b->lpdata;
+        double sq = 0;
+        if (lp.obj_val)
+            for (int t = 0; t < lp.obj_nnz; ++t) sq += lp.obj_val[t] * lp.obj_val[t];
+        else if (lp.obj_dense)
+            for (int j = 0; j < n; ++j) sq += lp.obj_dense[j] * lp.obj_dense[j];
+        b->obj_norm = std::sqrt(sq);
+    }
     b->row_nnz = b->lpdata.arow ? b->lpdata.arow->adjlist[m] : nnz;
     b->n_short_rows = 0;
     if (b->lpdata.arow)
