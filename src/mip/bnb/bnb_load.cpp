@@ -7,6 +7,7 @@
 #include "env/memory.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/bnb/bnb_services.h"
+#include "mip/branch/branching.h"
 #include "mip/branch/cgraph.h"
 #include "mip/nodes/model_calls.h"
 #include "mip/tighten/tighten.h"
@@ -500,6 +501,7 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->rc_neg);
     KXI_Free(&b->gen_int_cols);
     KXI_Free(&b->gub_row_of_col);
+    bnb_release_gub_lists(b);
     KXI_Free(&b->saved_rc);
     KXI_Free(&b->same_col_chain1);
     KXI_Free(&b->same_col_chain0);
