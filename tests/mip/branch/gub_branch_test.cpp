@@ -2,6 +2,7 @@
  * children, and the branching step's GUB replacement. */
 #include <gtest/gtest.h>
 
+#include "env/memory.h"
 #include "mip/branch/branch_fixture.h"
 #include "mip/nodes/node_tree.h"
 
@@ -85,6 +86,15 @@ TEST(GubBranch, TreeStartListsTheGubRows)
     bnb_release_gub_lists(&b);
     EXPECT_EQ(b.ngub, 0);
     EXPECT_EQ(b.gub_rows, nullptr);
+    /* each allocation failing in turn: 2001, nothing listed, nothing kept */
+    for (uint64_t k = 1; k <= 6; ++k) {
+        kxi_test_fail_alloc_at(k);
+        EXPECT_EQ(bnb_setup_gub_lists(&b), KXERR_OUT_OF_MEMORY) << k;
+        kxi_test_fail_alloc_at(0);
+        EXPECT_EQ(b.ngub, 0);
+        EXPECT_EQ(b.gub_rows, nullptr);
+        EXPECT_EQ(b.gub_work, nullptr);
+    }
     b.lpdata.rclass[0] = 0;
     ASSERT_EQ(bnb_setup_gub_lists(&b), 0);
     EXPECT_EQ(b.ngub, 0);
