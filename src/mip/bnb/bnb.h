@@ -546,7 +546,7 @@ struct bnb {
     int32_t plunge_count{};     /* nodes taken since the last node from a heap (1: just taken) */
     double *root_rcost{};       /* reduced costs of the root LP (model sense), n; not owned */
     double root_rcost_obj{};    /* the constant of the dual bound that goes with them */
-    double obj_norm{};          /* Euclidean norm of the objective (0 until the root set-up computes it) */
+    double obj_norm{};          /* Euclidean norm of the objective (set at the load, again by the root set-up) */
     int32_t has_intstep{};      /* congruences looked for (arrays may be absent after a failure) */
     int32_t *intstep_mul{};     /* per column: intstep_mul x must be a multiple of intstep_mod; */
     int32_t *intstep_mod{};     /* one block of 2n, owned */

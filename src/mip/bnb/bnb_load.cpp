@@ -7,6 +7,7 @@
 #include "env/memory.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/bnb/bnb_services.h"
+#include "mip/branch/branching.h"
 #include "mip/branch/cgraph.h"
 #include "mip/nodes/model_calls.h"
 #include "mip/tighten/tighten.h"
@@ -360,6 +361,17 @@ int load_steps(bnb *b, KXmodel model, KXmodel orig_model, BandBPam *model_pam, B
     b->max_global_bound = 1e30;
     b->loop_bound = 1e30;
     b->basis_rows_cap = -1;
+    /* the objective's Euclidean norm scales the fixing tolerances; the
+     * root set-up records it again with each top solve */
+    {
+        const lpdata &lp = b->lpdata;
+        double sq = 0;
+        if (lp.obj_val)
+            for (int t = 0; t < lp.obj_nnz; ++t) sq += lp.obj_val[t] * lp.obj_val[t];
+        else if (lp.obj_dense)
+            for (int j = 0; j < n; ++j) sq += lp.obj_dense[j] * lp.obj_dense[j];
+        b->obj_norm = std::sqrt(sq);
+    }
     b->row_nnz = b->lpdata.arow ? b->lpdata.arow->adjlist[m] : nnz;
     b->n_short_rows = 0;
     if (b->lpdata.arow)
@@ -489,6 +501,7 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->rc_neg);
     KXI_Free(&b->gen_int_cols);
     KXI_Free(&b->gub_row_of_col);
+    bnb_release_gub_lists(b);
     KXI_Free(&b->saved_rc);
     KXI_Free(&b->same_col_chain1);
     KXI_Free(&b->same_col_chain0);

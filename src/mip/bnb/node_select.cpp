@@ -8,6 +8,7 @@
 #include "mip/bnb/bnb_services.h"
 #include "mip/bnb/bnb_standin_calls.h"
 #include "mip/bnb/node_loop.h"
+#include "mip/branch/branching.h"
 #include "mip/tighten/tighten.h"
 #include "mip/cuts/cut_pool.h"
 #include "mip/nodes/basic_pool.h"
@@ -141,6 +142,7 @@ int bnb_init_loop(bnb *b, int update_bound)
     b->node_pool.owner = b;
     b->node_pool.ref_bound = b->global_bound;
     if (bnb_increase_work(b)) return KXERR_OUT_OF_MEMORY;
+    if (bnb_setup_gub_lists(b)) return KXERR_OUT_OF_MEMORY;
     if (update_bound)
         rc = bnb_update_global_bound(b, b->node_sol.x, nullptr, 1, 0, 3, sense_of(b) * b->node_sol.obj,
                                      b->lim.time_limit);

@@ -168,6 +168,12 @@ void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
 /* Survey of the GUB rows the listed fractional columns meet: the GUB
  * statistics, weights and candidates of the search record. */
 void setup_clique_frac_reduced(bnb *b, int count, const int *cols, const double *fracs);
+/* Lists the GUB rows (classes 3 and 15, not dropped) of the working data
+ * for GUB branching and allocates the survey's arrays; called when the
+ * tree search starts.  0, or 2001 with nothing listed. */
+int bnb_setup_gub_lists(bnb *b);
+/* Releases them (ngub 0). */
+void bnb_release_gub_lists(bnb *b);
 /* A GUB row through binary col and the sides of its members (in
  * gub_work, by row entry), or -1.  mark_work: n ints; rec_work: one pair
  * per row entry. */

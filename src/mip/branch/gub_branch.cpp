@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "env/memory.h"
 #include "korva.h"
 #include "mip/bnb/bnb.h"
 #include "mip/bnb/bnb_services.h"
@@ -260,6 +261,55 @@ int make_gub_sons(bnb *b, int nd, int nfrac, int col, int row, int slack_side)
             b->child_list[b->n_child++] = c;
             pool.nodes[c].flags |= NODE_IN_LIST;
         }
+    }
+    return 0;
+}
+
+namespace {
+
+template <class T>
+int calloc_as(T **p, int64_t count)
+{
+    char *c = nullptr;
+    const int rc = CharCalloc(&c, static_cast<uint64_t>(count) * sizeof(T), __FILE__, __LINE__);
+    *p = reinterpret_cast<T *>(c);
+    return rc;
+}
+
+}  // namespace
+
+void bnb_release_gub_lists(bnb *b)
+{
+    KXI_Free(&b->gub_rows);
+    KXI_Free(&b->gub_pos);
+    KXI_Free(&b->gub_stat);
+    KXI_Free(&b->gub_weight);
+    KXI_Free(&b->gub_cand);
+    KXI_Free(&b->gub_work);
+    b->ngub = 0;
+    b->ngub_cand = 0;
+}
+
+int bnb_setup_gub_lists(bnb *b)
+{
+    bnb_release_gub_lists(b);
+    const lpdata &lp = b->lpdata;
+    const int n = lp.n, m = lp.m;
+    if (!lp.rclass || !lp.rtype) return 0;
+    int k = 0;
+    for (int r = 0; r < m; ++r)
+        if ((lp.rclass[r] == 3 || lp.rclass[r] == 15) && lp.rtype[r] != LPD_ROW_N) ++k;
+    if (k == 0) return 0;
+    if (KX_CALLOC(IntCalloc, b->gub_rows, k) || KX_CALLOC(IntCalloc, b->gub_pos, m) ||
+        calloc_as(&b->gub_stat, k) || calloc_as(&b->gub_weight, k) || KX_CALLOC(IntCalloc, b->gub_cand, k) ||
+        KX_CALLOC(IntCalloc, b->gub_work, n)) {
+        bnb_release_gub_lists(b);
+        return KXERR_OUT_OF_MEMORY;
+    }
+    for (int r = 0; r < m; ++r) {
+        if ((lp.rclass[r] != 3 && lp.rclass[r] != 15) || lp.rtype[r] == LPD_ROW_N) continue;
+        b->gub_rows[b->ngub] = r;
+        b->gub_pos[r] = ++b->ngub;
     }
     return 0;
 }

@@ -5,8 +5,10 @@
  * alone is marked: a node above the first branching point also holds the
  * sibling's subproblem, and rewriting it would change that too. */
 #include <algorithm>
+#include <vector>
 
 #include "mip/nodes/model_calls.h"
+#include "mip/nodes/modification.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 
@@ -105,5 +107,95 @@ void apply_bin_modification_top(int nd, bnb *b)
                 bnb_KXmodifyLowerBounds(b, 1, &j, &v);
             }
         }
+    }
+}
+
+namespace {
+
+/* One bound of integer column j made global at the top: the top bound,
+ * the integer bound with its activities and the working model follow. */
+void global_int_bound(bnb *b, int j, int upper, int value)
+{
+    ipdata &ip = b->ipdata;
+    const int k = ip.col2int[j];
+    const bool was_free = b->col_lb[j] != b->col_ub[j];
+    if (was_free && k >= 0) ip.bbwork3[k] &= 0xFC; /* its pseudocosts start again */
+    if (upper) b->col_ub[j] = std::min(b->col_ub[j], static_cast<double>(value));
+    else b->col_lb[j] = std::max(b->col_lb[j], static_cast<double>(value));
+    if (was_free && b->col_lb[j] == b->col_ub[j]) ++b->nfix_pending;
+    if (k < 0) return;
+    if (upper && ip.iub[k] > b->col_ub[j]) {
+        const int v = static_cast<int>(b->col_ub[j]);
+        lpdata_update_row_ubound(&b->lpdata, j, ip.iub[k], v);
+        ip.iub[k] = v;
+        const double d = v;
+        bnb_KXmodifyUpperBounds(b, 1, &j, &d);
+    } else if (!upper && ip.ilb[k] < b->col_lb[j]) {
+        const int v = static_cast<int>(b->col_lb[j]);
+        lpdata_update_row_lbound(&b->lpdata, j, ip.ilb[k], v);
+        ip.ilb[k] = v;
+        const double d = v;
+        bnb_KXmodifyLowerBounds(b, 1, &j, &d);
+    }
+}
+
+/* The modification of node c made global. */
+void apply_mod_top(bnb *b, int c)
+{
+    node rec = b->node_pool.nodes[c];
+    lpdata &lp = b->lpdata;
+    switch (rec.mod_kind) {
+    case MOD_UB:
+    case MOD_LB:
+        if (rec.mod_index >= 0 && rec.mod_index < lp.n && rec.mod_old.i != rec.mod_new.i)
+            global_int_bound(b, rec.mod_index, rec.mod_kind == MOD_UB, rec.mod_new.i);
+        break;
+    case MOD_RHS: {
+        (void)rhs_apply(&rec, b);
+        const int r = rec.mod_index;
+        if (r >= 0 && r < lp.m) {
+            const double now = bnb_model_rhs(b, r);
+            if (now != b->row_rhs[r]) {
+                b->row_rhs[r] = now;
+                lp.rflag[r] |= LPD_RF_UNSAFE;
+            }
+        }
+        break;
+    }
+    case MOD_ROWTYPE: (void)contype_apply(&rec, b); break;
+    case MOD_CUT_LE: (void)contype_apply_le(&rec, b); break;
+    case MOD_CUT_GE: (void)contype_apply_ge(&rec, b); break;
+    case MOD_CUT_EQ: (void)contype_apply_eq(&rec, b); break;
+    case MOD_COEF_GE: (void)coe_apply_ge(&rec, b, 0); break;
+    case MOD_COEF_LE: (void)coe_apply_le(&rec, b, 0); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void bnb_compress_tree_top(bnb *b)
+{
+    if (b->parts.n_parts != 0 || b->top_node < 0) return;
+    std::vector<double> spare;
+    double *values = b->dbl_work;
+    if (b->dbl_work_len < b->lpdata.n) {
+        spare.resize(static_cast<size_t>(b->lpdata.n) + 1);
+        values = spare.data();
+    }
+    (void)bnb_update_bounds_stack(b, values);
+    const int root = b->top_node;
+    for (;;) {
+        const node &r = b->node_pool.nodes[root];
+        if (children(r) != 1) break;
+        const int c = (r.flags & NODE_HAS_LEFT) ? r.left : r.right;
+        const node &cn = b->node_pool.nodes[c];
+        /* only a node inserted to hold changes, with the subtree below it */
+        if (!(cn.flags & NODE_CONTRA) || children(cn) == 0 || (cn.flags & (NODE_IN_HEAP | NODE_IN_LIST))) break;
+        apply_bin_modification_top(c, b);
+        apply_mod_top(b, c);
+        node_switch_children(c, root, b);
+        node_free_Node(&b->node_pool, c);
+        if (b->nnum == c) b->nnum = b->pnum = root;
     }
 }

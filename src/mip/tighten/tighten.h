@@ -11,6 +11,8 @@
 #ifndef KORVA_MIP_TIGHTEN_TIGHTEN_H
 #define KORVA_MIP_TIGHTEN_TIGHTEN_H
 
+#include <stdint.h>
+
 #include "env/timer.h"
 #include "korva.h"
 #include "mip/bnb/bnb.h"
@@ -77,6 +79,12 @@ int bnb_setup_node_markers(bnb *b, int node, int *mark_lb, int *mark_ub, int *bu
  * (a row code makes its row an equality of the model). */
 void apply_bin_modification_top(int node, bnb *b);
 
+/* Compression at the top of a single tree: the chain of inserted (contra)
+ * nodes directly under the root is folded into the global bounds (their
+ * fixings, bounds, right-hand sides, row types and coefficients), the
+ * root taking over their children. */
+void bnb_compress_tree_top(bnb *b);
+
 /* ---- dual-bound fixing ---- */
 
 double bnb_cal_dual_obj_top(bnb *b, const double *d, double c0);
@@ -118,6 +126,42 @@ int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
  * (2 per column fixed through a GUB row).  The caller restores. */
 int bnb_look_fixe_on_j(int j, int down, bnb *b, int *fixlist, double *trial_lb, double *trial_ub, double *row_lb,
                        double *row_ub, int max_col_len);
+
+/* ---- lifting with fixed binaries, cleaning of fixed binaries ---- */
+
+/* One row strengthening for the whole tree: dcoef is added to the
+ * coefficient of col in row (0 when the row does not hold it yet), drhs to
+ * the row's right-hand side. */
+struct lift_entry {
+    int32_t col;
+    int32_t row;
+    double dcoef;
+    double drhs;
+};
+
+/* Applies the entries to the working model and every copy the search
+ * keeps of its rows (row and column matrices, right-hand sides, classes,
+ * flags, slack bounds, stored duals); then looks for GUB rows the new
+ * coefficients make redundant or liftable.  row_work holds m ints,
+ * col_work n; gen_count (m ints, may be NULL) switches the generation of
+ * new entries on.  The record's row scratch (zero between uses) marks
+ * rows for a moment.  The entries array is scratch afterwards.  A change
+ * the working model refuses is skipped.  1 when a row of the working
+ * model changed, else 0. */
+int bnb_add_lift_coefs(bnb *b, int nentries, lift_entry *entries, int *row_work, int *col_work, int with_row_bounds,
+                       int *gen_count);
+
+/* Removes from the working model the coefficients of columns fixed at 0
+ * or 1 for the whole tree (their share moves into the right-hand sides),
+ * then drops dominated GUB rows, fixes literals they force and, with
+ * room for cap entries, lifts GUB rows one literal away.  Acts only when
+ * the search works on a copy (orig_model) or keeps the load-time column
+ * copy.  x is the LP point.  int_work: n + m + cuts (statuses, when bases
+ * are stored) plus 3m ints; aux_work: m + n doubles; both scratch.  The
+ * number of coefficients removed, 2 when the final lifting changed a row,
+ * 0 when nothing was done. */
+int bnb_clean_A_fixed_binaries(bnb *b, const double *x, lift_entry *entries, int cap, int *int_work,
+                               double *aux_work);
 
 /* ---- node order ---- */
 

@@ -2,6 +2,7 @@
  * the restore of the working model. */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,7 @@ TEST(BnbLoad, SettingsAndStartValues)
         EXPECT_EQ(s.b.ipdata.nint, 3);
         EXPECT_EQ(s.b.row_slack_bound[0], 1e30);
         EXPECT_EQ(s.b.row_max_coef[1], 2.0);
+        EXPECT_DOUBLE_EQ(s.b.obj_norm, std::sqrt(15.0)); /* costs 1, 2, 3, 1 */
     }
 }
 

@@ -2,6 +2,7 @@
  * children, and the branching step's GUB replacement. */
 #include <gtest/gtest.h>
 
+#include "env/memory.h"
 #include "mip/branch/branch_fixture.h"
 #include "mip/nodes/node_tree.h"
 
@@ -62,6 +63,43 @@ struct Gub : branchfx::Search {
                                   f.data(), slack, side);
     }
 };
+
+TEST(GubBranch, TreeStartListsTheGubRows)
+{
+    branchfx::Search s(gub_model("E"));
+    bnb &b = s.b;
+    b.lpdata.rclass[0] = 15;
+    b.lpdata.rclass[1] = 3;
+    b.lpdata.rtype[1] = LPD_ROW_N; /* a dropped row is not listed */
+    ASSERT_EQ(bnb_setup_gub_lists(&b), 0);
+    ASSERT_EQ(b.ngub, 1);
+    EXPECT_EQ(b.gub_rows[0], 0);
+    EXPECT_EQ(b.gub_pos[0], 1);
+    EXPECT_EQ(b.gub_pos[1], 0);
+    ASSERT_NE(b.gub_stat, nullptr);
+    ASSERT_NE(b.gub_weight, nullptr);
+    ASSERT_NE(b.gub_cand, nullptr);
+    ASSERT_NE(b.gub_work, nullptr);
+    b.gub_work[b.lpdata.n - 1] = 1; /* n entries */
+    ASSERT_EQ(bnb_setup_gub_lists(&b), 0); /* again: the old lists go */
+    EXPECT_EQ(b.ngub, 1);
+    bnb_release_gub_lists(&b);
+    EXPECT_EQ(b.ngub, 0);
+    EXPECT_EQ(b.gub_rows, nullptr);
+    /* each allocation failing in turn: 2001, nothing listed, nothing kept */
+    for (uint64_t k = 1; k <= 6; ++k) {
+        kxi_test_fail_alloc_at(k);
+        EXPECT_EQ(bnb_setup_gub_lists(&b), KXERR_OUT_OF_MEMORY) << k;
+        kxi_test_fail_alloc_at(0);
+        EXPECT_EQ(b.ngub, 0);
+        EXPECT_EQ(b.gub_rows, nullptr);
+        EXPECT_EQ(b.gub_work, nullptr);
+    }
+    b.lpdata.rclass[0] = 0;
+    ASSERT_EQ(bnb_setup_gub_lists(&b), 0);
+    EXPECT_EQ(b.ngub, 0);
+    EXPECT_EQ(b.gub_stat, nullptr);
+}
 
 TEST(GubBranch, SurveyCandidates)
 {
