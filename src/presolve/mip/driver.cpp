@@ -166,6 +166,9 @@ int load(Run &R)
         return rc;
     R.ip_made = true;
     R.bounds_changed = bounds_changed;
+    /* the objective bookkeeping reads the working costs, which presolve
+     * changes and extends to added columns */
+    R.lp.obj_dense = R.cost;
     if (IntCalloc(&R.ilist, 2 * (static_cast<int64_t>(n) / 10 + R.xcols + R.ip.nint) + 2, kHere, __LINE__))
         return KXERR_OUT_OF_MEMORY;
     /* the work record */

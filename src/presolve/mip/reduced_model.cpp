@@ -157,6 +157,7 @@ extern "C" int setup_red_model(KXmodel *red_out, KXmodel model, poststack *stack
     /* build path; step 3 of the build: no kept column */
     if (nk == 0) {
         for (int j = 0; j < nw; ++j) colstat[j] = newcol[j];
+        stack->nred = 0;
         *status = 2;
         return 0;
     }
