@@ -162,6 +162,7 @@ int load(Run &R)
                              nullptr, nullptr))
         return rc;
     int bounds_changed = 0;
+    R.ip_made = true; /* a failed build may leave parts to free */
     if (int rc = ipdata_allocate(model, &R.lp, 0, 0, n / 10 + R.xcols, &R.ip, ztol, pam->inttol, 1, &bounds_changed))
         return rc;
     R.ip_made = true;

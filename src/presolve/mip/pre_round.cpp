@@ -60,6 +60,7 @@ extern "C" int mip_pre_round(KXmodel model, int print_level, int use_cutoff, voi
                              nullptr))
         return rc;
     int changed = 0;
+    R.ip_made = true; /* a failed build may leave parts to free */
     if (int rc = ipdata_allocate(model, &R.lp, 0, 0, 0, &R.ip, ztol, pam->inttol, 1, &changed)) return rc;
     R.ip_made = true;
     double *lb = R.lp.lb0, *ub = R.lp.ub0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "env/memory.h"
 #include "model/model_results.h"
 #include "model/prep_model.h"
 #include "presolve/mip/driver_fixture.h"
@@ -636,6 +637,48 @@ TEST_F(MipPre, QuadraticDualFixing)
             EXPECT_EQ(x[0], 0.0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+/* Failing each allocation of a presolve run in turn: an error code and no
+ * reduced model, or a complete result; the user's model untouched and its
+ * flags cleared either way; nothing leaks. */
+TEST_F(MipPre, EveryFailingAllocationLeavesTheModelUntouched)
+{
+    mipfx::Model model;
+    ASSERT_EQ(model.read("miplib3/p0033.mps.gz"), 0);
+    ASSERT_EQ(KXmipallocateSolution(model), 0);
+    const Snapshot before(model);
+    uint64_t clean = 0;
+    {
+        Presolved p;
+        kxi_test_fail_alloc_from(0);
+        ASSERT_EQ(p.run(model), 0);
+        clean = kxi_test_alloc_count();
+        ASSERT_EQ(p.status, 1);
+    }
+    ASSERT_GT(clean, 10u);
+    int failed = 0;
+    for (uint64_t k = 1; k <= clean; ++k) {
+        SCOPED_TRACE(k);
+        Presolved p;
+        kxi_test_fail_alloc_from(k);
+        const int rc = p.run(model);
+        kxi_test_fail_alloc_from(0);
+        if (rc != 0) {
+            ++failed;
+            EXPECT_EQ(p.red, nullptr);
+        } else {
+            EXPECT_TRUE(p.status == 0 || p.status == 1) << p.status;
+            EXPECT_EQ(p.status == 1, p.red != nullptr);
+        }
+        EXPECT_TRUE(Snapshot(model) == before);
+        EXPECT_TRUE(drvfx::flags_cleared(model));
+    }
+    EXPECT_GT(failed, 0);
 }
 
 }  // namespace
