@@ -334,6 +334,7 @@ int run_pass(Loop &L)
 
     /* steps 1-2: the column-mark reset of the first loop call */
     L.dup_marker = L.heavy_ran;
+    L.heavy_ran = 0;
     if (L.caller_pass == 0 && mip->colkey) {
         const bool dup_on = L.dup_marker && !L.dup_marker_last;
         const bool window_new = L.gub_window && !L.gub_window_reset_done;

@@ -107,3 +107,31 @@ TEST(MipPreRoundTrip, SizeTableAndSilentRun)
 }
 
 }  // namespace
+
+namespace {
+
+/* KXsolveMIP with the presolve at the default level and at level 0 reaches
+ * the same optimum, the known one. */
+TEST(MipPreRoundTrip, SolveWithAndWithoutPresolveAgree)
+{
+    for (const auto &mm : mipfx::ci_models()) {
+        if (mm.name != "p0033" && mm.name != "flugpl" && mm.name != "gt2" && mm.name != "lseu") continue;
+        SCOPED_TRACE(mm.name);
+        double obj[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            mipfx::Model model;
+            ASSERT_EQ(model.read(mm.file), 0);
+            if (k == 1) KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0);
+            int status = -1;
+            const int rc = KXsolveMIP(model, &status);
+            if (rc == KXERR_NOT_SUPPORTED) GTEST_SKIP() << "no tree search";
+            ASSERT_EQ(rc, 0);
+            ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj[k]), 0);
+        }
+        const double tol = 1e-6 * std::max(1.0, std::fabs(mm.optimum));
+        EXPECT_NEAR(obj[0], mm.optimum, tol);
+        EXPECT_NEAR(obj[1], mm.optimum, tol);
+    }
+}
+
+}  // namespace
