@@ -202,6 +202,7 @@ typedef struct ModelSolution {
     /* written by the simplex solution installation */
     int viol_flags[2];        /* bit 2: column bound violated, bit 4: row violated */
     double run_measures[7];   /* final-basis figures and the tolerances in force */
+    double *spare_slack;      /* rows + 1 slacks of a reduced model's wrappers, made on first use */
 } ModelSolution;
 
 /* MIP solution record. */
@@ -620,8 +621,12 @@ struct KXmodelRec {
     /* Progress of instruction-list loading and presolve statistics. */
     double gen_percent;
     int gen_nonz_ttl, gen_nonz_nl, gen_row_nl, gen_var_nl;
-    int prestat_mark;                     /* 1 while prestat holds the presolve counters */
-    int prestat[6];
+    int prestat_mark;                     /* presolve phase: 1 root, -1 below the root, 0 idle */
+    int prestat[6];                       /* rows, columns, nonzeros, integer columns of the last size
+                                           * line, its pass type, lines since "ini" */
+    struct poststack *presolve_stack;     /* on a reduced model: its postsolve stack (not owned) */
+    KXmodel root_model;                   /* on a reduced model: the model serving progress reports (not owned) */
+    double *eval_lower, *eval_upper;      /* column bounds the host evaluators read; NULL: the model's own */
     int mippre_counts[11];                /* reduction counters MIP presolve leaves in the model it presolved */
     int msw_running;                      /* multistart accumulation: earlier local solves kept in sol */
     int lp_running, dual_running, ipm_running; /* solve-in-progress indicators of the LP driver */

@@ -208,6 +208,7 @@ int KXdeleteSolution(ModelSolution **sol)
     KXI_Free(&s->dj);
     KXI_Free(&s->cone_dj);
     KXI_Free(&s->slack);
+    KXI_Free(&s->spare_slack);
     KXI_Free(&s->ipm_slack);
     KXI_Free(&s->ipm_dj);
     KXI_Free(&s->aux);

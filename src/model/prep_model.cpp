@@ -10,7 +10,9 @@
 #include "model/model_release.h"
 #include "model/model_results.h"
 #include "nlp/nlp_pam.h"
+#include "mip/branch/cgraph.h"
 #include "presolve/gen_presolve.h"
+#include "presolve/mip/mip_pre.h"
 #include "simplex/splex_pam.h"
 
 extern "C" int KXgetInfo(KXmodel, int, void *);
@@ -22,10 +24,6 @@ kxi_presolver_hook g_presolver = nullptr;
 #endif
 
 enum { kItemClass = 12952, kItemVars = 11011, kItemCont = 11015 };
-
-/* The presolvers themselves come with the presolve modules; until then
- * they refuse rather than report "no reduction". */
-int mip_pre(KXmodel, KXmodel *, struct poststack *, int, int, int, double, double) { return KXERR_NOT_SUPPORTED; }
 
 int run_presolver(KXmodel model, struct poststack *stack, int level, int klass, int n_vars, int n_cont,
                   KXmodel *reduced, int *status)
@@ -39,8 +37,13 @@ int run_presolver(KXmodel model, struct poststack *stack, int level, int klass, 
         if (!model->mipsol)
             if (int rc = KXmipallocateSolution(model)) return rc;
         const BandBPam *bb = model->BandBPam;
-        (void)bb;
-        return mip_pre(model, reduced, stack, level, sp ? sp->pre_elim_fill : 0, 0, 0.0, 0.0);
+        if (!bb) return KXERR_ILLEGAL_NULL_POINTER;
+        cgraph *graph = nullptr;
+        const int rc = mip_pre(model, reduced, stack, level, bb->pre_elim_fill, bb->preprintlevel, bb->timlim,
+                               bb->cutoffobj, status, bb->usecutoffobj, nullptr, &graph, 1, bb->printlevel, nullptr,
+                               0);
+        cgraph_destroy(&graph);
+        return rc;
     }
     if (level & 8192) {
         const int saved = sp ? sp->presolve_mode : 0;
@@ -100,10 +103,11 @@ KXmodel create_prep(KXmodel model, int *err)
     }
     const int iusol = model->SplexPam ? model->SplexPam->iusol : 0;
     if (status < 0 && iusol == 0) {
+        /* -3: a fixed nonlinear objective could not be evaluated */
         model->sol->method = -1;
-        model->sol->model_status = status == -1 ? 3 : 4;
+        model->sol->model_status = status == -1 ? 3 : status == -3 ? 11 : 4;
         kxi_poststack_free(&stack);
-    } else if (status <= 0) {
+    } else if (status <= 0 || !reduced) {
         kxi_poststack_free(&stack);
     } else {
         model->prep_model = reduced;

@@ -9,6 +9,7 @@
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb.h"
 #include "mip/bnb/bnb_driver.h"
+#include "presolve/mip/mip_pre.h"
 
 struct cgraph;
 struct poststack;
@@ -21,12 +22,6 @@ int bnb_solve_opt_only(bnb *b, int *lp_status, const char *label);
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* MIP presolve driver and its rounding try. */
-int mip_pre(KXmodel model, KXmodel *red_model, struct poststack *stack, int level, int max_fill, int print_level,
-            double timlim, double cutoff, int *status, int use_cutoff, struct cgraph *seed_graph,
-            struct cgraph **graph_out, int ontop, int mip_print_level, const lt_time *start_time, int try_round);
-int mip_pre_round(KXmodel model, int print_level, int use_cutoff, void *reserved, double timlim, double cutoff);
 
 /* Outside MIP solver relay, concurrent run, objective pool, pre-relaxation
  * heuristics, successive LP, aggregation, decomposition solvers. */

@@ -25,20 +25,6 @@ KXI_WEAK int bnb_solve_opt_only(bnb *, int *lp_status, const char *)
 
 extern "C" {
 
-/* The presolver reduces nothing and reports exactly that (outcome 0, no
- * reduced model), so the search runs on the model as given. */
-KXI_WEAK int mip_pre(KXmodel, KXmodel *red_model, struct poststack *, int, int, int, double, double, int *status, int,
-                     struct cgraph *, struct cgraph **graph_out, int, int, const lt_time *, int)
-{
-    if (red_model) *red_model = nullptr;
-    if (status) *status = 0;
-    if (graph_out) *graph_out = nullptr;
-    return 0;
-}
-
-/* The rounding try finds nothing. */
-KXI_WEAK int mip_pre_round(KXmodel, int, int, void *, double, double) { return 0; }
-
 KXI_WEAK int kxi_xsolve_mip(KXmodel model, int *)
 {
     if (!model) return KXERR_ILLEGAL_NULL_POINTER;

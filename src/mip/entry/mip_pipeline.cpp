@@ -36,7 +36,6 @@ namespace {
 
 #if defined(KORVA_TEST_HOOKS)
 kxi_bnb_solve_fn g_bnb_solve = nullptr;
-kxi_mip_pre_fn g_mip_pre = nullptr;
 bool g_fail_record = false;
 #endif
 
@@ -55,11 +54,6 @@ int run_bnb_solve(bnb *b, int mode)
 int run_mip_pre(KXmodel model, KXmodel *red, poststack *stack, int level, int fill, int pre_print, double budget,
                 double cutoff, int *outcome, int use_cutoff, cgraph **cg, int print, const lt_time *start)
 {
-#if defined(KORVA_TEST_HOOKS)
-    if (g_mip_pre)
-        return g_mip_pre(model, red, stack, level, fill, pre_print, budget, cutoff, outcome, use_cutoff, nullptr, cg,
-                         1, print, start, 1);
-#endif
     return mip_pre(model, red, stack, level, fill, pre_print, budget, cutoff, outcome, use_cutoff, nullptr, cg, 1,
                    print, start, 1);
 }
@@ -508,7 +502,6 @@ extern "C" {
 
 #if defined(KORVA_TEST_HOOKS)
 void kxi_test_set_bnb_solve(kxi_bnb_solve_fn fn) { g_bnb_solve = fn; }
-void kxi_test_set_mip_pre(kxi_mip_pre_fn fn) { g_mip_pre = fn; }
 void kxi_test_fail_tree_record(int on) { g_fail_record = on != 0; }
 #endif
 
