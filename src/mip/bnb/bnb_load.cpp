@@ -490,6 +490,8 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->gen_int_cols);
     KXI_Free(&b->gub_row_of_col);
     KXI_Free(&b->saved_rc);
+    KXI_Free(&b->lit_lb);
+    KXI_Free(&b->lit_code);
     KXI_Free(&b->same_col_chain1);
     KXI_Free(&b->same_col_chain0);
     KXI_Free(&b->root_x);
