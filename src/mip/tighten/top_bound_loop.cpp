@@ -437,7 +437,9 @@ int bound_tighing(bnb *b, int mark)
                 infeasible = true;
                 break;
             }
-            const int ri = bnb_ip_tighing(b, nullptr, 0, rhs, t.words, t.iscr, lo, up, t.dscr, nullptr, nullptr);
+            /* its column work needs n + m ints; without them it skips its dual step */
+            int *col_work = t.iscr_len >= n + m ? t.iscr : nullptr;
+            const int ri = bnb_ip_tighing(b, nullptr, 0, rhs, t.words, col_work, lo, up, t.dscr, nullptr, nullptr);
             if (ri < 0) {
                 infeasible = true;
                 break;
