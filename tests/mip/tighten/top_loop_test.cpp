@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "mip/bnb/tree_fixture.h"
 #include "mip/nodes/model_calls.h"
 #include "mip/tighten/enum_support.h"
 #include "mip/tighten/top_fixture.h"
@@ -226,6 +227,45 @@ TEST(TopRcFixing, NotReadyOrNoCutoffFixesNothing)
         EXPECT_EQ(t.b.col_ub[2], 0.0);
         EXPECT_EQ(bnb_model_ub(&t.b, 2), 0.0);
         EXPECT_TRUE(nodefx::same_activity(t.b));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/* A node below the root asks x1 >= 1; the top fixing closes x1 at 0, so the
+ * node is found infeasible on the way back: fathomed only with mode 1. */
+TEST(TopRcFixing, NodeFoundInfeasibleOnTheWayBack)
+{
+    mipfx::Dense d;
+    d.cost = {1, 2, 3};
+    d.a = {{1, 1, 1}};
+    d.types = "G";
+    d.rhs = {1};
+    d.lb.assign(3, 0);
+    d.ub.assign(3, 1);
+    d.vartypes = "BBB";
+    for (int mode : {0, 1}) {
+        bnbfx::LoadedTree t(d, true);
+        int status = 0;
+        ASSERT_EQ(KXoptimize(t.b.model, 0, &status), 0);
+        std::vector<double> rc(3);
+        KXgetReducedCosts(t.b.model, rc.data());
+        KXgetInfo(t.b.model, KX_DINFO_POBJ, &t.b.root_lp_obj);
+        for (int j = 0; j < 3; ++j) {
+            t.b.top_rc[j] = rc[j];
+            t.b.rc_pos[j] = rc[j] >= 0 ? rc[j] : 0.0;
+            t.b.rc_neg[j] = rc[j] < 0 ? rc[j] : 0.0;
+        }
+        t.b.has_root_rcost = 1;
+        set_incumbent(t.b, 1);
+        const int c = t.add_child(t.b.top_node, MOD_LB, 1, 1, 1.0, false, -1);
+        t.go_to(c);
+        int fathomed = -1;
+        bnb_rec_cost_fixing_ini(&t.b, mode, &fathomed);
+        EXPECT_EQ(fathomed, mode) << mode;
+        EXPECT_EQ(t.b.col_ub[1], 0.0);
     }
 }
 
