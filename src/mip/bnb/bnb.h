@@ -554,6 +554,14 @@ struct bnb {
     /* vub_lit, vub_lit2 and has_root_rcost: with the branching fields above */
     int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
 
+    /* top tightening and reduced-cost fixing at the top */
+    int32_t rc_bounds_changed{}; /* the top loop moved bounds by reduced costs */
+    double *lit_lb{};           /* n: lower bound a binary literal implies, or none; owned */
+    int32_t *lit_code{};        /* n: that literal + 1 (t < n: column t at 1, else t - n at 0), 0 none; owned */
+    int32_t top_check{};        /* the stored top point is checked against the top bounds */
+    int32_t top_viol_count{};   /* columns of the top point outside the top bounds */
+    double top_viol_sum{};      /* and the sum of their violations */
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */

@@ -503,6 +503,8 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->gub_row_of_col);
     bnb_release_gub_lists(b);
     KXI_Free(&b->saved_rc);
+    KXI_Free(&b->lit_lb);
+    KXI_Free(&b->lit_code);
     KXI_Free(&b->same_col_chain1);
     KXI_Free(&b->same_col_chain0);
     KXI_Free(&b->root_x);

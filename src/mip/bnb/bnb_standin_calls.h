@@ -6,6 +6,7 @@
 #include "env/timer.h"
 #include "korva.h"
 #include "mip/util/bnb_timelapsed.h"
+#include "mip/tighten/top_tighten.h"
 
 struct bnb;
 
@@ -13,8 +14,6 @@ struct bnb;
 void bnb_set_bestbound(bnb *b, double bound);
 /* Removes the cut rows the cut pool put into the working model: 0. */
 int bnb_delete_all_cuts(bnb *b);
-/* Reduced-cost fixing at the top after a new incumbent: 0. */
-int bnb_rec_cost_fixing_ini(bnb *b, int mode, int *nfixed);
 /* Refreshes the objective cut: 0. */
 int bnb_add_objcut(bnb *b);
 

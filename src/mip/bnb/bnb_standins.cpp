@@ -21,12 +21,6 @@
 
 int bnb_add_objcut(bnb *) { return 0; }
 
-int bnb_rec_cost_fixing_ini(bnb *, int, int *nfixed)
-{
-    if (nfixed) *nfixed = 0;
-    return 0;
-}
-
 int bnb_delete_all_cuts(bnb *) { return 0; }
 
 /* ---- least forms of the branching, tightening, root-phase and
