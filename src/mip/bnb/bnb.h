@@ -554,6 +554,13 @@ struct bnb {
     /* vub_lit, vub_lit2 and has_root_rcost: with the branching fields above */
     int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
 
+    /* probing: per-column objective-gain estimates of the top trials
+     * (internal sense, read by branching), owned; the objective at the
+     * start of the last top probing pass (model sense) */
+    float *probe_gain_down{};
+    float *probe_gain_up{};
+    double probe_obj{};
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */
