@@ -25,7 +25,7 @@ enum { PROBE_RF_TIGHT = LPD_RF_ASEQ, PROBE_RF_DROPPED = LPD_RF_REMOVED };
 /* Column flag bit (lpdata.cflag) of a column probed or examined by probing. */
 enum { PROBE_CF_PROBED = 0x4 };
 
-/* One candidate of the probing pass, one per double of the work area. */
+/* One candidate of the probing pass (the record compare_if_sort2 orders). */
 struct probe_cand {
     int32_t col;
     float s1; /* row score */
@@ -74,5 +74,12 @@ int do_probe_slacks(bnb *b, int *saved_lower, int *saved_upper, int again, int *
 
 /* Releases what probing keeps in the record (the objective-gain estimates). */
 void bnb_probe_release(bnb *b);
+
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces the cut pool for the disaggregation cuts of probing in test
+ * builds (NULL: the pool): the two-term cut and its answer (1 added). */
+typedef int (*kxi_probe_cut_fn)(bnb *b, int sense, const int *ind, const double *val, double rhs);
+void kxi_test_probe_cut_hook(kxi_probe_cut_fn fn);
+#endif
 
 #endif
