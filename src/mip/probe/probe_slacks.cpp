@@ -155,6 +155,8 @@ int do_probe_slacks(bnb *b, int *saved_lower, int *saved_upper, int again, int *
             if (sl.changed == last_changed) off = true;
             else last_k = k, last_changed = sl.changed;
         }
+        /* a row dropped by an earlier row's trial is gone */
+        if (lp.rtype[r] == LPD_ROW_N || (lp.rflag[r] & PROBE_RF_DROPPED)) continue;
         const double sg = sl.sigma(r);
         int qmin = -1, nfree = 0, S = 0;
         for (int p = lp.arow->adjlist[r]; p < lp.arow->adjlist[r + 1]; ++p) {
