@@ -4,6 +4,8 @@
 #ifndef KORVA_MIP_BRANCH_BRANCH_STANDIN_CALLS_H
 #define KORVA_MIP_BRANCH_BRANCH_STANDIN_CALLS_H
 
+#include "mip/tighten/top_tighten.h"
+
 struct bnb;
 
 /* Integer bounds that column j's rows and the cutoff imply: 0 nothing new,
@@ -20,13 +22,6 @@ int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf,
  * changes or -1. */
 int bnb_try_fixe_on_tree_use_dual(bnb *b, double *d, int nd, int *mark_lb, int *mark_ub, double c0);
 int bnb_try_fixe_on_local_use_dual(bnb *b, double *d, int *ilb, int *iub, double *lb, double *ub, double c0);
-/* Bound propagation after a change of column col: negative infeasible,
- * positive tightened, 0 nothing; n receives the number of changes. */
-int bnb_bound_tighting(bnb *b, int *n, int *work, int work_cap, int col, int *lb0, int *ub0, double *glb,
-                       double *gub);
-/* Puts saved integer bounds (per integer position) back, with the row
- * activity bounds and, with to_model, the working model's bounds. */
-void bnb_restore_int_bounds(bnb *b, const int *lb, const int *ub, int *cols, double *vals, int to_model);
 /* Grows the work area to the sizes now required: 0 or 2001. */
 int bnb_increase_work(bnb *b);
 /* Solves the relaxation held by the working model; the result code is
