@@ -11,6 +11,8 @@
 #ifndef KORVA_MIP_TIGHTEN_TIGHTEN_H
 #define KORVA_MIP_TIGHTEN_TIGHTEN_H
 
+#include <stdint.h>
+
 #include "env/timer.h"
 #include "korva.h"
 #include "mip/bnb/bnb.h"
@@ -118,6 +120,40 @@ int bnb_cgraph_fixing2(bnb *b, int j, int *list, int *count);
  * (2 per column fixed through a GUB row).  The caller restores. */
 int bnb_look_fixe_on_j(int j, int down, bnb *b, int *fixlist, double *trial_lb, double *trial_ub, double *row_lb,
                        double *row_ub, int max_col_len);
+
+/* ---- lifting with fixed binaries, cleaning of fixed binaries ---- */
+
+/* One row strengthening for the whole tree: dcoef is added to the
+ * coefficient of col in row (0 when the row does not hold it yet), drhs to
+ * the row's right-hand side. */
+struct lift_entry {
+    int32_t col;
+    int32_t row;
+    double dcoef;
+    double drhs;
+};
+
+/* Applies the entries to the working model and every copy of the rows the
+ * search keeps (row and column matrices, right-hand sides, classes, flags,
+ * slack bounds, stored duals); then looks for GUB rows the new
+ * coefficients make redundant or liftable.  row_work holds m ints,
+ * col_work n; gen_count (m ints, may be NULL) switches the generation of
+ * new entries on.  The entries array is scratch afterwards.  1 when a row
+ * of the working model changed, else 0. */
+int bnb_add_lift_coefs(bnb *b, int nentries, lift_entry *entries, int *row_work, int *col_work, int with_row_bounds,
+                       int *gen_count);
+
+/* Removes from the working model the coefficients of columns fixed at 0
+ * or 1 for the whole tree (their share moves into the right-hand sides),
+ * then drops dominated GUB rows, fixes literals they force and, with
+ * room for cap entries, lifts GUB rows one literal away.  x is the LP
+ * point; int_work and aux_work are scratch (statuses when bases are
+ * stored, three row lists; doubles of one column's rows, then row
+ * counters, a row list and column marks).  The number of coefficients
+ * removed, 2 when the final lifting changed a row, 0 when nothing was
+ * done. */
+int bnb_clean_A_fixed_binaries(bnb *b, const double *x, lift_entry *entries, int cap, int *int_work,
+                               double *aux_work);
 
 /* ---- node order ---- */
 
