@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include "mip/bnb/bnb.h"
+#include "mip/tighten/tighten.h"
 
 /* Bit of the second row flag word (lpdata.rnl): the row's slack was probed. */
 enum { LPD_RNL_SLACK_PROBED = 0x200 };
@@ -32,14 +33,10 @@ struct probe_cand {
     float s2; /* distance of the LP value to the nearest integer */
 };
 
-/* A row that a trial left strictly slack: the row in the high half of the
- * key, the trial column in the low half; (s, 0) after a one trial, (-s, -s)
- * after a zero trial. 24 bytes. */
-struct lift_rec {
-    int64_t key;
-    double v1;
-    double v2;
-};
+/* Lifting records are the lifting entries of the tree tightening
+ * (lift_entry, mip/tighten/tighten.h): the trial column and the row (one
+ * 64-bit key, row in the high half), then (s, 0) after a one trial and
+ * (-s, -s) after a zero trial, s the row's least slack under the trial. */
 
 /* An implied bound: when binary `bin` takes the value given by `comp`
  * (1: bin = 1, 0: bin = 0), column `col` is bounded below (kind 1) or above

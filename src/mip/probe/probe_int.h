@@ -40,7 +40,7 @@ struct probe_pass {
     double F{1}, G{1e30}, eps{1e-5};
     double margin{};             /* slack margin of the lifting records */
     /* lifting records */
-    lift_rec *lift{};
+    lift_entry *lift{};
     int nlift{}, lift_cap{};
     int *row_map{};              /* per row: record + 1 */
     disagg_rec disagg[100]{};

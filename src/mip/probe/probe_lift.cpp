@@ -41,14 +41,14 @@ bool lift_class(int c)
     }
 }
 
-int key_row(const lift_rec &r)
+int key_row(const lift_entry &r)
 {
-    return static_cast<int>(r.key >> 32);
+    return r.row;
 }
 
-int key_col(const lift_rec &r)
+int key_col(const lift_entry &r)
 {
-    return static_cast<int>(r.key & 0xffffffff);
+    return r.col;
 }
 
 /* Least slack (<= row) or largest slack value (>= row) of row i under the
@@ -122,17 +122,17 @@ int probe_lift_records(probe_pass &ps, int j, int v)
         if (ps.gap_on && b->row_rc &&
             std::fabs(b->row_rc[i]) * ps.F > ps.eps * std::max(1.0, ps.G) + ps.G)
             return 1;
-        lift_rec rec{(static_cast<int64_t>(i) << 32) | static_cast<uint32_t>(j), v ? s : -s, v ? 0.0 : -s};
+        const lift_entry rec{j, i, v ? s : -s, v ? 0.0 : -s};
         const int at = ps.row_map[i];
         if (at == 0) {
             ps.lift[ps.nlift] = rec;
             ps.row_map[i] = ++ps.nlift;
         } else if (lp.rclass[i] == 3 || lp.rclass[i] == 15) {
             const double sg = lp.rclass[i] == 15 ? -1.0 : 1.0;
-            lift_rec &old = ps.lift[at - 1];
+            lift_entry &old = ps.lift[at - 1];
             double xo = ps.x ? ps.x[key_col(old)] : 0.5, xn = ps.x ? ps.x[j] : 0.5;
-            if (sg * old.v1 < 0) xo = 1 - xo;
-            if (sg * rec.v1 < 0) xn = 1 - xn;
+            if (sg * old.dcoef < 0) xo = 1 - xo;
+            if (sg * rec.dcoef < 0) xn = 1 - xn;
             if (xn > xo) old = rec;
         }
     }
@@ -290,7 +290,7 @@ void probe_closing(probe_pass &ps, int *result, int *lpstatus)
     if (ps.lift && ps.nlift > 0) {
         int keep = 0;
         for (int t = 0; t < ps.nlift; ++t) {
-            const lift_rec r = ps.lift[t];
+            const lift_entry r = ps.lift[t];
             const int i = key_row(r), j = key_col(r);
             ps.row_map[i] = 0;
             if (b->col_lb[j] == b->col_ub[j] || (lp.rflag[i] & PROBE_RF_TIGHT) || lp.rtype[i] < -1) continue;

@@ -278,9 +278,9 @@ int bnb_do_probe(bnb *b, int top, int again, int resolve, int spare, int *nfix, 
         const int nnz = lp.arow->adjlist[m];
         ps.lift_cap = nnz <= 999 ? 100 : nnz > 99999 ? 10000 : nnz / 10;
         void *raw = nullptr;
-        if (KXI_BytesCalloc(&raw, sizeof(lift_rec) * static_cast<uint64_t>(ps.lift_cap) + sizeof(int) * (m + 1),
+        if (KXI_BytesCalloc(&raw, sizeof(lift_entry) * static_cast<uint64_t>(ps.lift_cap) + sizeof(int) * (m + 1),
                             __FILE__, __LINE__) == 0) {
-            ps.lift = static_cast<lift_rec *>(raw);
+            ps.lift = static_cast<lift_entry *>(raw);
             ps.row_map = reinterpret_cast<int *>(ps.lift + ps.lift_cap);
         } else {
             ps.lift_cap = 0;

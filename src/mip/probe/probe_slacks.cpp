@@ -11,6 +11,7 @@
 #include "mip/nodes/model_calls.h"
 #include "mip/probe/probe.h"
 #include "mip/tighten/tighten.h"
+#include "mip/tighten/top_tighten.h"
 #include "model/model.h"
 
 namespace {

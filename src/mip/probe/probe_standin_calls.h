@@ -6,7 +6,6 @@
 #define KORVA_MIP_PROBE_PROBE_STANDIN_CALLS_H
 
 struct bnb;
-struct lift_rec;
 
 /* Row marks (+-1, +-2) of the rows of probed column j that already state
  * its implications, and column marks of the vertices listed. */
@@ -14,7 +13,7 @@ void setup_markers(bnb *b, int *row_marks, int *col_marks, const int *verts, int
 /* Conflict-graph edges from the probe of column j (its integer lower bound
  * tells the probed side) to the opposite literal of every binary it fixed,
  * unless a marked row or column already states it. */
-void bnb_update_cgraph_probe(bnb *b, int j, int *col_marks, int *row_marks);
+void bnb_update_cgraph_probe(bnb *b, int j, const int *col_marks, const int *row_marks);
 /* Probe record of the first trial (record nonzero) or its combination with
  * the second trial (record 0): common bounds applied to the top; the probe
  * bounds of continuous columns returned to the top bounds. */
@@ -23,12 +22,6 @@ void check_collist(bnb *b, int *count, int *cols, double *pairs, double *plb, do
 /* Fixing at the top from fixed column j through its GUB and plant-location
  * rows: the number of fixings, -1 when infeasible. */
 int bnb_fixe_on_int_j_top(int j, bnb *b, int *queue, int *ilb_copy, int *iub_copy);
-/* Removes fixed binaries from the working rows: the number of changes. */
-int bnb_clean_A_fixed_binaries(bnb *b, const double *x, lift_rec *entries, int cap, int *int_work,
-                               double *aux_work);
-/* Applies lifting records to their rows: 1 when a row changed, else 0. */
-int bnb_add_lift_coefs(bnb *b, int nentries, lift_rec *entries, int *row_work, int *col_work, int with_row_bounds,
-                       int *gen_count);
 /* Adds one cut to the working model's pool: 1 added, 2 nothing added, -1
  * refused. */
 int bnb_add_cut(bnb *b, int maxcut, int sense, int nnz, const int *ind, const double *val, double sig_tol,

@@ -1,8 +1,8 @@
 /* Least forms of the services probing calls before their owners land
  * (weak: the owners' definitions replace them).  The probe helpers of the
  * root analyses are built to their contract, so that common bounds and
- * conflict edges come out of a probe; the row cleaning, the lifting and
- * the cut pool change nothing and say so. */
+ * conflict edges come out of a probe; the top fixing and the cut pool
+ * change nothing and say so. */
 #include <cmath>
 
 #include "mip/bnb/bnb_services.h"
@@ -32,7 +32,7 @@ __attribute__((weak)) void setup_markers(bnb *b, int *row_marks, int *col_marks,
     }
 }
 
-__attribute__((weak)) void bnb_update_cgraph_probe(bnb *b, int j, int *col_marks, int *row_marks)
+__attribute__((weak)) void bnb_update_cgraph_probe(bnb *b, int j, const int *col_marks, const int *row_marks)
 {
     const ipdata &ip = b->ipdata;
     const int n = b->lpdata.n;
@@ -142,16 +142,6 @@ __attribute__((weak)) void check_collist(bnb *b, int *count, int *cols, double *
 }
 
 __attribute__((weak)) int bnb_fixe_on_int_j_top(int, bnb *, int *, int *, int *)
-{
-    return 0;
-}
-
-__attribute__((weak)) int bnb_clean_A_fixed_binaries(bnb *, const double *, lift_rec *, int, int *, double *)
-{
-    return 0;
-}
-
-__attribute__((weak)) int bnb_add_lift_coefs(bnb *, int, lift_rec *, int *, int *, int, int *)
 {
     return 0;
 }

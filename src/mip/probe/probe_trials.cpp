@@ -11,6 +11,7 @@
 #include "mip/probe/probe_int.h"
 #include "mip/probe/probe_standin_calls.h"
 #include "mip/tighten/tighten.h"
+#include "mip/tighten/top_tighten.h"
 
 namespace {
 
