@@ -71,7 +71,10 @@ int propagate(probe_pass &ps, int j, int d, Kind kind, int v)
     bnb *b = ps.b;
     lpdata *lp = &b->lpdata;
     const double ft = b->tol.feas_tol, zt = b->tol.zero_tol;
-    const int r = bnb_look_fixe_on_j(j, d, b, ps.queue, ps.tlb, ps.tub, ps.tlb, ps.tub, -1);
+    /* without the scratch copy the continuous columns keep their bounds:
+     * the look-ahead gets no trial bounds to write */
+    double *trial_lb = ps.scratch ? ps.tlb : nullptr, *trial_ub = ps.scratch ? ps.tub : nullptr;
+    const int r = bnb_look_fixe_on_j(j, d, b, ps.queue, trial_lb, trial_ub, ps.tlb, ps.tub, -1);
     if (r < 0) return -1;
     if (r == 0) return 0;
     if (bnb_test_infeas_rows(b, lp, nullptr, ps.tlb, ps.tub, 0, ft, zt) < 0) return -1;

@@ -279,3 +279,179 @@ TEST(ProbeOracle, EveryIntegerPointSurvives)
 }
 
 }  // namespace
+
+namespace {
+
+/* Mixed models: binaries y switch continuous x through x <= U y and
+ * x >= l y; a demand row on the x and rows of mixed kinds on the y. */
+struct Mixed {
+    mipfx::Dense d;
+    int p = 0;                /* columns 0..p-1 the y, p..2p-1 the x */
+    std::vector<double> l, U; /* switch bounds */
+    double D = 0, C = 0;      /* sum x >= D, sum x <= C */
+};
+
+Mixed random_mixed(std::mt19937 &rng)
+{
+    std::uniform_int_distribution<int> Ui(0, 1 << 20);
+    Mixed mx;
+    const int p = 3 + Ui(rng) % 3;
+    mx.p = p;
+    mipfx::Dense &d = mx.d;
+    d.cost.assign(2 * p, 0.0);
+    d.lb.assign(2 * p, 0.0);
+    d.ub.assign(2 * p, 1.0);
+    d.vartypes.assign(2 * p, 'B');
+    double sumU = 0;
+    for (int j = 0; j < p; ++j) {
+        mx.U.push_back(2 + Ui(rng) % 9);
+        mx.l.push_back(Ui(rng) % 2 ? std::floor(mx.U[j] / 2) : 0.0);
+        d.ub[p + j] = mx.U[j] + Ui(rng) % 3;
+        d.vartypes[p + j] = 'C';
+        sumU += mx.U[j];
+    }
+    auto row = [&](std::vector<double> a, char t, double r) {
+        d.a.push_back(a);
+        d.types += t;
+        d.rhs.push_back(r);
+    };
+    for (int j = 0; j < p; ++j) {
+        std::vector<double> a(2 * p, 0.0);
+        a[p + j] = 1, a[j] = -mx.U[j];
+        row(a, 'L', 0);
+        if (mx.l[j] > 0) {
+            a[j] = -mx.l[j];
+            row(a, 'G', 0);
+        }
+    }
+    mx.D = std::floor(sumU * (Ui(rng) % 70) / 100.0);
+    mx.C = Ui(rng) % 2 ? 1e30 : mx.D + Ui(rng) % 6;
+    std::vector<double> sx(2 * p, 0.0);
+    for (int j = 0; j < p; ++j) sx[p + j] = 1;
+    row(sx, 'G', mx.D);
+    if (mx.C < 1e29) row(sx, 'L', mx.C);
+    std::vector<double> g(2 * p, 0.0);
+    for (int j = 0; j < p; ++j)
+        if (Ui(rng) % 2) g[j] = 1;
+    row(g, Ui(rng) % 2 ? 'L' : 'G', Ui(rng) % 2 + 1);
+    return mx;
+}
+
+/* Whether the continuous part admits a point for switch values y, given
+ * the column bounds lo/hi and extra single-column bounds per column. */
+bool continuous_ok(const Mixed &mx, const std::vector<int> &y, const std::vector<double> &lo,
+                   const std::vector<double> &hi, const std::vector<std::pair<double, double>> &extra)
+{
+    double smin = 0, smax = 0;
+    for (int j = 0; j < mx.p; ++j) {
+        const int c = mx.p + j;
+        double a = std::max({lo[c], mx.l[j] * y[j], extra[c].first});
+        double b = std::min({hi[c], mx.U[j] * y[j], extra[c].second});
+        if (a > b + 1e-7) return false;
+        smin += a, smax += b;
+    }
+    return smax >= mx.D - 1e-7 && smin <= mx.C + 1e-7;
+}
+
+std::vector<std::vector<int>> switch_points(const Mixed &mx)
+{
+    std::vector<std::vector<int>> out;
+    const int p = mx.p;
+    for (int mask = 0; mask < (1 << p); ++mask) {
+        std::vector<int> y(p);
+        for (int j = 0; j < p; ++j) y[j] = (mask >> j) & 1;
+        const auto &g = mx.d.a.back();
+        double act = 0;
+        for (int j = 0; j < p; ++j) act += g[j] * y[j];
+        const char t = mx.d.types.back();
+        if ((t == 'L' && act > mx.d.rhs.back() + 1e-9) || (t == 'G' && act < mx.d.rhs.back() - 1e-9)) continue;
+        if (continuous_ok(mx, y, mx.d.lb, mx.d.ub,
+                          std::vector<std::pair<double, double>>(2 * p, {-1e30, 1e30})))
+            out.push_back(y);
+    }
+    return out;
+}
+
+std::vector<Cut> g_mixed_cuts;
+int keep_cut(bnb *, int sense, const int *ind, const double *val, double rhs)
+{
+    g_mixed_cuts.push_back({sense, {ind[0], ind[1]}, {val[0], val[1]}, rhs});
+    return 1;
+}
+
+/* One mixed pass (with an allocation failure injected at the k-th
+ * allocation of the pass when k > 0): every switch point that had a
+ * continuous completion keeps one under the new bounds, edges and cuts. */
+void check_mixed(const Mixed &mx, std::mt19937 &rng, uint64_t fail_at, int inst)
+{
+    std::uniform_real_distribution<double> R(0.0, 1.0);
+    const int p = mx.p;
+    const auto pts = switch_points(mx);
+    std::vector<double> x(2 * p);
+    for (int j = 0; j < p; ++j) x[j] = R(rng), x[p + j] = x[j] * mx.U[j] * R(rng);
+    Probe pr(mx.d, x, 686 | 1024);
+    pr.b->strat.cut_level_top = 32;
+    g_mixed_cuts.clear();
+    kxi_test_probe_cut_hook(keep_cut);
+    int nfix = 0, err = 0;
+    if (fail_at) kxi_test_fail_alloc_at(fail_at);
+    pr.probe(&nfix, &err);
+    kxi_test_fail_alloc_at(0);
+    kxi_test_probe_cut_hook(nullptr);
+    ASSERT_EQ(err, 0) << "instance " << inst << " failure at " << fail_at;
+    if (nfix < 0) {
+        EXPECT_TRUE(pts.empty()) << "instance " << inst;
+        return;
+    }
+    ASSERT_TRUE(probefx::undone(pr)) << "instance " << inst;
+    const std::vector<double> lo(pr.b->col_lb, pr.b->col_lb + 2 * p), hi(pr.b->col_ub, pr.b->col_ub + 2 * p);
+    for (const auto &y : pts) {
+        std::vector<int> full(2 * p, 0);
+        for (int j = 0; j < p; ++j) full[j] = y[j];
+        std::vector<std::pair<double, double>> extra(2 * p, {-1e30, 1e30});
+        for (const Cut &c : g_mixed_cuts) {
+            /* a cut of one x and one y: a bound on x once y is known */
+            const int xi = c.ind[0] >= p ? 0 : 1, yi = 1 - xi;
+            const double v = (c.rhs - c.val[yi] * y[c.ind[yi]]) / c.val[xi];
+            auto &e = extra[c.ind[xi]];
+            if ((c.sense < 0) == (c.val[xi] > 0)) e.first = std::max(e.first, v);
+            else e.second = std::min(e.second, v);
+        }
+        for (int j = 0; j < p; ++j)
+            ASSERT_TRUE(y[j] >= lo[j] && y[j] <= hi[j]) << "instance " << inst << " switch " << j << " cut off, failure at " << fail_at;
+        ASSERT_TRUE(continuous_ok(mx, y, lo, hi, extra)) << "instance " << inst << " lost a completion, failure at " << fail_at;
+        if (pr.b->cgraph) {
+            for (int a = 0; a < p; ++a)
+                for (int b = 0; b < p; ++b)
+                    for (int va = 0; va < 2; ++va)
+                        for (int vb = 0; vb < 2; ++vb) {
+                            if (y[a] != va || y[b] != vb) continue;
+                            const int u = va ? a : a + 2 * p, w = vb ? b : b + 2 * p;
+                            ASSERT_FALSE(pr.edge(u, w)) << "instance " << inst;
+                        }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ProbeOracle, MixedModelsKeepEveryCompletion)
+{
+    std::mt19937 rng(4711);
+    for (int inst = 0; inst < 150; ++inst) {
+        const Mixed mx = random_mixed(rng);
+        check_mixed(mx, rng, 0, inst);
+    }
+}
+
+TEST(ProbeOracle, AllocationFailuresFallBackQuietly)
+{
+    /* the k-th allocation of the pass fails: the gain estimates, the lift
+     * buffer, the common-bound area, the real-bound copy in turn; the pass
+     * goes on without them and stays valid */
+    std::mt19937 rng(99);
+    for (int inst = 0; inst < 20; ++inst) {
+        const Mixed mx = random_mixed(rng);
+        for (uint64_t k = 1; k <= 5; ++k) check_mixed(mx, rng, k, inst);
+    }
+}
