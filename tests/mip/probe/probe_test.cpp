@@ -455,3 +455,53 @@ TEST(ProbeOracle, AllocationFailuresFallBackQuietly)
         for (uint64_t k = 1; k <= 5; ++k) check_mixed(mx, rng, k, inst);
     }
 }
+
+TEST(Probe, GubRowUnion)
+{
+    /* x0 + x1 + x2 = 1; each member that takes the row's value fixes k at 0
+     * through its own row: k is fixed after the row probe.  Without the row
+     * of x2 the union leaves k free. */
+    for (const bool all_three : {true, false}) {
+        mipfx::Dense d = model({{1, 1, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}, "ELLL", {1, 1, 1, 1},
+                               {1, 1, 1, 1});
+        if (!all_three) {
+            d.a.pop_back();
+            d.types.pop_back();
+            d.rhs.pop_back();
+        }
+        Probe p(d, {1.0 / 3, 1.0 / 3, 1.0 / 3, 0.0});
+        int nfix = 0, err = 0;
+        p.probe(&nfix, &err);
+        EXPECT_EQ(p.ub(3), all_three ? 0.0 : 1.0);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(p.ub(j) - p.lb(j), 1.0);
+        EXPECT_TRUE(probefx::undone(p));
+        for (const auto &x : probefx::feasible_points(p.d)) EXPECT_TRUE(probefx::kept(p, x));
+    }
+}
+
+TEST(Probe, GapRuleNeedsACutoff)
+{
+    /* -x0 + x1 + x2 <= 1.5 is left slack (0.5) by x0 = 1 (which also fixes
+     * x3 through x0 + x3 <= 1, so the trial has consequences); with a top dual
+     * of 12 on it, F = 0.9 and G = 10, the rule excludes x0 = 1.  Without
+     * an incumbent or a cutoff objective the rule is off. */
+    for (const bool cutoff : {true, false}) {
+        mipfx::Dense d = model({{-1, 1, 1, 0}, {1, 0, 0, 1}}, "LL", {1.5, 1}, {1, 1, 1, 1});
+        d.cost = {0, 1, 0, 0};
+        Probe p(d, {0.5, 0.5, 0.5, 0.5});
+        std::vector<double> rc(4, 0.0), duals{12.0, 0.0};
+        p.b->has_root_rcost = 1;
+        p.b->root_rcost = rc.data();
+        p.b->row_rc = duals.data();
+        p.b->strat.redcost_fix_cutoff = 0.99;
+        p.b->root_lp_obj = 19990;
+        p.b->rcfix_target = 20000;
+        if (cutoff) p.b->search_status = 3, p.b->best_obj = 20000;
+        int nfix = 0, err = 0;
+        p.probe(&nfix, &err);
+        EXPECT_EQ(p.ub(0), cutoff ? 0.0 : 1.0);
+        EXPECT_TRUE(probefx::undone(p));
+        p.b->root_rcost = nullptr;
+        p.b->row_rc = nullptr;
+    }
+}
