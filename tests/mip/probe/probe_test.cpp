@@ -94,16 +94,20 @@ TEST(Probe, GeneralIntegerTrialsAndShaving)
     for (const auto &x : probefx::feasible_points(p.d)) EXPECT_TRUE(probefx::kept(p, x));
 }
 
-TEST(Probe, InterruptionStopsWithNothingReported)
+TEST(Probe, InterruptionAndTimeLimitStopWithNothingReported)
 {
-    Probe p(model({{3, 2, 2}}, "L", {2}, {1, 1, 1}), {0.4, 0.5, 0.5});
-    p.b->model->mip_stop_latch = 1;
-    int nfix = 7, err = 0;
-    EXPECT_EQ(p.probe(&nfix, &err), 0);
-    EXPECT_EQ(err, KXERR_USER_INTERRUPT);
-    EXPECT_EQ(nfix, 0);
-    EXPECT_TRUE(probefx::undone(p));
-    p.b->model->mip_stop_latch = 0;
+    for (const int code : {KXERR_USER_INTERRUPT, KXERR_TIME_LIMIT}) {
+        Probe p(model({{3, 2, 2}}, "L", {2}, {1, 1, 1}), {0.4, 0.5, 0.5});
+        if (code == KXERR_USER_INTERRUPT) p.b->model->mip_stop_latch = 1;
+        else p.b->lim.time_limit = 1e-9; /* the start stamp lies long past */
+        int nfix = 7, err = 0;
+        EXPECT_EQ(p.probe(&nfix, &err), 0);
+        EXPECT_EQ(err, code);
+        EXPECT_EQ(nfix, 0);
+        EXPECT_EQ(p.ub(0), 1.0);
+        EXPECT_TRUE(probefx::undone(p));
+        p.b->model->mip_stop_latch = 0;
+    }
 }
 
 TEST(SlackProbe, TightRowsAndDominance)
