@@ -562,6 +562,13 @@ struct bnb {
     int32_t top_viol_count{};   /* columns of the top point outside the top bounds */
     double top_viol_sum{};      /* and the sum of their violations */
 
+    /* probing: per-column objective-gain estimates of the top trials
+     * (internal sense, read by branching), owned; the objective at the
+     * start of the last top probing pass (model sense) */
+    float *probe_gain_down{};
+    float *probe_gain_up{};
+    double probe_obj{};
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */

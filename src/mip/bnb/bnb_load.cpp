@@ -10,6 +10,7 @@
 #include "mip/branch/branching.h"
 #include "mip/branch/cgraph.h"
 #include "mip/nodes/model_calls.h"
+#include "mip/probe/probe.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 #include "model/model_load.h"
@@ -514,6 +515,7 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->pool_cand);
     KXI_Free(&b->pool_obj);
     bnb_tighten_release(b);
+    bnb_probe_release(b);
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;
