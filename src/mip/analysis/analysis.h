@@ -70,8 +70,14 @@ int bnb_use_reduced_prg(bnb *b);
 int bnb_try_get_better_bound_ip_sol(bnb *b, int *stop_code);
 /* Lifting of cut (-1: the objective cut) by a sub-MIP, at the root. */
 int bnb_try_lift_cut(bnb *b, int *found, int cut, double bound);
+/* Heuristic levels of a top round: the round's own (from heu_level) and
+ * the model's KX_IPARAM_MIP_HEULEVEL during it (from its value h). */
+void bnb_top_round_levels(bnb *b, int boost, int h, int *round_level, int *model_level);
 /* A round of the top heuristics at the root. */
 int bnb_try_get_better_bound_ip_sol2(bnb *b, int *found, int boost);
+/* Share of the columns polishing keeps free, from the target share c
+ * after idle fruitless calls in a row. */
+double bnb_polish_share(double c, int idle);
 /* Polishing of the incumbent at the root. */
 int bnb_try_get_better_bound_ip_polish(bnb *b, int *found, int *ran, int idle);
 /* Re-optimisation of the top with fixing, probing and cuts; leaves the
