@@ -569,6 +569,7 @@ struct bnb {
     int32_t n_mod_cost{};
     int32_t *mod_cost_rank{};   /* per column: 0 unlisted, else 2 + position in mod_cost_list */
     int32_t round_except_eq_gub{}; /* rounding keeps every row but the equality GUB rows */
+    int32_t cut_phase{};        /* 1 while top cuts are made in the tree search, 2 tree cuts, 0 otherwise */
     /* root phase fields the tree-time services read */
     double top_obj{};           /* objective of the last top solve (model sense) */
     int32_t all_int_rows{};     /* every column integer, every row all-integer or redundant */
