@@ -7,6 +7,7 @@
 #include "mip/analysis/analysis_int.h"
 #include "mip/bnb/node_lp.h"
 #include "mip/bnb/tree_fixture.h"
+#include "mip/nodes/model_calls.h"
 
 namespace {
 
@@ -127,6 +128,54 @@ TEST(NodeSolutions, InaccuratePointIsSolvedAgainThenBenign)
     EXPECT_EQ(call(L.b, st, o), 20);
     EXPECT_EQ(L.b.lp_scale_state, 2); /* the barrier re-solve was reached */
     EXPECT_EQ(L.b.strat.top_opt, top_opt);
+}
+
+}  // namespace
+
+namespace {
+
+/* x0 (continuous, integral values) <= 1e6 through x0 + z = 1e6, switched
+ * by y in 1.0000003 x0 - 3e6 y <= 0; g only carries the node's branch. */
+TEST(NodeSolutions, SwitchRowNodeKeepsTheExactCoefficient)
+{
+    mipfx::Dense d;
+    d.cost = {-1, 10, 0, 0};
+    d.a = {{1.0000003, -3e6, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+    d.types = "LEL";
+    d.rhs = {0, 1e6, 2};
+    d.lb = {0, 0, 0, 0};
+    d.ub = {2e6, 1, 1e7, 1};
+    d.vartypes = "CBCB";
+    bnbfx::LoadedTree T(d, true);
+    bnb &b = T.b;
+    const int n = b.lpdata.n;
+    ASSERT_EQ(IntCalloc(&b.vub_switch, static_cast<uint64_t>(n), __FILE__, __LINE__), 0);
+    b.vub_len = n;
+    b.vub_switch[0] = 1 + 1; /* direct switch y */
+    b.lpdata.cflag[0] |= ANA_CF_TRANSPORT;
+    b.lpdata.rclass[0] = 12;
+    b.lpdata.rflag[1] |= ANA_RF_SWITCH_FLOW;
+    b.strat.cut_level_tree = 1;
+    b.strat.redcost_fix_cutoff_tree = 0;
+    b.prune_obj = 1e30;
+    const int c = T.add_child(b.top_node, MOD_UB, 3, 0, -1e7, true, 1);
+    ASSERT_EQ(node_constructLP(b.top_node, c, &b, nullptr), 0);
+    b.nnum = c;
+    const int st = solve(b);
+    ASSERT_TRUE(st == 1 || st == 2) << st;
+    Out o;
+    call(b, st, o);
+    const int nn = T.nd(c).parent;
+    ASSERT_NE(nn, b.top_node);
+    const node &rec = T.nd(nn);
+    EXPECT_EQ(rec.mod_kind, MOD_COEF_GE);
+    EXPECT_TRUE(rec.flags & NODE_CONTRA);
+    EXPECT_EQ(rec.mod_index, 1);
+    const double exact = -(1e6 * 1.0000003);
+    EXPECT_EQ(rec.mod_new.d, exact);
+    EXPECT_EQ(bnb_model_coef(&b, 1, 0), exact);
+    /* x0 = 1e6 with y = 1 stays feasible in the tightened row */
+    EXPECT_LE(1.0000003 * 1e6 + rec.mod_new.d * 1.0, 0.0);
 }
 
 }  // namespace
