@@ -129,3 +129,43 @@ TEST(CoefReduction, FixedColumnsAndEqualitiesAreLeft)
 }
 
 }  // namespace
+
+namespace {
+
+/* x1 + x2 <= b1 (or x1 <= b1) bounds the group that x1 + x2 <= 20 y
+ * switches: the big-M shrinks to the bound only when the bounding row
+ * holds every member of the group. */
+TEST(CoefReduction, BigMPairs)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> r1;
+        double want;
+    };
+    const Case cases[] = {
+        {"group bounded", {1, 1, 0}, -5},
+        {"a member missing from the bounding row", {1, 0, 0}, -20},
+        {"a member with a negative coefficient", {1, -1, 0}, -20},
+    };
+    for (const Case &c : cases) {
+        mipfx::Dense d;
+        d.cost = {1, 1, 1};
+        d.a = {c.r1, {1, 1, -20}};
+        d.types = "LL";
+        d.rhs = {5, 0};
+        d.lb = {0, 0, 0};
+        d.ub = {10, 10, 1};
+        d.vartypes = "CCB";
+        Loaded L(d);
+        ASSERT_EQ(IntCalloc(&L.b.bigm_pairs, 2, __FILE__, __LINE__), 0);
+        L.b.bigm_pairs[0] = 0;
+        L.b.bigm_pairs[1] = 1;
+        L.b.n_bigm_pairs = 1;
+        reduce(L.b);
+        EXPECT_DOUBLE_EQ(bnb_model_coef(&L.b, 2, 1), c.want) << c.name;
+        EXPECT_TRUE(anafx::copies_agree(L.b)) << c.name;
+        EXPECT_TRUE(L.scratch_clear()) << c.name;
+    }
+}
+
+}  // namespace
