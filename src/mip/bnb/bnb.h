@@ -527,8 +527,18 @@ struct bnb {
     double dive_bound{};        /* children of a node bounded below it go to child_list */
     int32_t prob_class{};       /* MIP problem class (10, 11: estimates) */
     int32_t use_estimates{};    /* child estimates mix into the selection scores */
-    int32_t *vub_lit{};         /* per column: +-(k + 1) of a bounding literal, 0 none */
-    int32_t *vub_lit2{};        /* second bounding literal, or none */
+    /* variable upper bounds (setup_ivbndup): per column its first switch
+     * (y + 1 direct, y + n + 1 complemented, +-(2n + x + 1) at a binary
+     * whose one critical lock is a switch row of x; negated when the
+     * column has more than one such row), 0 none; vub_len n or 2n, and
+     * with 2n the second switch in vub_switch2 (negated above two rows) */
+    int32_t *vub_switch{};
+    int32_t *vub_switch2{};     /* inside vub_switch, or none */
+    int32_t vub_len{};
+    double *vub_ratio{};        /* x <= r y by a general integer y: r; 0 for a binary switch */
+    int32_t vub_single_row{};   /* every switched column has one switch row */
+    int32_t *bigm_pairs{};      /* (bounding row, big-M row) pairs */
+    int32_t n_bigm_pairs{};
     int32_t gub_literal_rows{}; /* rows flagged 0x20000 group GUB literals */
     int32_t *col_priority{};    /* branching priorities per column, or none */
     int32_t has_root_rcost{};   /* the top scores (rc_pos up, rc_neg down) hold */
@@ -551,7 +561,7 @@ struct bnb {
     int32_t *intstep_mul{};     /* per column: intstep_mul x must be a multiple of intstep_mod; */
     int32_t *intstep_mod{};     /* one block of 2n, owned */
     int32_t *int_threshold{};   /* per integer: smallest value above the top lower bound, optional */
-    /* vub_lit, vub_lit2 and has_root_rcost: with the branching fields above */
+    /* vub_switch, vub_switch2 and has_root_rcost: with the branching fields above */
     int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
 
     /* top tightening and reduced-cost fixing at the top */
@@ -568,6 +578,19 @@ struct bnb {
     float *probe_gain_down{};
     float *probe_gain_up{};
     double probe_obj{};
+
+    /* root analyses */
+    struct bnb_cost_rec *mod_cost_list{}; /* modified costs of GUB levels, by decreasing |cost| */
+    int32_t n_mod_cost{};
+    int32_t *mod_cost_rank{};   /* per column: 0 unlisted, else 2 + position in mod_cost_list */
+    int32_t round_except_eq_gub{}; /* rounding keeps every row but the equality GUB rows */
+    int32_t cut_phase{};        /* 1 while top cuts are made in the tree search, 2 tree cuts, 0 otherwise */
+    /* root phase fields the tree-time services read */
+    double top_obj{};           /* objective of the last top solve (model sense) */
+    int32_t all_int_rows{};     /* every column integer, every row all-integer or redundant */
+    int32_t top_cut_count{};    /* cut rows of the working model after the top cut rounds */
+    int32_t *sb_link{};         /* per column x: b + 1 / b + n + 1 of a two-column switch row, or 0 */
+    double *sb_link_mark{};     /* per column: 1.0 where sb_link is set */
 
     void reset() { *this = bnb{}; }
 

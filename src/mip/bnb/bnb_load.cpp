@@ -6,6 +6,7 @@
 
 #include "env/memory.h"
 #include "mip/bnb/bnb_load.h"
+#include "mip/analysis/analysis.h"
 #include "mip/bnb/bnb_services.h"
 #include "mip/branch/branching.h"
 #include "mip/branch/cgraph.h"
@@ -516,6 +517,8 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->pool_obj);
     bnb_tighten_release(b);
     bnb_probe_release(b);
+
+    bnb_analysis_release(b);
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;

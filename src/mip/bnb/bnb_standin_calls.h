@@ -40,19 +40,5 @@ int bnb_check_sol_indep(bnb *b, const double *x, int where, int install, double 
                         int *err);
 /* Objective of part k at x (model sense). */
 double bnb_ipt_objval(bnb *b, int k, const double *x);
-/* Occasional tree heuristics: the top round, polishing, the node
- * sub-MIP, the lifting of the objective cut and the top re-optimisation
- * find nothing and answer 0. */
-int bnb_try_get_better_bound_ip_sol2(bnb *b, int *found, int boost);
-int bnb_try_get_better_bound_ip_polish(bnb *b, int *found, int *ran, int idle);
-int bnb_try_get_better_bound_ip_sol(bnb *b, int *stop_code);
-int bnb_try_lift_cut(bnb *b, int *found, int cut, double bound);
-int bnb_do_reopt_top_tree(bnb *b, int *finished);
-/* The cut and heuristic work at a node solution, in its least form: load
- * the node solution, prune it, scan the columns, list the candidates and
- * re-solve an inaccurate point (accuracy 0, then the barrier). */
-int check_sol_add_cuts(bnb *b, int repeat, int *lp_status, int *stop, int *n_bin_free, double time_limit,
-                       double local_step, int *n_gen_multi, int *n_cont_multi, int *n_fixed_gap, int *enum_request,
-                       int *n_extra, int *n_weak, int *removed, int branch_col);
 
 #endif

@@ -11,6 +11,7 @@
 #include "mip/bnb/bnb_calls.h"
 #include "mip/bnb/bnb_incumbent.h"
 #include "mip/bnb/bnb_services.h"
+#include "mip/analysis/analysis.h"
 #include "mip/bnb/bnb_standin_calls.h"
 #include "mip/bnb/node_loop.h"
 #include "mip/branch/branching.h"

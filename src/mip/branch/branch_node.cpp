@@ -122,12 +122,12 @@ int filter_candidates(bnb *b, frac_list &L, bool full)
         }
     }
     /* variable-bound literals of general integers */
-    if (b->vub_lit) {
+    if (b->vub_switch) {
         const int keep = front;
         for (int t = front; t < n; ++t) {
             const int j = L.cols[t];
             const int p = b->int_index()[j];
-            if (b->int_ub()[p] - b->int_lb()[p] > 1 && b->vub_lit[j] != 0) move_front(t);
+            if (b->int_ub()[p] - b->int_lb()[p] > 1 && b->vub_switch[j] != 0) move_front(t);
         }
         if (front == n) front = keep;
     }
@@ -166,7 +166,7 @@ int filter_candidates(bnb *b, frac_list &L, bool full)
     const lpdata &lp = b->lpdata;
     /* GUB-literal rows: of the listed literals of such a row the costliest
      * to leave at its value stays a candidate, the others leave */
-    if (!b->col_priority && b->gub_literal_rows && front == 0 && b->vub_lit && lp.arow && lp.rflag) {
+    if (!b->col_priority && b->gub_literal_rows && front == 0 && b->vub_switch && lp.arow && lp.rflag) {
         const int ncol = lp.n;
         int *mark = b->col_scratch;
         for (int t = 0; t < n; ++t) mark[L.cols[t]] = 1;
@@ -177,7 +177,7 @@ int filter_candidates(bnb *b, frac_list &L, bool full)
             double ws = 0, wv = 0;
             const int beg = lp.arow->adjlist[r], end = lp.arow->adjlist[r + 1];
             const auto literal = [&](int c, double *value) {
-                const int q = std::abs(b->vub_lit[c]);
+                const int q = std::abs(b->vub_switch[c]);
                 if (q >= 1 && q <= ncol) {
                     *value = b->node_sol.x[q - 1];
                     return q - 1;
@@ -708,8 +708,8 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
                         if (p >= 0) chosen = base + p;
                     }
                 }
-                if (chosen >= 0 && b->vub_lit) {
-                    const int v = b->vub_lit[L.cols[chosen]];
+                if (chosen >= 0 && b->vub_switch) {
+                    const int v = b->vub_switch[L.cols[chosen]];
                     const int kk = std::abs(v);
                     if (v != 0 && kk <= n) {
                         const int c = kk - 1;

@@ -81,12 +81,12 @@ void make_implications(bnb *b, int col, int left, int right, int *stop)
     for (int t = 0; t < lp.obj_nnz; ++t)
         if (lp.obj_ind[t] == col) g = lp.obj_val[t];
     const bool dirlock = (cflag[col] & LPD_CF_DIRLOCK) != 0;
-    const int v = b->vub_lit ? b->vub_lit[col] : 0;
+    const int v = b->vub_switch ? b->vub_switch[col] : 0;
 
     /* literal implication */
     const bool lit_only = !dirlock || std::fabs(g) <= 1e-5;
     if (lit_only && !(v > 2 * n)) return;
-    if (b->vub_lit && b->int_index()[col] >= 0 && std::abs(v) > 2 * n) {
+    if (b->vub_switch && b->int_index()[col] >= 0 && std::abs(v) > 2 * n) {
         const int k = std::abs(v) - 2 * n - 1;
         const int pk = k < n ? b->int_index()[k] : -1;
         if (pk >= 0 && b->int_lb()[pk] == 0) {

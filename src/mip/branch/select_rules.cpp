@@ -150,7 +150,7 @@ void node_calculate_psoudo_estimates(bnb *b, int n, const int *cols, const doubl
         if (fl) fl[k] |= INTF_EST;
     }
     const int ncol = b->lpdata.n;
-    if (b->vub_lit) {
+    if (b->vub_switch) {
         /* a literal v = +-(q + 1): column q at 1 (q < n), column q - n at 0 */
         auto literal_col = [&](int v, bool *at_one) {
             const int q = std::abs(v) - 1;
@@ -168,14 +168,14 @@ void node_calculate_psoudo_estimates(bnb *b, int n, const int *cols, const doubl
             return k >= 0 && mark[c] == 1 && !known_false(c, at_one);
         };
         for (int i = 0; i < ncol; ++i) {
-            if (mark[i] != 0 || b->vub_lit[i] == 0) continue;
+            if (mark[i] != 0 || b->vub_switch[i] == 0) continue;
             const double cs = scaled_cost(b, i);
             if (!(std::fabs(cs) > b->tol.zero_tol)) continue;
             const double xi = x[i];
             const float upc = static_cast<float>((b->col_ub[i] - xi) * std::min(cs, 0.0));
             const float dnc = static_cast<float>(xi * cs);
-            int lits[2] = {b->vub_lit[i], (cls == 10 && b->vub_lit2) ? b->vub_lit2[i] : 0};
-            const int nlits = (cls == 10 && b->vub_lit2) ? 2 : 1;
+            int lits[2] = {b->vub_switch[i], (cls == 10 && b->vub_switch2) ? b->vub_switch2[i] : 0};
+            const int nlits = (cls == 10 && b->vub_switch2) ? 2 : 1;
             if (nlits == 2) {
                 bool any_false = false;
                 for (int t = 0; t < 2; ++t) {

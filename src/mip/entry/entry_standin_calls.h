@@ -14,10 +14,9 @@
 struct cgraph;
 struct poststack;
 
-/* Tree search: the reduced load and the single top LP (the search's own
- * module, C++ linkage like bnb_solve). */
+/* Tree search: the reduced load (the search's own module, C++ linkage
+ * like bnb_solve). */
 int bnb_load_reduced(bnb *b, KXmodel model, BandBPam *pam, lt_time start_time, int print_level, char *msg_buf);
-int bnb_solve_opt_only(bnb *b, int *lp_status, const char *label);
 
 #ifdef __cplusplus
 extern "C" {

@@ -16,13 +16,6 @@ std::atomic<int> g_prerelax_calls{0};
 
 KXI_WEAK int bnb_load_reduced(bnb *, KXmodel, BandBPam *, lt_time, int, char *) { return KXERR_NOT_SUPPORTED; }
 
-/* No LP is solved: the status says so. */
-KXI_WEAK int bnb_solve_opt_only(bnb *, int *lp_status, const char *)
-{
-    if (lp_status) *lp_status = -1;
-    return 0;
-}
-
 extern "C" {
 
 KXI_WEAK int kxi_xsolve_mip(KXmodel model, int *)

@@ -12,6 +12,7 @@
 #include "env/run_control.h"
 #include "env/params/solver_pam.h"
 #include "iis/iis_pam.h"
+#include "mip/analysis/analysis.h"
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/branch/cgraph.h"

@@ -7,6 +7,7 @@
  * shallow ones, every freq-th of a plunge, or when forced. */
 #include <algorithm>
 
+#include "mip/analysis/analysis.h"
 #include "mip/tighten/tighten.h"
 #include "mip/tighten/tighten_standin_calls.h"
 

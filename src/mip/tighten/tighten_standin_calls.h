@@ -12,12 +12,6 @@
 struct bnb;
 
 
-/* Fixes the other members of the GUB rows of a fixed column j (the root
- * analyses' service), directly (nd -1) or recorded at node nd; count
- * receives how many (negative: contradiction).  0 or 2001.  Least form:
- * nothing fixed. */
-int gub_fixing(bnb *b, int j, int nd, int *count);
-
 /* Direction in which column j may be rounded by its locks (1: it may sit
  * at its lower bound, -1 at its upper bound, 0 neither), rows flagged 1
  * in row_flags imposing nothing (the root phase's service).  Least form:

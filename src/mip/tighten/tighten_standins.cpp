@@ -5,12 +5,6 @@
 #include "mip/branch/cgraph.h"
 #include "mip/tighten/tighten_standin_calls.h"
 
-__attribute__((weak)) int gub_fixing(bnb *, int, int, int *count)
-{
-    if (count) *count = 0;
-    return 0;
-}
-
 /* The conflict graph's consequences of one fixed column (the search's own
  * query lands with the root phase): the literal that holds is read in the
  * graph (vertex j for column j at 1, j + n at 0); each neighbour literal

@@ -160,12 +160,12 @@ TEST(BranchNode, GubLiteralRowKeepsTheCostliestLiteral)
         b.pc_down()[s.k(1)] = b.pc_up()[s.k(1)] = 50.0f; /* the node rule prefers column 1 */
         b.int_flags()[s.k(1)] |= INTF_PC_UP | INTF_PC_DOWN;
         std::vector<int> lit = {1, 2, 0, 0};
-        b.vub_lit = lit.data();
+        b.vub_switch = lit.data();
         b.gub_literal_rows = 1;
         if (flagged) b.lpdata.rflag[0] |= 0x20000;
         int resolve = -1, cut = -1, extra = 0;
         ASSERT_EQ(node_branchandSpawnChildren(s.nd, &b, &resolve, &extra, &cut, 0), 0);
-        b.vub_lit = nullptr;
+        b.vub_switch = nullptr;
         EXPECT_EQ(s.branched_col(), flagged ? 0 : 1);
     }
 }

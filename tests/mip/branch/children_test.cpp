@@ -282,12 +282,12 @@ TEST(MakeSons, ImplicationNodesHangAboveTheNamedChild)
         const int n = b.lpdata.n;
         std::vector<int> lit(n, 0);
         lit[0] = sign * (2 * n + 2); /* column 1 */
-        b.vub_lit = lit.data();
+        b.vub_switch = lit.data();
         /* a negative literal is read only for a costed column with the lock flag */
         if (sign < 0) b.lpdata.cflag[0] |= LPD_CF_DIRLOCK;
         int stop = 0;
         ASSERT_EQ(make_sons(&b, s.root, 2, 0, 4, nullptr, 0.5, &stop), 0);
-        b.vub_lit = nullptr;
+        b.vub_switch = nullptr;
         EXPECT_EQ(stop, 1);
         const node &p = s.nd(s.root);
         const int named = sign > 0 ? p.left : p.right;
