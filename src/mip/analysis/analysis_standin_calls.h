@@ -6,6 +6,8 @@
 #ifndef KORVA_MIP_ANALYSIS_ANALYSIS_STANDIN_CALLS_H
 #define KORVA_MIP_ANALYSIS_ANALYSIS_STANDIN_CALLS_H
 
+#include "mip/probe/probe.h"
+
 #include "mip/bnb/bnb.h"
 
 /* ---- cut driver ---- */
@@ -32,8 +34,6 @@ int bnb_solve_reduced_problem_cut(bnb *b, int cut, int *found, double bound);
 int bnb_enum_bin_heu(bnb *b, int *list, int len, int level, int *count, int *err, int *lp_result, int flag);
 
 /* ---- top phase: tree folding, slack fixing, probing ---- */
-int bnb_compress_tree_top(bnb *b);
 int bnb_rec_cost_fixing_ini_check_slacks(bnb *b, const double *slacks);
-int bnb_do_probe(bnb *b, int mode, int round, int first, int flag, int *nfix, int *err, int *lp_status);
 
 #endif

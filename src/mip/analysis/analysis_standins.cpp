@@ -65,14 +65,5 @@ KX_WEAK int bnb_enum_bin_heu(bnb *, int *, int, int, int *, int *err, int *, int
     return 0;
 }
 
-KX_WEAK int bnb_compress_tree_top(bnb *) { return 0; }
 
 KX_WEAK int bnb_rec_cost_fixing_ini_check_slacks(bnb *, const double *) { return 0; }
-
-KX_WEAK int bnb_do_probe(bnb *, int, int, int, int, int *nfix, int *err, int *lp_status)
-{
-    if (nfix) *nfix = 0;
-    if (err) *err = 0;
-    if (lp_status) *lp_status = -1;
-    return 0;
-}

@@ -1,5 +1,6 @@
 /* Installation of candidate integer points and the MIP solution pool. */
 #include "mip/bnb/bnb_incumbent.h"
+#include "presolve/postsolve/poststack.h"
 #include "mip/bnb/node_log.h"
 
 #include <algorithm>
@@ -57,10 +58,24 @@ void set_prune_obj(bnb *b, double objval)
 /* Point of the user's model for the callback: the working point itself
  * without a postsolve stack; a stack needs the postsolve replay, not
  * available yet (2015). */
-int user_point(bnb *b, const double *x, const double **out)
+/* The point the user's callback sees: x itself, or, when the search runs
+ * on a presolved model, x replayed through the postsolve stack into a new
+ * vector of the user's length (*owned, freed by the caller). */
+int user_point(bnb *b, const double *x, const double **out, double **owned)
 {
-    if (b->pre_stack) return KXERR_INTERNAL_ERROR;
+    *owned = nullptr;
     *out = x;
+    if (!b->pre_stack) return 0;
+    const KXmodel user = b->orig_model ? b->orig_model : b->model;
+    const int64_t len = std::max<int64_t>({int64_t{user->n_vars}, int64_t{b->model->n_vars}, 1});
+    if (KX_CALLOC(DoubleCalloc, *owned, len + 1)) return KXERR_OUT_OF_MEMORY;
+    int err = 0;
+    mip_undo_pre_stack(b->pre_stack, nullptr, *owned, x, &err);
+    if (err) {
+        KXI_Free(owned);
+        return err;
+    }
+    *out = *owned;
     return 0;
 }
 
@@ -103,6 +118,15 @@ int bnb_store_mip_sol_pool(bnb *b, const double *x, double objval)
 {
     const int nint = b->ipdata.nint;
     if (nint == 0) return 0;
+    if (b->pool_vals && b->pool_nint != nint) {
+        /* the integer list was compressed: the stored points are indexed by
+         * the old positions, so the pool starts again */
+        KXI_Free(&b->pool_vals);
+        KXI_Free(&b->pool_flags);
+        KXI_Free(&b->pool_cand);
+        KXI_Free(&b->pool_obj);
+        b->pool_count = 0;
+    }
     if (!b->pool_vals) {
         const int cap = std::max(b->strat.max_sol_storage, 1);
         const int64_t ints = (int64_t{nint} + 3) * cap + nint + cap;
@@ -248,15 +272,19 @@ int bnb_update_ipsol(bnb *b, const double *x, int node, int print, int fix, int 
         if (b->mip_callback) {
             if (b->sub_mode == 0) {
                 const double *ux = nullptr;
-                if (int rc = user_point(b, x, &ux)) {
+                double *owned = nullptr;
+                if (int rc = user_point(b, x, &ux, &owned)) {
                     *err = rc;
                 } else {
+                    /* the callback is the user's: it sees the user's model */
+                    const KXmodel cm = b->pre_stack && b->orig_model ? b->orig_model : model;
                     auto fn = reinterpret_cast<KXsolutionFunc>(b->mip_callback);
-                    kxi_model_mark_callback(model, 1);
-                    const int r = fn(model, b->mip_callback_data, b->best_obj, ux);
-                    kxi_model_mark_callback(model, -1);
+                    kxi_model_mark_callback(cm, 1);
+                    const int r = fn(cm, b->mip_callback_data, b->best_obj, ux);
+                    kxi_model_mark_callback(cm, -1);
                     if (r != 0) *err = KXERR_USER_INTERRUPT;
                 }
+                KXI_Free(&owned);
             }
             if (*err == 0) {
                 const int r = bnb_timelapsed(model, b->lim.start_time, 5, 1, time_allowance);

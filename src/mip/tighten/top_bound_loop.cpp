@@ -132,14 +132,14 @@ void Loop::rc_prepass()
     bool moved = false;
 
     /* switched columns: the gap less what opening their switches costs */
-    if (b->vub_lit) {
+    if (b->vub_switch) {
         for (int j = 0; j < n; ++j) {
             if (ip.col2int[j] >= 0 || lo[j] == up[j] || lo[j] != 0 || !in_selected_part(j)) continue;
-            if (b->vub_lit[j] == 0 || (b->vub_data && b->vub_data[j] != 0)) continue;
+            if (b->vub_switch[j] == 0 || (b->vub_data && b->vub_data[j] != 0)) continue;
             const double d = s * b->top_rc[j];
             if (!(d >= 0)) continue;
             double Gp = G;
-            const int lits[2] = {b->vub_lit[j], b->vub_lit2 ? b->vub_lit2[j] : 0};
+            const int lits[2] = {b->vub_switch[j], b->vub_switch2 ? b->vub_switch2[j] : 0};
             for (int lit : lits) {
                 const int t = std::abs(lit) - 1;
                 if (lit == 0 || t < 0 || t >= 2 * n) continue;
@@ -196,7 +196,7 @@ int Loop::gub_switch_side(int i, bool positive, double R)
         if (j < 0) j = ~j;
         const double a = ar->vals[t];
         if (j >= n || lo[j] == up[j] || a == 0.0 || (a > 0) != positive) continue;
-        const int lit = b->vub_lit[j];
+        const int lit = b->vub_switch[j];
         const int q = std::abs(lit) - 1;
         const int z = q < n ? q : q - n;
         /* the switch literal's GUB row: + for the column, - for its complement */
@@ -220,8 +220,8 @@ int Loop::gub_switch_side(int i, bool positive, double R)
     for (int t = ar->adjlist[i]; t < ar->adjlist[i + 1]; ++t) {
         int j = ar->subs[t];
         if (j < 0) j = ~j;
-        if (j >= n || !b->vub_lit[j]) continue;
-        const int q = std::abs(b->vub_lit[j]) - 1;
+        if (j >= n || !b->vub_switch[j]) continue;
+        const int q = std::abs(b->vub_switch[j]) - 1;
         if (q >= 0 && q < 2 * n) mark[q < n ? q : q - n] = 0;
     }
     if (!ok || ngroups < 2) return 0;
@@ -253,7 +253,7 @@ int Loop::gub_switch_side(int i, bool positive, double R)
 int Loop::gub_switch()
 {
     const int n = lp.n, m = lp.m;
-    if (!b->gub_row_of_col || ip.ngubrow == 0 || m <= 0 || !b->vub_lit || !lp.arow || !b->col_scratch) return 0;
+    if (!b->gub_row_of_col || ip.ngubrow == 0 || m <= 0 || !b->vub_switch || !lp.arow || !b->col_scratch) return 0;
     int changes = 0;
     for (int i = 0; i < m; ++i) {
         const int cls = lp.rclass[i];
@@ -271,7 +271,7 @@ int Loop::gub_switch()
             if (j >= n || a == 0.0) continue;
             if (lo[j] > -1e28) R -= a * lo[j];
             if (lo[j] == up[j]) continue;
-            const bool sw = b->vub_lit[j] != 0 && lo[j] == 0 && !(b->vub_data && b->vub_data[j] != 0);
+            const bool sw = b->vub_switch[j] != 0 && lo[j] == 0 && !(b->vub_data && b->vub_data[j] != 0);
             if (a > 0) {
                 ++freeP;
                 swP += sw;

@@ -220,7 +220,7 @@ int top_dual_row_checks(bnb *b, double gap, double r)
         const int beg = ar->adjlist[i], len = ar->adjlist[i + 1] - beg;
         for (int pass = 0; pass < (lp.rtype[i] == LPD_ROW_E ? 2 : 1); ++pass) {
             const int c = check_row_for_rcost(b, i, len, ar->subs + beg, ar->vals + beg, d, pass ? -sg : sg,
-                                              b->row_rhs[i], gap, r, b->dbl_work, mark);
+                                              b->row_rhs[i], gap, r, reinterpret_cast<rc_row_item *>(b->dbl_work), mark);
             if (c < 0) {
                 total = -1;
                 break;
