@@ -16,15 +16,8 @@ root="$PWD"
 data="${KORVA_DATA:-$root/../shared/data}"
 
 bash scripts/setup.sh
-# The peers and the plotter are needed by this comparison only.
-need=()
-command -v clp >/dev/null || need+=(coinor-clp)
-command -v glpsol >/dev/null || need+=(glpk-utils)
-command -v gnuplot >/dev/null || need+=(gnuplot-nox)
-[ -x /usr/bin/time ] || need+=(time)
-if [ ${#need[@]} -gt 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+. scripts/bench-peers.sh
+need_peers coinor-clp:clp glpk-utils:glpsol gnuplot-nox:gnuplot
 
 cmake --preset release >/dev/null
 cmake --build --preset release --target korva_lp_solve >/dev/null
@@ -50,20 +43,6 @@ csv="$out/netlib.csv"
 if [ "$lucore" != 0 ]; then csv="$out/netlib-lu$lucore.csv"; fi
 echo "model,optimum,ours_s,ours_iter,ours_kb,ours_ok,clp_s,clp_kb,clp_ok,glpk_s,glpk_kb,glpk_ok" > "$csv"
 
-# agree F STAR: 1 when |F - STAR| <= 1e-6 max(1, |STAR|)
-agree() {
-    awk -v f="$1" -v s="$2" 'BEGIN { if (f == "") { print 0; exit }
-        d = f - s; if (d < 0) d = -d; a = s < 0 ? -s : s; if (a < 1) a = 1;
-        print (d <= 1e-6 * a) ? 1 : 0 }'
-}
-
-# timed OUTFILE CMD...: runs CMD, leaves its output in OUTFILE and prints
-# "seconds peak_kb" (wall time and peak resident memory).
-timed() {
-    local o="$1"; shift
-    /usr/bin/time -f "%e %M" -o "$tmp/time" "$@" > "$o" 2>&1 || true
-    tail -1 "$tmp/time"
-}
 
 tail -n +2 "$data/MANIFEST.csv" | tr -d '\r' | while IFS= read -r line; do
     IFS=, read -r coll name file kind _ <<< "$line"
