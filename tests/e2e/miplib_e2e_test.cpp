@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -208,28 +207,39 @@ struct Trace {
 
 void log_line(KXmodel, const char *line, void *u) { static_cast<Trace *>(u)->log += line; }
 
-/* The log without its clock readings: words of the form 1.23 or 1.234
- * (seconds) and (12.34%) (shares of time) become "#". */
+/* The log without its clock readings: the value of every "Time" line
+ * becomes "#", and so does every plain decimal word of the other lines (the
+ * node log's TIME and OPTIME columns; its bounds and gaps are written with
+ * exponents). */
 std::string without_times(const std::string &log)
 {
-    const auto is_clock = [](const std::string &w) {
-        size_t i = 0, k = w.size();
-        if (k > 2 && w.front() == '(' && w.back() == ')' && w[k - 2] == '%') return true;
-        while (i < k && std::isdigit(static_cast<unsigned char>(w[i]))) ++i;
-        if (i == 0 || i == k || w[i] != '.') return false;
-        const size_t dot = i++;
-        while (i < k && std::isdigit(static_cast<unsigned char>(w[i]))) ++i;
-        return i == k && (k - dot - 1 == 2 || k - dot - 1 == 3);
+    const auto is_decimal = [](const std::string &w) {
+        const size_t dot = w.find('.');
+        return dot != std::string::npos && dot > 0 && dot + 1 < w.size() &&
+               w.find_first_not_of("0123456789.") == std::string::npos;
     };
-    std::string out, word;
-    for (const char ch : log + " ") {
-        if (ch == ' ' || ch == '\n') {
-            out += is_clock(word) ? "#" : word;
-            word.clear();
-            out += ch;
+    std::string out;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        std::string line = log.substr(at, end - at);
+        if (line.find("Time") != std::string::npos && line.rfind(':') != std::string::npos) {
+            line = line.substr(0, line.rfind(':') + 1) + " #";
         } else {
-            word += ch;
+            std::string masked, word;
+            for (const char ch : line + " ") {
+                if (ch == ' ') {
+                    masked += (is_decimal(word) ? "#" : word) + " ";
+                    word.clear();
+                } else {
+                    word += ch;
+                }
+            }
+            line = masked;
         }
+        out += line + "\n";
+        at = end + 1;
     }
     return out;
 }
