@@ -11,9 +11,14 @@
 # those yet.
 #
 #   scripts/run-miplib-bench.sh [--all] [--time SECONDS] [MODEL ...]
+#   scripts/run-miplib-bench.sh --memory [--time SECONDS] [MODEL ...]
 #
 # Default: every miplib3 model of the manifest, 60 s each; --all adds the
-# miplib2017 models.
+# miplib2017 models.  --memory runs no peer: it solves each model 20 times
+# in one process (the same loaded model, a 2000-node limit) and prints the
+# resident memory after the first, second and last solve and the growth
+# from the second to the last, which stays flat when a solve frees its
+# node store, bases and working copies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -21,7 +26,6 @@ data="${KORVA_DATA:-$root/../shared/data}"
 
 bash scripts/setup.sh
 . scripts/bench-peers.sh
-need_peers coinor-cbc:cbc glpk-utils:glpsol gnuplot-nox:gnuplot
 
 cmake --preset release >/dev/null
 cmake --build --preset release --target korva_mip_solve >/dev/null
@@ -29,15 +33,47 @@ ours="$root/build/release/bench/korva_mip_solve"
 
 colls="miplib3"
 limit=60
+memory=0
 models=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --all) colls="miplib3 miplib2017" ;;
         --time) shift; limit="$1" ;;
+        --memory) memory=1 ;;
         *) models+=("$1") ;;
     esac
     shift
 done
+
+# Each selected model of the manifest: "collection name file optimum".
+selected() {
+    tail -n +2 "$data/MANIFEST.csv" | tr -d '\r' | while IFS= read -r line; do
+        IFS=, read -r coll name file kind _ <<< "$line"
+        [ "$kind" = MIP ] || continue
+        grep -qw "$coll" <<< "$colls" || continue
+        if [ ${#models[@]} -gt 0 ]; then
+            printf '%s\n' "${models[@]}" | grep -qx "$name" || continue
+        fi
+        echo "$coll $name $file $(awk -F, '{ print $9 }' <<< "$line")"
+    done
+}
+
+if [ "$memory" = 1 ]; then
+    tmp="$(mktemp -d)"
+    trap 'rm -rf "$tmp"' EXIT
+    printf "%-12s %10s %10s %10s %10s\n" model first_kb second_kb last_kb growth_kb
+    selected | while read -r coll name file _; do
+        fixed=1; [ "$coll" = miplib2017 ] && fixed=0
+        gzip -dc "$data/$file" > "$tmp/m.mps"
+        "$ours" "$tmp/m.mps" "$limit" 2000 "$fixed" 20 > "$tmp/out.txt" || true
+        awk -v n="$name" '/^solve/ { kb[$2] = $4; last = $2 }
+            END { if (last < 2) { printf "%-12s %10s\n", n, "failed"; exit }
+                  printf "%-12s %10d %10d %10d %10d\n", n, kb[1], kb[2], kb[last], kb[last] - kb[2] }' "$tmp/out.txt"
+    done
+    exit 0
+fi
+
+need_peers coinor-cbc:cbc glpk-utils:glpsol gnuplot-nox:gnuplot
 
 out="$root/bench-out"
 mkdir -p "$out"
@@ -47,14 +83,7 @@ csv="$out/miplib.csv"
 echo "model,optimum,ours_status,ours_obj,ours_ok,ours_bound,ours_nodes,ours_s,ours_kb,cbc_status,cbc_obj,cbc_ok,cbc_bound,cbc_nodes,cbc_s,cbc_kb,glpk_status,glpk_obj,glpk_ok,glpk_s,glpk_kb" > "$csv"
 
 
-tail -n +2 "$data/MANIFEST.csv" | tr -d '\r' | while IFS= read -r line; do
-    IFS=, read -r coll name file kind _ <<< "$line"
-    [ "$kind" = MIP ] || continue
-    grep -qw "$coll" <<< "$colls" || continue
-    if [ ${#models[@]} -gt 0 ]; then
-        printf '%s\n' "${models[@]}" | grep -qx "$name" || continue
-    fi
-    optimum="$(awk -F, '{ print $9 }' <<< "$line")"
+selected | while read -r coll name file optimum; do
     mps="$tmp/$name.mps"
     gzip -dc "$data/$file" > "$mps"
     # the 2017 collection is written in free form
