@@ -87,55 +87,37 @@ struct ColQueue {
     }
 };
 
-void raise_dual_lower(Work &w, ColQueue &q, int i, double W)
+/* Moves the reduced-cost bounds of row i's columns when one of the row's
+ * dual bounds goes from `old` to `now`: a lower dual bound feeds a column's
+ * Q figure through a positive coefficient and its P figure through a
+ * negative one, an upper dual bound the other way round. */
+void shift_dual_bound(Work &w, ColQueue &q, int i, double old, bool was_inf, double now, bool lower)
 {
-    const double K = w.ylo[i];
-    const bool was_inf = w.is_ninf(K);
     for (const prep_node *p = w.rhead[i]; p; p = p->rnext) {
         const int k = p->col;
         if (k < 0) continue;
         const double b = p->a;
+        const bool q_side = (b > 0.0) == lower;
+        double &fig = q_side ? w.Q[k] : w.P[k];
         if (was_inf) {
-            if (b > 0.0) {
-                --w.Qinf[k];
-                w.Q[k] += b * W;
-            } else {
-                --w.Pinf[k];
-                w.P[k] += b * W;
-            }
-        } else if (b > 0.0) {
-            w.Q[k] += b * (W - K);
+            --(q_side ? w.Qinf : w.Pinf)[k];
+            fig += b * now;
         } else {
-            w.P[k] += b * (W - K);
+            fig += b * (now - old);
         }
         if (!w.mark[k] && w.dtype[k] != -2) q.push(k);
     }
+}
+
+void raise_dual_lower(Work &w, ColQueue &q, int i, double W)
+{
+    shift_dual_bound(w, q, i, w.ylo[i], w.is_ninf(w.ylo[i]), W, true);
     w.ylo[i] = W;
 }
 
 void lower_dual_upper(Work &w, ColQueue &q, int i, double Z)
 {
-    const double V = w.yup[i];
-    const bool was_inf = w.is_pinf(V);
-    for (const prep_node *p = w.rhead[i]; p; p = p->rnext) {
-        const int k = p->col;
-        if (k < 0) continue;
-        const double b = p->a;
-        if (was_inf) {
-            if (b > 0.0) {
-                --w.Pinf[k];
-                w.P[k] += b * Z;
-            } else {
-                --w.Qinf[k];
-                w.Q[k] += b * Z;
-            }
-        } else if (b > 0.0) {
-            w.P[k] += b * (Z - V);
-        } else {
-            w.Q[k] += b * (Z - V);
-        }
-        if (!w.mark[k] && w.dtype[k] != -2) q.push(k);
-    }
+    shift_dual_bound(w, q, i, w.yup[i], w.is_pinf(w.yup[i]), Z, false);
     w.yup[i] = Z;
 }
 

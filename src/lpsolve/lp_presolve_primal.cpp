@@ -86,56 +86,38 @@ struct RowQueue {
     }
 };
 
-/* Moves the activity figures of column j's rows for a new lower bound N. */
-void raise_lower(Work &w, RowQueue &q, int j, double N)
+/* Moves the activity figures of column j's rows when one of its bounds
+ * goes from `old` to `now`.  A lower bound feeds a row's lowest activity
+ * through a positive coefficient and its highest through a negative one; an
+ * upper bound the other way round.  An infinite old bound leaves the row's
+ * count of infinite terms. */
+void shift_bound(Work &w, RowQueue &q, int j, double old, bool was_inf, double now, bool lower)
 {
-    const double l = w.lb[j];
-    const bool was_inf = w.is_ninf(l);
     for (const prep_node *p = w.chead[j]; p; p = p->cnext) {
         if (p->col < 0) continue;
         const int r = p->row;
         const double a = p->a;
+        const bool low_side = (a > 0.0) == lower;
+        double &act = low_side ? w.L[r] : w.U[r];
         if (was_inf) {
-            if (a > 0.0) {
-                --w.Linf[r];
-                w.L[r] += a * N;
-            } else {
-                --w.Uinf[r];
-                w.U[r] += a * N;
-            }
-        } else if (a > 0.0) {
-            w.L[r] += a * (N - l);
+            --(low_side ? w.Linf : w.Uinf)[r];
+            act += a * now;
         } else {
-            w.U[r] += a * (N - l);
+            act += a * (now - old);
         }
         if (w.rtype[r] != -2 && !w.mark[r] && w.rcnt[r] >= 0) q.push(r);
     }
+}
+
+void raise_lower(Work &w, RowQueue &q, int j, double N)
+{
+    shift_bound(w, q, j, w.lb[j], w.is_ninf(w.lb[j]), N, true);
     w.lb[j] = N;
 }
 
 void lower_upper(Work &w, RowQueue &q, int j, double P)
 {
-    const double u = w.ub[j];
-    const bool was_inf = w.is_pinf(u);
-    for (const prep_node *p = w.chead[j]; p; p = p->cnext) {
-        if (p->col < 0) continue;
-        const int r = p->row;
-        const double a = p->a;
-        if (was_inf) {
-            if (a > 0.0) {
-                --w.Uinf[r];
-                w.U[r] += a * P;
-            } else {
-                --w.Linf[r];
-                w.L[r] += a * P;
-            }
-        } else if (a > 0.0) {
-            w.U[r] += a * (P - u);
-        } else {
-            w.L[r] += a * (P - u);
-        }
-        if (w.rtype[r] != -2 && !w.mark[r] && w.rcnt[r] >= 0) q.push(r);
-    }
+    shift_bound(w, q, j, w.ub[j], w.is_pinf(w.ub[j]), P, false);
     w.ub[j] = P;
 }
 
