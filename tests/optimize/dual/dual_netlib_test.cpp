@@ -13,6 +13,7 @@
 #include "korva.h"
 #include "model/model.h"
 #include "optimize/dual/dual.h"
+#include "optimize/dual/dual_lp_fetch.h"
 
 namespace {
 
@@ -20,35 +21,8 @@ using korva_test::NetlibModel;
 
 bool close_rel(double f, double star, double tol) { return std::fabs(f - star) <= tol * std::max(1.0, std::fabs(star)); }
 
-struct Lp {
-    int n = 0, m = 0, sense = 1;
-    double objconst = 0.0;
-    std::vector<double> c, b, l, u, a;
-    std::vector<char> type;
-    std::vector<int> beg, len, row;
-};
-
-Lp fetch(KXmodel model)
-{
-    Lp lp;
-    int nz = 0;
-    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_VARS, &lp.n), 0);
-    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_CONS, &lp.m), 0);
-    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_NONZ, &nz), 0);
-    lp.c.resize(lp.n + 1);
-    lp.l.resize(lp.n + 1);
-    lp.u.resize(lp.n + 1);
-    lp.b.resize(lp.m + 1);
-    lp.type.resize(lp.m + 1);
-    lp.beg.resize(lp.n + 1);
-    lp.len.resize(lp.n + 1);
-    lp.row.resize(nz + 1);
-    lp.a.resize(nz + 1);
-    EXPECT_EQ(KXgetLPData(model, &lp.sense, &lp.objconst, lp.c.data(), lp.b.data(), lp.type.data(), lp.beg.data(),
-                          lp.len.data(), lp.a.data(), lp.row.data(), lp.l.data(), lp.u.data()),
-              0);
-    return lp;
-}
+using korva_test::Lp;
+using korva_test::fetch;
 
 // Largest violation of rows and bounds by x, relative to the row's scale.
 double violation(const Lp &lp, const std::vector<double> &x)
