@@ -7,6 +7,7 @@
 #include "env/memory.h"
 #include "env/run_control.h"
 #include "iis/iis_pam.h"
+#include "iis/iis_test_hooks.h"
 #include "iis/iis_uinfo.h"
 #include "model/model.h"
 #include "model/model_query.h"
@@ -41,6 +42,18 @@ IISInfo *iis_record(KXmodel model)
     if (!model) return nullptr;
     if (model->iis_info) return model->iis_info;
     return model->parent ? model->parent->iis_info : nullptr;
+}
+
+#if defined(KORVA_TEST_HOOKS)
+iis_clock_hook_fn iis_test_clock_hook = nullptr;
+#endif
+
+lt_time iis_clock_now(void)
+{
+#if defined(KORVA_TEST_HOOKS)
+    if (iis_test_clock_hook) return iis_test_clock_hook();
+#endif
+    return lt_get_cputime();
 }
 
 int iis_start_stamp(KXmodel model, lt_time *start)
