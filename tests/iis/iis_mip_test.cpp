@@ -249,6 +249,8 @@ struct MipCase {
     int level;
 };
 
+void PrintTo(const MipCase &c, std::ostream *os) { *os << c.name << " level " << c.level; }
+
 class IisMipCut : public testing::TestWithParam<MipCase> {};
 
 TEST_P(IisMipCut, IisOfTheCutModelVerified)
