@@ -16,6 +16,8 @@ extern iis_solve_hook_fn iis_test_solve_hook;
 /* Wall clock of the IIS and IUS budgets and stamps. NULL: the real clock. */
 typedef lt_time (*iis_clock_hook_fn)(void);
 extern iis_clock_hook_fn iis_test_clock_hook;
+/* Rows found outside exactly one set of a binary search after a trial. */
+extern int iis_test_partition_faults;
 #ifdef __cplusplus
 }
 #endif
