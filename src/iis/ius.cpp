@@ -173,6 +173,8 @@ int fast_scan(KXmodel model, iis_uinfo *u, IUSInfo *r, int level)
         }
     };
     add(g->pivj_xray);
+    /* The ray's direction is the held pivot column: dense (one entry per
+     * basis position) or packed (entry t at basis position ind[t]). */
     const sparsv &d = g->pivcol;
     if (g->rbas && d.val) {
         if (d.nnz < 0) {
@@ -181,7 +183,7 @@ int fast_scan(KXmodel model, iis_uinfo *u, IUSInfo *r, int level)
         } else if (d.ind) {
             for (int t = 0; t < d.nnz; ++t) {
                 const int k = d.ind[t];
-                if (k >= 0 && k < g->m && d.val[k] != 0.0) add(g->rbas[k]);
+                if (k >= 0 && k < g->m && d.val[t] != 0.0) add(g->rbas[k]);
             }
         }
     }
