@@ -32,6 +32,7 @@ std::vector<Entry> netlib_lps()
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::vector<std::string> f;
         std::string cur;
         bool quoted = false;

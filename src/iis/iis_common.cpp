@@ -7,11 +7,13 @@
 #include "env/memory.h"
 #include "env/run_control.h"
 #include "iis/iis_pam.h"
+#include "iis/iis_test_hooks.h"
 #include "iis/iis_uinfo.h"
 #include "model/model.h"
 #include "model/model_query.h"
 #include "nlp/objective_slacks.h"
 #include "iis/iis_standin_calls.h"
+#include "optimize/block/block.h"
 
 namespace {
 
@@ -41,6 +43,18 @@ IISInfo *iis_record(KXmodel model)
     if (!model) return nullptr;
     if (model->iis_info) return model->iis_info;
     return model->parent ? model->parent->iis_info : nullptr;
+}
+
+#if defined(KORVA_TEST_HOOKS)
+iis_clock_hook_fn iis_test_clock_hook = nullptr;
+#endif
+
+lt_time iis_clock_now(void)
+{
+#if defined(KORVA_TEST_HOOKS)
+    if (iis_test_clock_hook) return iis_test_clock_hook();
+#endif
+    return lt_get_cputime();
 }
 
 int iis_start_stamp(KXmodel model, lt_time *start)
@@ -249,6 +263,58 @@ int iis_com_set_solver(KXmodel model, iis_uinfo *u)
     return 0;
 }
 
+/* Splits the model into its independent blocks, solves each on a model of
+ * its own and makes the smallest infeasible one the focus of the search.
+ * No infeasible block leaves the focus at -1 (the whole model). */
+static int find_focus_block(KXmodel model, iis_uinfo *u)
+{
+    int rc = KXfindBlockStructure(model, 0, 2);
+    int linkType = 0;
+    if (rc == 0) rc = KXgetBlockStructure(model, &u->nBlocks, u->rowBlock, u->colBlock, &linkType);
+    if (rc == 0 && IntCalloc(&u->infeasBlocks, static_cast<uint64_t>(u->nBlocks) + 1, __FILE__, __LINE__))
+        rc = KXERR_OUT_OF_MEMORY;
+    int focusRows = 0;
+    /* Block 0 holds the rows and columns of no block. */
+    for (int b = 1; rc == 0 && b < u->nBlocks; ++b) {
+        KXmodel sub = KXcreateModel(model->env, &rc);
+        if (!sub) {
+            if (!rc) rc = KXERR_OUT_OF_MEMORY;
+            break;
+        }
+        if ((rc = KXIgetSubmodel(model, sub, b, 0)) == 0) {
+            KXsetModelIntParameter(sub, KX_IPARAM_SOLVER_IUSOL, 1);
+            KXsetModelIntParameter(sub, KX_IPARAM_LP_PRINTLEVEL, 0);
+            KXsetModelIntParameter(sub, KX_IPARAM_MIP_PRINTLEVEL, 0);
+            int rows = 0, cols = 0, ints = 0, bins = 0, status = 0;
+            KXgetInfo(sub, KX_IINFO_NUM_CONS, &rows);
+            KXgetInfo(sub, KX_IINFO_NUM_VARS, &cols);
+            KXgetInfo(sub, KX_IINFO_NUM_INT, &ints);
+            KXgetInfo(sub, KX_IINFO_NUM_BIN, &bins);
+            if (rows > 0 && cols > 0) {
+                /* the block's map back into the model is no structure of its own */
+                BlockInfo *map = sub->block_info;
+                sub->block_info = nullptr;
+                rc = ints + bins > 0 ? KXsolveMIP(sub, &status) : KXoptimize(sub, KX_METHOD_FREE, &status);
+                sub->block_info = map;
+                if (rc == 0 && (status == 3 || status == 9 || status == 11)) {
+                    u->infeasBlocks[u->nInfeasBlocks++] = b;
+                    if (u->focusBlock < 0 || rows < focusRows) {
+                        u->focusBlock = b;
+                        focusRows = rows;
+                        iis_com_logger(u, 1, "\nBlock %d is found to be infeasible and selected as the focus.", b);
+                    }
+                }
+            }
+        }
+        KXdeleteModel(&sub);
+    }
+    if (rc == 0 && u->focusBlock < 0) {
+        iis_com_logger(u, 1, "\nWarning: None of the independent blocks are found infeasible.");
+        iis_com_logger(u, 1, "\nWarning: Standard method will be resumed.");
+    }
+    return rc;
+}
+
 int iis_com_alloc_vec(iis_uinfo *u)
 {
     const uint64_t m = static_cast<uint64_t>(u->nRows), n = static_cast<uint64_t>(u->nCols);
@@ -291,9 +357,14 @@ int iis_com_alloc_vec(iis_uinfo *u)
         if (int rc = KXfindLtf(model, u->ltfColOrder, u->ltfRowOrder, u->ltfColRank, u->ltfRowRank)) return rc;
     }
     if (u->level & 64) {
-        /* The block finder is not part of this build: the search resumes
-         * on the whole model. */
-        iis_com_logger(u, 1, "\nWarning: decomposition analysis failed (error: %d)", KXERR_NOT_SUPPORTED);
+        if (IntCalloc(&u->rowBlock, m + 1, __FILE__, __LINE__) || IntCalloc(&u->colBlock, n + 1, __FILE__, __LINE__))
+            return KXERR_OUT_OF_MEMORY;
+        int lpPrint = 0;
+        const bool havePrint = KXgetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, &lpPrint) == 0;
+        if (havePrint) KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, u->printLevel > 1 ? 1 : 0);
+        const int drc = find_focus_block(model, u);
+        if (havePrint) KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, lpPrint);
+        if (drc) iis_com_logger(u, 1, "\nWarning: decomposition analysis failed (error: %d)", drc);
     }
     if (IntCalloc(&u->colIdx, n + 1, __FILE__, __LINE__) || IntCalloc(&u->rowIdx, m + 1, __FILE__, __LINE__) ||
         DoubleCalloc(&u->augValues, n + 2 * m + 1, __FILE__, __LINE__) ||
@@ -562,6 +633,17 @@ void iis_com_set_rpri(KXmodel model, iis_uinfo *u)
             pri = i;
         }
         u->rowNodes[i] = iis_vec_info{i, pri, 0};
+    }
+    if (u->focusBlock >= 0 && u->rowBlock) {
+        IISInfo *r = iis_record(model);
+        for (int i = 0; i < m; ++i)
+            if (u->rowBlock[i] != u->focusBlock) {
+                u->rowNodes[i].status = IIS_NODE_ELIMINATED;
+                if (r) {
+                    r->n_elim_rows++;
+                    r->active_nodes--;
+                }
+            }
     }
     std::qsort(u->rowNodes, static_cast<size_t>(m), sizeof(iis_vec_info), fn_comp_vec_info_prior);
 }

@@ -249,7 +249,7 @@ int KXfindIIS(KXmodel model, int level)
         return rc;
     }
     IISInfo *r = model->iis_info;
-    r->start = lt_get_cputime();
+    r->start = iis_clock_now();
     model->IISPam->analysis_active = 1;
 
     rc = 0;
@@ -409,7 +409,7 @@ int KXfindIIS(KXmodel model, int level)
         (rc = P.set_dbl(KX_DPARAM_CALLBACKFREQ, 0.85)))
         goto final_step;
     if ((rc = KXsetModelIntParameter(model, KX_IPARAM_IIS_ANALYZE_LEVEL, level))) goto final_step;
-    r->start = lt_get_cputime();
+    r->start = iis_clock_now();
     if (pureLP && KXgetBasis(model, nullptr, nullptr) != 0) {
         if (pl >= 1) KXlogmod(model, 1, "\n%s\n", "Optimizing original model with presolver off...");
         KXsetModelIntParameter(model, KX_IPARAM_LP_PRELEVEL, 0);
@@ -470,7 +470,7 @@ int KXfindIIS(KXmodel model, int level)
 
 final_step:
     if (r) {
-        lt_time now = lt_get_cputime();
+        lt_time now = iis_clock_now();
         r->total_time = lt_diff_time(&now, &r->start);
     }
     model->aux_callback = nullptr;

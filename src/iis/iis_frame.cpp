@@ -73,6 +73,14 @@ int iis_frame_begin(KXmodel model, iis_uinfo *u, int variant, iis_phases *ph)
     if ((rc = iis_com_set_augmod(model, u, u->colIdx, u->rowIdx, &u->nEqRows, u->eqRows, &u->nAug, u->augCols)))
         return rc;
     for (int i = 0; i < m; ++i) u->rowTypes[i] = model->con_type[i];
+    /* A deletion or additive run on a focus block starts with the other
+     * blocks switched off: another infeasible block left on would keep
+     * every trial infeasible, and the first solve's duals would speak for
+     * it. */
+    if (variant == IIS_FRAME_DAF && u->focusBlock >= 0 && u->rowBlock)
+        for (int i = 0; i < m; ++i)
+            if (u->rowBlock[i] != u->focusBlock && (rc = iis_com_dsb_row(model, u, n, m, i, u->eqRows, u->nEqRows)))
+                return rc;
     if (KXgetInfo(model, KX_IINFO_NUM_CONS, &u->augSize[0]) || KXgetInfo(model, KX_IINFO_NUM_VARS, &u->augSize[1]) ||
         KXgetInfo(model, KX_IINFO_NUM_NONZ, &u->augSize[2]) ||
         KXgetInfo(model, KX_IINFO_NUM_QC_NONZ, &u->augSize[3]) ||

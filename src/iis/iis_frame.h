@@ -34,6 +34,10 @@ int iis_frame_necessity(KXmodel model, iis_uinfo *u, int variant, const iis_phas
 int iis_frame_reset_elastic(KXmodel model, iis_uinfo *u);
 /* Sufficient rows, columns and integer restrictions. */
 int iis_frame_sufficiency(KXmodel model, iis_uinfo *u, int variant, const iis_phases *ph, const iis_outputs *o);
+/* Binary searches: the rows of A whose elastic columns are in use after a
+ * feasible trial go to act with their merit raised by 1.0; when none is,
+ * the first row of A does. */
+int iis_bsearch_active_rows(KXmodel model, iis_uinfo *u, tavl_tree *A, tavl_tree *act);
 /* Restore step; returns rc. */
 int iis_frame_end(KXmodel model, iis_uinfo *u, int rc);
 

@@ -166,7 +166,7 @@ static void progress_line(KXmodel model, iis_uinfo *u, const int *iisRows, const
     IISInfo *r = iis_record(model);
     double secs = 0.0;
     if (r) {
-        lt_time now = lt_get_cputime();
+        lt_time now = iis_clock_now();
         r->total_time = lt_diff_time(&now, &r->start);
         secs = lt_get_dsec(r->total_time);
     }

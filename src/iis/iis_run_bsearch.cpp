@@ -8,6 +8,7 @@
 
 #include "env/memory.h"
 #include "iis/iis_frame.h"
+#include "iis/iis_test_hooks.h"
 #include "model/model.h"
 
 namespace {
@@ -98,9 +99,28 @@ int switch_back(KXmodel model, iis_uinfo *u, tavl_tree *A, bool needed)
     return 0;
 }
 
-/* Rows of A whose elastic columns are in use after a feasible trial go to
- * the active set with their merit raised; at least one row does. */
-int active_rows(KXmodel model, iis_uinfo *u, tavl_tree *A, tavl_tree *act)
+#if defined(KORVA_TEST_HOOKS)
+/* Debug check after every trial: each row lies in exactly one of the
+ * given sets. */
+void check_partition(const iis_uinfo *u, tavl_tree *const *sets, int nSets)
+{
+    for (int r = 0; r < u->nRows; ++r) {
+        iis_rnode k = key(r);
+        int homes = 0;
+        for (int t = 0; t < nSets; ++t)
+            if (sets[t] && tavl_find(sets[t], &k)) ++homes;
+        if (homes != 1) ++iis_test_partition_faults;
+    }
+}
+#endif
+
+}  // namespace
+
+#if defined(KORVA_TEST_HOOKS)
+int iis_test_partition_faults = 0;
+#endif
+
+extern "C" int iis_bsearch_active_rows(KXmodel model, iis_uinfo *u, tavl_tree *A, tavl_tree *act)
 {
     tavl_delete_all(act);
     const double *x = u->isMIP ? (model->mipsol ? model->mipsol->x : nullptr) : (model->sol ? model->sol->x : nullptr);
@@ -125,6 +145,8 @@ int active_rows(KXmodel model, iis_uinfo *u, tavl_tree *A, tavl_tree *act)
     }
     return 0;
 }
+
+namespace {
 
 /* Drops the rows of A into D. */
 int drop_rows(KXmodel model, iis_uinfo *u, tavl_tree *A, tavl_tree *S)
@@ -276,7 +298,7 @@ int dfbs_rows(KXmodel model, iis_uinfo *u, const iis_outputs *o)
             if ((rc = trial(model, u, &feas))) break;
             const bool needed = feas != 0;
             if (needed) {
-                if ((rc = active_rows(model, u, A, u->trees[kAct]))) break;
+                if ((rc = iis_bsearch_active_rows(model, u, A, u->trees[kAct]))) break;
                 for (tavl_node *n = tavl_succ(tavl_reset(B)); n; n = tavl_succ(n)) {
                     if (!tavl_insert(W, n->item, 1)) {
                         rc = KXERR_OUT_OF_MEMORY;
@@ -291,6 +313,10 @@ int dfbs_rows(KXmodel model, iis_uinfo *u, const iis_outputs *o)
             }
             if ((rc = switch_back(model, u, A, needed))) break;
             lastInfeasible = !needed;
+#if defined(KORVA_TEST_HOOKS)
+            tavl_tree *const homes[4] = {T, W, IIS, u->trees[kD]};
+            check_partition(u, homes, 4);
+#endif
         }
     }
 end:
@@ -403,7 +429,7 @@ int gbs_rows(KXmodel model, iis_uinfo *u, const iis_outputs *o)
         const bool needed = feas != 0;
         if (needed) {
             tavl_tree *C = u->trees[kAct];
-            if ((rc = active_rows(model, u, A, C))) break;
+            if ((rc = iis_bsearch_active_rows(model, u, A, C))) break;
             if (S == W) {
                 if ((rc = add_level(u))) break;
                 tavl_tree *L = u->setTrees[u->nSetTrees - 1];
@@ -425,6 +451,12 @@ int gbs_rows(KXmodel model, iis_uinfo *u, const iis_outputs *o)
         }
         if ((rc = switch_back(model, u, A, needed))) break;
         lastInfeasible = !needed;
+#if defined(KORVA_TEST_HOOKS)
+        std::vector<tavl_tree *> homes(u->setTrees, u->setTrees + u->nSetTrees);
+        homes.push_back(W);
+        homes.push_back(u->trees[kD]);
+        check_partition(u, homes.data(), static_cast<int>(homes.size()));
+#endif
     }
 end:
     *o->nIISRows = 0;

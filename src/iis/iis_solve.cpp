@@ -154,7 +154,7 @@ int iis_com_chk_all_limits(KXmodel model, iis_uinfo *u)
     if (T < 0) return 0;
     lt_time start{};
     if (!iis_start_stamp(model, &start)) return KXERR_INTERNAL_ERROR;
-    lt_time now = lt_get_cputime();
+    lt_time now = iis_clock_now();
     const double S = T - lt_get_dsec(lt_diff_time(&now, &start));
     if (S <= 0) return KXERR_TIME_LIMIT;
     if (u->useGop)

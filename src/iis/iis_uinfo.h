@@ -117,6 +117,8 @@ struct IISInfo;
 
 /* The IIS record the search reports into: the model's own, else its parent's. */
 struct IISInfo *iis_record(KXmodel model);
+/* Wall clock of the search's start stamps and budgets. */
+lt_time iis_clock_now(void);
 /* Start stamp of the running search (IIS, else IUS record); 0 when none. */
 int iis_start_stamp(KXmodel model, lt_time *start);
 /* Run-control check of the finders: 0, 2023 or 2017. */

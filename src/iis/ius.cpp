@@ -52,7 +52,7 @@ void ius_progress(KXmodel model, iis_uinfo *u, int nIUS, int nSuf, int active, i
 {
     IUSInfo *r = model->ius_info;
     if (r) {
-        lt_time now = lt_get_cputime();
+        lt_time now = iis_clock_now();
         r->total_time = lt_diff_time(&now, &r->start);
     }
     if (u->printLevel <= 0 && !force) return;
@@ -173,6 +173,8 @@ int fast_scan(KXmodel model, iis_uinfo *u, IUSInfo *r, int level)
         }
     };
     add(g->pivj_xray);
+    /* The ray's direction is the held pivot column: dense (one entry per
+     * basis position) or packed (entry t at basis position ind[t]). */
     const sparsv &d = g->pivcol;
     if (g->rbas && d.val) {
         if (d.nnz < 0) {
@@ -181,7 +183,7 @@ int fast_scan(KXmodel model, iis_uinfo *u, IUSInfo *r, int level)
         } else if (d.ind) {
             for (int t = 0; t < d.nnz; ++t) {
                 const int k = d.ind[t];
-                if (k >= 0 && k < g->m && d.val[k] != 0.0) add(g->rbas[k]);
+                if (k >= 0 && k < g->m && d.val[t] != 0.0) add(g->rbas[k]);
             }
         }
     }
@@ -331,7 +333,7 @@ int KXI_find_ius_1(KXmodel model)
         if (t < 0) rc = KXERR_USER_INTERRUPT;
         else if (t > 0) rc = KXERR_TIME_LIMIT;
     }
-    lt_time now = lt_get_cputime();
+    lt_time now = iis_clock_now();
     r->total_time = lt_diff_time(&now, &r->start);
     if (u->printLevel > 0) {
         const double *ic = model->iter_counts;
@@ -375,7 +377,7 @@ int KXfindIUS(KXmodel model, int level)
     if (info_i(model, KX_IINFO_NUM_QC_NONZ, &nQC) || info_i(model, KX_IINFO_NUM_NLP_NONZ, &nNLP) ||
         info_i(model, KX_IINFO_NUM_CONE_NONZ, &nCone))
         return KXERR_INTERNAL_ERROR;
-    r->start = lt_get_cputime();
+    r->start = iis_clock_now();
     r->is_mip = isMIP;
     r->is_qp = nQC > 0;
     r->is_nlp = nNLP > 0;

@@ -2,6 +2,8 @@
 // its parameters on every exit of a search.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "env/memory.h"
 #include "iis/iis_fixture.h"
 #include "iis/iis_pam.h"
@@ -141,6 +143,52 @@ TEST(IisExits, ScriptedSolveErrorEndsTheRunRestored)
     iis_test_solve_hook = nullptr;
     EXPECT_EQ(rc, KXERR_NUMERIC_INSTABILITY + 100);
     c.expect_restored(rc);
+}
+
+/* A clock that moves only when a sub-solve runs: 0.4 s per solve. */
+lt_time g_now{};
+std::vector<double> g_seen;
+lt_time fake_clock() { return g_now; }
+int timed_solver(KXmodel m, int method, int *status)
+{
+    double t = 0;
+    KXgetModelDouParameter(m, KX_DPARAM_SOLVER_TIMLMT, &t);
+    g_seen.push_back(t);
+    g_now.msec += 400;
+    if (g_now.msec > 999) {
+        g_now.sec += 1;
+        g_now.msec -= 1000;
+    }
+    return KXoptimize(m, method, status);
+}
+
+/* The remaining IIS time goes down to each sub-solve as a fraction of a
+ * second, the user's own limit comes back exactly, and a spent budget
+ * ends the run with 2017. */
+TEST(IisExits, TimeBudgetOnAMockedClock)
+{
+    ExitCheck c;
+    c.start(7);
+    KXsetModelDouParameter(c.m, KX_DPARAM_SOLVER_TIMLMT, 0.5);
+    KXsetModelIntParameter(c.m, KX_IPARAM_IIS_TIME_LIMIT, 1);
+    c.params = param_snapshot(c.m, true);
+    g_now = lt_time{1000, 0};
+    g_seen.clear();
+    iis_test_clock_hook = fake_clock;
+    iis_test_solve_hook = timed_solver;
+    const int rc = KXfindIIS(c.m, 7);
+    iis_test_solve_hook = nullptr;
+    iis_test_clock_hook = nullptr;
+    EXPECT_EQ(rc, KXERR_TIME_LIMIT);
+    ASSERT_EQ(g_seen.size(), 3u);
+    EXPECT_DOUBLE_EQ(g_seen[0], 1.0);
+    EXPECT_DOUBLE_EQ(g_seen[1], 0.6);
+    EXPECT_DOUBLE_EQ(g_seen[2], 0.2);
+    EXPECT_NE(c.log.text.find("IIS (partial) results"), std::string::npos);
+    c.expect_restored(KXERR_TIME_LIMIT);
+    double user = 0;
+    KXgetModelDouParameter(c.m, KX_DPARAM_SOLVER_TIMLMT, &user);
+    EXPECT_EQ(user, 0.5);
 }
 
 TEST(IisExits, AllocationFailureAtEachPointRestores)

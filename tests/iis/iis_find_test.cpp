@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "iis/iis_fixture.h"
+#include "iis/iis_test_hooks.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ TEST(FindIIS, HandMadeFixturesGiveVerifiedIrreducibleSets)
             const std::string before = snapshot(m);
             KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, method);
             const std::string params = param_snapshot(m);
+            iis_test_partition_faults = 0;
             const int rc = KXfindIIS(m, c.level);
             EXPECT_EQ(rc, 0) << log.text;
+            EXPECT_EQ(iis_test_partition_faults, 0);
             const Iis s = get_iis(m);
             EXPECT_EQ(as_set(s.rows), c.rows);
             std::set<std::pair<int, int>> bounds;

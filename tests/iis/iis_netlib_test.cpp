@@ -6,6 +6,7 @@
 #include <map>
 
 #include "iis/iis_fixture.h"
+#include "iis/iis_test_hooks.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ void run_and_verify(const std::string &name, int method, int level, int mustCont
     ASSERT_TRUE(status == 3 || status == 6) << status;
     const std::string before = snapshot(m);
     KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, method);
+    iis_test_partition_faults = 0;
     const int rc = KXfindIIS(m, level);
+    EXPECT_EQ(iis_test_partition_faults, 0); /* binary searches: one set per row */
     ASSERT_EQ(rc, 0) << log.text.substr(log.text.size() > 3000 ? log.text.size() - 3000 : 0);
     const Iis s = get_iis(m);
     if (cut >= 0) {

@@ -271,3 +271,60 @@ TEST(IisSetup, PrintLevelZeroPrintsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+/* Three independent blocks: a cycle of equalities (3 rows, infeasible), a
+ * pair of bounds rows on x (2 rows, infeasible) and a feasible row. */
+Lp three_blocks()
+{
+    Lp lp;
+    lp.a = {{1, -1, 0, 0, 0}, {0, 1, -1, 0, 0}, {-1, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}};
+    lp.b = {0, 0, 1, 1, 0, 5};
+    lp.types = "EEEGLL";
+    lp.c = {0, 0, 0, 0, 1};
+    lp.lo = {-kInf, -kInf, -kInf, -kInf, 0};
+    lp.up = {kInf, kInf, kInf, kInf, kInf};
+    return lp;
+}
+
+TEST(IisSetup, DecompositionFocusesOnTheSmallestInfeasibleBlock)
+{
+    struct Case {
+        int method;
+        std::set<int> rows; /* empty: any verified IIS */
+    };
+    for (const Case &c : {Case{1, {3, 4}}, Case{2, {}}, Case{3, {}}}) {
+        SCOPED_TRACE(c.method);
+        Env env;
+        Log log;
+        KXmodel m = env.load(three_blocks(), &log);
+        ASSERT_EQ(solve(m), 3);
+        KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, c.method);
+        const std::string before = snapshot(m), params = param_snapshot(m);
+        ASSERT_EQ(KXfindIIS(m, 1 | 64), 0) << log.text;
+        EXPECT_NE(log.text.find("\nBlock 1 is found to be infeasible and selected as the focus."), std::string::npos);
+        EXPECT_NE(log.text.find("\nBlock 2 is found to be infeasible and selected as the focus."), std::string::npos);
+        EXPECT_EQ(log.text.find("Block 3 is found"), std::string::npos);
+        const Iis s = get_iis(m);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(as_set(s.rows), c.rows);
+        }
+        EXPECT_TRUE(clp_verifies(m, s, false));
+        EXPECT_EQ(snapshot(m), before);
+        EXPECT_EQ(param_snapshot(m), params);
+    }
+    /* one block only: the standard search */
+    Env env;
+    Log log;
+    KXmodel m = env.load(fixture_a(), &log);
+    ASSERT_EQ(solve(m), 3);
+    KXsetModelIntParameter(m, KX_IPARAM_IIS_METHOD, 1);
+    ASSERT_EQ(KXfindIIS(m, 1 | 64), 0);
+    EXPECT_NE(log.text.find("\nWarning: None of the independent blocks are found infeasible."
+                            "\nWarning: Standard method will be resumed."),
+              std::string::npos);
+    EXPECT_EQ(as_set(get_iis(m).rows), std::set<int>({0, 1}));
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 #include "iis/iis_fixture.h"
 #include "iis/iis_test_hooks.h"
+#include "model/model.h"
+#include "simplex/glp.h"
 
 namespace {
 
@@ -141,6 +143,57 @@ TEST(Ius, EmptyColumnOfNegativeCostOnAfiro)
         EXPECT_EQ(KXfindIUS(m, 0), 0);
         EXPECT_EQ(as_set(get_ius(m).cols).count(32), 1u);
     }
+}
+
+/* The fast scan reads the held ray in either storage form of the pivot
+ * column: packed (entries k < nnz at positions ind[k]) or dense (nnz -1,
+ * one entry per basis position).  Each basis position of a structural
+ * column is offered alone, so the scan must list exactly the entering
+ * column and that one. */
+TEST(Ius, FastScanReadsThePackedAndTheDenseRay)
+{
+    Lp lp = u1();
+    /* rows that put slack-only positions into the basis */
+    for (double cap : {5.0, 6.0, 7.0}) {
+        for (auto &row : lp.a) row.push_back(0);
+        std::vector<double> row(lp.c.size() + 1, 0.0);
+        row.back() = 1;
+        lp.a.insert(lp.a.begin(), row);
+        lp.b.insert(lp.b.begin(), cap);
+        lp.types = "L" + lp.types;
+        lp.c.push_back(1);
+        lp.lo.push_back(0);
+        lp.up.push_back(kInf);
+    }
+    int tried = 0;
+    for (int dense = 0; dense <= 1; ++dense) {
+        Env env;
+        KXmodel m = unbounded(env, lp, nullptr);
+        glp *g = m->glp;
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->rbas, nullptr);
+        const int n = m->n_vars, rows = g->m, entering = g->pivj_xray;
+        ASSERT_GE(entering, 0);
+        for (int p = 0; p < rows; ++p) {
+            const int j = g->rbas[p];
+            if (j < 0 || j >= n || j == entering) continue;
+            SCOPED_TRACE(std::to_string(dense) + " position " + std::to_string(p));
+            for (int i = 0; i < rows; ++i) g->pivcol.val[i] = 0.0;
+            if (dense) {
+                g->pivcol.nnz = -1;
+                g->pivcol.val[p] = -1.0;
+            } else {
+                g->pivcol.nnz = 1;
+                g->pivcol.ind[0] = p;
+                g->pivcol.val[0] = -1.0;
+            }
+            ASSERT_EQ(KXfindIUS(m, 2), 0);
+            EXPECT_EQ(as_set(get_ius(m).cols), std::set<int>({entering, j}));
+            ASSERT_EQ(m->glp, g); /* no re-solve replaced the held ray */
+            ++tried;
+        }
+    }
+    EXPECT_GE(tried, 2);
 }
 
 std::string read_file(const std::string &path)

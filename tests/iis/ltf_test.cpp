@@ -1,7 +1,11 @@
 // KXfindLtf and KXapplyLtf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "iis/iis_fixture.h"
 
@@ -80,60 +84,98 @@ TEST(Ltf, Refusals)
     EXPECT_EQ(snapshot(m), before);
 }
 
-TEST(Ltf, NetlibModelsSolveInTheNewOrderAndComeBack)
+struct NetlibLp {
+    std::string name, file;
+    double optimum;
+};
+
+/* Every netlib LP of size class "ci" in the manifest. */
+std::vector<NetlibLp> ci_netlib()
 {
-    struct Case {
-        const char *name;
-        double optimum;
-    };
-    const Case cases[] = {{"afiro", -4.6475314286E+02},  {"adlittle", 2.2549496316E+05}, {"blend", -3.0812149846E+01},
-                          {"sc50a", -6.4575077059E+01},  {"sc105", -5.2202061212E+01},   {"kb2", -1.7499001299E+03},
-                          {"share2b", -4.1573224074E+02}, {"recipe", -2.6661600000E+02}, {"boeing2", -3.1501872802E+02},
-                          {"israel", -8.9664482186E+05}, {"scagr7", -2.3313898243E+06},  {"stocfor1", -4.1131976219E+04}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Env env;
-        KXmodel m = env.read_mps(std::string(KORVA_SHARED_DATA) + "/netlib/" + c.name + ".mps.gz");
-        int n = 0, r = 0;
-        KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
-        KXgetInfo(m, KX_IINFO_NUM_CONS, &r);
-        std::vector<int> cp(n), rp(r), cpos(n), rpos(r);
-        ASSERT_EQ(KXfindLtf(m, cp.data(), rp.data(), cpos.data(), rpos.data()), 0);
-        std::vector<int> sc(cp), sr(rp);
-        std::sort(sc.begin(), sc.end());
-        std::sort(sr.begin(), sr.end());
-        for (int j = 0; j < n; ++j) ASSERT_EQ(sc[j], j);
-        for (int i = 0; i < r; ++i) ASSERT_EQ(sr[i], i);
-        const std::string before = snapshot(m);
-        ASSERT_EQ(KXapplyLtf(m, cp.data(), rp.data(), cpos.data(), rpos.data(), 1), 0);
-        ASSERT_EQ(solve(m), 2);
-        double obj = 0;
-        KXgetInfo(m, KX_DINFO_POBJ, &obj);
-        EXPECT_NEAR(obj, c.optimum, 2e-6 * std::max(1.0, std::fabs(c.optimum)));
-        ASSERT_EQ(KXapplyLtf(m, cp.data(), rp.data(), cpos.data(), rpos.data(), -1), 0);
-        EXPECT_EQ(snapshot(m), before);
-        /* the mapped-back primal satisfies the original rows */
-        std::vector<double> x(n), slack(r);
-        ASSERT_EQ(KXgetPrimalSolution(m, x.data()), 0);
-        for (int i = 0; i < r; ++i) {
-            char t = 0;
-            double b = 0;
-            int nnz = 0;
-            std::vector<int> cols(n);
-            std::vector<double> a(n);
-            KXgetLPConstraintDatai(m, i, &t, &b, &nnz, cols.data(), a.data());
-            double act = 0;
-            for (int k = 0; k < nnz; ++k) act += a[k] * x[cols[k]];
-            const double tol = 1e-6 * (1 + std::fabs(b));
-            if (t == 'L') {
-                EXPECT_LE(act, b + tol);
-            } else if (t == 'G') {
-                EXPECT_GE(act, b - tol);
-            } else if (t == 'E') {
-                EXPECT_NEAR(act, b, tol);
+    std::vector<NetlibLp> out;
+    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> f;
+        std::string cur;
+        bool quoted = false;
+        for (char ch : line) {
+            if (ch == '"') {
+                quoted = !quoted;
+            } else if (ch == ',' && !quoted) {
+                f.push_back(cur);
+                cur.clear();
+            } else {
+                cur += ch;
             }
         }
+        f.push_back(cur);
+        if (f.size() >= 11 && f[0] == "netlib" && f[3] == "LP" && f[10] == "ci")
+            out.push_back({f[1], f[2], std::atof(f[8].c_str())});
     }
+    return out;
 }
+
+void PrintTo(const NetlibLp &c, std::ostream *os) { *os << c.name; }
+
+class LtfNetlib : public testing::TestWithParam<NetlibLp> {};
+
+/* True permutations; the permuted model reaches the optimum; the inverse
+ * gives the data back bit for bit, and the primal point mapped back
+ * satisfies the original rows. */
+TEST_P(LtfNetlib, SolvesInTheNewOrderAndComesBack)
+{
+    const NetlibLp &c = GetParam();
+    Env env;
+    KXmodel m = env.read_mps(std::string(KORVA_SHARED_DATA) + "/" + c.file);
+    int n = 0, r = 0;
+    KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
+    KXgetInfo(m, KX_IINFO_NUM_CONS, &r);
+    std::vector<int> cp(n), rp(r), cpos(n), rpos(r);
+    ASSERT_EQ(KXfindLtf(m, cp.data(), rp.data(), cpos.data(), rpos.data()), 0);
+    std::vector<int> sc(cp), sr(rp);
+    std::sort(sc.begin(), sc.end());
+    std::sort(sr.begin(), sr.end());
+    for (int j = 0; j < n; ++j) ASSERT_EQ(sc[j], j);
+    for (int i = 0; i < r; ++i) ASSERT_EQ(sr[i], i);
+    const std::string before = snapshot(m);
+    ASSERT_EQ(KXapplyLtf(m, cp.data(), rp.data(), cpos.data(), rpos.data(), 1), 0);
+    int status = 0;
+    ASSERT_EQ(KXoptimize(m, 0, &status), 0);
+    ASSERT_EQ(status, 2);
+    double obj = 0;
+    KXgetInfo(m, KX_DINFO_POBJ, &obj);
+    EXPECT_NEAR(obj, c.optimum, 2e-6 * std::max(1.0, std::fabs(c.optimum)));
+    ASSERT_EQ(KXapplyLtf(m, cp.data(), rp.data(), cpos.data(), rpos.data(), -1), 0);
+    EXPECT_EQ(snapshot(m), before);
+    int nz = 0;
+    KXgetInfo(m, KX_IINFO_NUM_NONZ, &nz);
+    std::vector<double> x(n), b(r + 1), a(nz + 1);
+    std::vector<int> beg(n + 1), len(n + 1), ndx(nz + 1);
+    std::vector<char> t(r + 2);
+    ASSERT_EQ(KXgetPrimalSolution(m, x.data()), 0);
+    KXgetLPData(m, nullptr, nullptr, nullptr, b.data(), t.data(), beg.data(), len.data(), a.data(), ndx.data(), nullptr,
+                nullptr);
+    std::vector<double> act(r, 0.0);
+    for (int j = 0; j < n; ++j)
+        for (int p = beg[j]; p < beg[j] + len[j]; ++p) act[ndx[p]] += a[p] * x[j];
+    int violated = 0;
+    for (int i = 0; i < r; ++i) {
+        const double tol = 1e-6 * (1 + std::fabs(b[i]));
+        violated += (t[i] == 'L' && act[i] > b[i] + tol) || (t[i] == 'G' && act[i] < b[i] - tol) ||
+                    (t[i] == 'E' && std::fabs(act[i] - b[i]) > tol);
+    }
+    EXPECT_EQ(violated, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ci, LtfNetlib, testing::ValuesIn(ci_netlib()),
+                         [](const testing::TestParamInfo<NetlibLp> &i) {
+                             std::string s = i.param.name;
+                             for (char &ch : s)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return s;
+                         });
 
 }  // namespace
