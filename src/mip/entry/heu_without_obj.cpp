@@ -40,6 +40,10 @@ int search_copy(KXmodel copy, KXmodel work, KXmodel user, cgraph **cg, lt_time s
     *cg = nullptr; /* the record takes it over */
     int stop = 0;
     if (bnb_load(b, copy, work, copy->BandBPam, work->BandBPam, start, 1, 0, lt_time{}, graph, msg, kMsgLen) == 0) {
+        /* the copy's points carry no true objective: the host hears of the
+         * point once it is priced */
+        b->mip_callback = nullptr;
+        b->mip_callback_data = nullptr;
         const int inner = print > 14 ? print - 14 : 0;
         KXsetModelIntParameter(copy, KX_IPARAM_NLP_PRINTLEVEL, inner);
         KXsetModelIntParameter(copy, KX_IPARAM_LP_PRINTLEVEL, inner);
