@@ -4,6 +4,7 @@
  * one tail that puts back the parameter blocks, the solution record set
  * aside, the reformulation and the stop latch. */
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -37,7 +38,8 @@ namespace {
 
 #if defined(KORVA_TEST_HOOKS)
 kxi_bnb_solve_fn g_bnb_solve = nullptr;
-bool g_fail_record = false;
+/* solves on other threads read it: taken atomically */
+std::atomic<bool> g_fail_record{false};
 #endif
 
 /* 2028 comes up from the tree search and is passed on as it is. */
@@ -498,9 +500,7 @@ extern "C" {
 int kxi_test_take_tree_record_failure(void)
 {
 #if defined(KORVA_TEST_HOOKS)
-    const bool fail = g_fail_record;
-    g_fail_record = false;
-    return fail ? 1 : 0;
+    return g_fail_record.exchange(false) ? 1 : 0;
 #else
     return 0;
 #endif
