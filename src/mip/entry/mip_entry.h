@@ -44,6 +44,22 @@ double kxi_mip_presolve_work(int m, int n, int nz, int k, int m2, int n2, int nz
 double kxi_mip_feas_tol(KXmodel model);
 /* Calls the host's MIP callback with a point; 2023 when it asks to stop. */
 int kxi_mip_call_callback(KXmodel model, double obj, const double *x);
+/* 1 once after a test build asked for the next tree record to fail; 0
+ * otherwise. */
+int kxi_test_take_tree_record_failure(void);
+/* The tree search of the MIP entry (a scripted one in test builds). */
+int kxi_mip_run_bnb_solve(bnb *b, int mode);
+
+/* Whether the search without objective runs on the working model: asked
+ * for, no feasible point known, and a linear model. */
+int kxi_mip_heu_drop_obj_applies(KXmodel work);
+/* The search without objective on the working model (work, the user's
+ * model or its reduction by user_stack): infeasible 1 when the model was
+ * proved infeasible; found 1 with the user's objective when a point became
+ * the incumbent and cutoff of both models.  0, or 2023 when the host asked
+ * to stop. */
+int mip_heu_without_obj(KXmodel work, KXmodel user, const struct poststack *user_stack, lt_time start, double budget,
+                        int print, int *infeasible, int *found, double *found_obj);
 
 #if defined(KORVA_TEST_HOOKS)
 /* Scripted tree search and presolver: NULL restores the real ones. */

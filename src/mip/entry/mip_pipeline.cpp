@@ -4,6 +4,7 @@
  * one tail that puts back the parameter blocks, the solution record set
  * aside, the reformulation and the stop latch. */
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -37,20 +38,15 @@ namespace {
 
 #if defined(KORVA_TEST_HOOKS)
 kxi_bnb_solve_fn g_bnb_solve = nullptr;
-bool g_fail_record = false;
+/* solves on other threads read it: taken atomically */
+std::atomic<bool> g_fail_record{false};
 #endif
 
 /* 2028 comes up from the tree search and is passed on as it is. */
 constexpr int kPassedOn2028 = 2028;
 constexpr int kMsgLen = 1024;
 
-int run_bnb_solve(bnb *b, int mode)
-{
-#if defined(KORVA_TEST_HOOKS)
-    if (g_bnb_solve) return g_bnb_solve(b, mode);
-#endif
-    return bnb_solve(b, mode);
-}
+int run_bnb_solve(bnb *b, int mode) { return kxi_mip_run_bnb_solve(b, mode); }
 
 int run_mip_pre(KXmodel model, KXmodel *red, poststack *stack, int level, int fill, int pre_print, double budget,
                 double cutoff, int *outcome, int use_cutoff, cgraph **cg, int print, const lt_time *start)
@@ -501,6 +497,23 @@ int tail(Run &r)
 
 extern "C" {
 
+int kxi_test_take_tree_record_failure(void)
+{
+#if defined(KORVA_TEST_HOOKS)
+    return g_fail_record.exchange(false) ? 1 : 0;
+#else
+    return 0;
+#endif
+}
+
+int kxi_mip_run_bnb_solve(bnb *b, int mode)
+{
+#if defined(KORVA_TEST_HOOKS)
+    if (g_bnb_solve) return g_bnb_solve(b, mode);
+#endif
+    return bnb_solve(b, mode);
+}
+
 #if defined(KORVA_TEST_HOOKS)
 void kxi_test_set_bnb_solve(kxi_bnb_solve_fn fn) { g_bnb_solve = fn; }
 void kxi_test_fail_tree_record(int on) { g_fail_record = on != 0; }
@@ -561,12 +574,7 @@ int KXsolveMIP2(KXmodel model, int *status, lt_time start_time, int check_flag)
         }
     }
     /* 3 */
-    bool fail_record = false;
-#if defined(KORVA_TEST_HOOKS)
-    fail_record = g_fail_record;
-    g_fail_record = false;
-#endif
-    if (fail_record ||
+    if (kxi_test_take_tree_record_failure() ||
         KXI_BytesCalloc(reinterpret_cast<void **>(&r.b), sizeof(bnb), __FILE__, __LINE__)) {
         model->err_optim = KXERR_OUT_OF_MEMORY;
         return KXERR_OUT_OF_MEMORY;
@@ -651,7 +659,25 @@ int KXsolveMIP2(KXmodel model, int *status, lt_time start_time, int check_flag)
     }
     /* 14 */
     if (presolve(r, budget, nint)) return tail(r);
-    /* 15: the search without objective comes with its own module */
+    /* 15 */
+    {
+        KXmodel work = r.red ? r.red : model;
+        if (!r.known && kxi_mip_heu_drop_obj_applies(work)) {
+            int infeasible = 0, found = 0;
+            double obj = 0;
+            r.rc = mip_heu_without_obj(work, model, r.stack, r.start, budget, r.print, &infeasible, &found, &obj);
+            if (infeasible) {
+                KXlogmod(model, r.print > 0, "\nProblem found infeasible in without OBJ heu.\n");
+                model->mipsol->MIPstatus = 3;
+                return tail(r);
+            }
+            if (r.rc) return tail(r);
+            if (found) {
+                r.known = true;
+                r.known_obj = obj;
+            }
+        }
+    }
     /* 16 */
     tree_search(r, model->mipsol->root_pre_time);
     if (r.searched) verdict(r);

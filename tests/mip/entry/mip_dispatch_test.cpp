@@ -11,15 +11,13 @@
 
 #include "korva.h"
 #include "mip/bnb/bnb.h"
-#include "mip/data/mip_fixture.h"
+#include "mip/entry/entry_fixture.h"
 #include "mip/entry/entry_standin_calls.h"
 #include "mip/entry/mip_entry.h"
 #include "model/model.h"
 #include "simplex/splex_pam.h"
 
 namespace {
-
-void collect(KXmodel, const char *line, void *data) { *static_cast<std::string *>(data) += line; }
 
 int g_solves = 0;
 int g_threads_seen = 0;
@@ -31,28 +29,16 @@ int counting_solve(bnb *b, int)
     return 0;
 }
 
-mipfx::Dense tiny()
-{
-    mipfx::Dense d;
-    d.cost = {1, 1};
-    d.a = {{1, 1}};
-    d.types = "G";
-    d.rhs = {1};
-    d.lb = {0, 0};
-    d.ub = {1, 1};
-    d.vartypes = "BB";
-    return d;
-}
-
+/* x + y >= 1 over binaries, solved by a counting search. */
 struct DispatchTest : testing::Test {
-    mipfx::Model model;
-    std::string log;
+    entryfx::Logged fx;
+    mipfx::Model &model = fx.model;
+    std::string &log = fx.log;
     void SetUp() override
     {
         g_solves = 0;
         kxi_test_set_bnb_solve(counting_solve);
-        ASSERT_EQ(model.load(tiny()), 0);
-        ASSERT_EQ(KXsetModelLogfunc(model, collect, &log), 0);
+        ASSERT_EQ(fx.load(entryfx::two_binaries('G', 1)), 0);
         ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PREHEU_LEVEL, 0), 0);
     }
     void TearDown() override { kxi_test_set_bnb_solve(nullptr); }

@@ -11,6 +11,7 @@
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb.h"
 #include "mip/data/mip_fixture.h"
+#include "mip/entry/entry_fixture.h"
 #include "mip/entry/entry_standin_calls.h"
 #include "mip/entry/mip_entry.h"
 #include "model/model.h"
@@ -57,8 +58,9 @@ int scripted_solve(bnb *b, int)
     return g_script.rc;
 }
 
-/* Scripted presolve outcome. */
+/* Scripted presolve outcome; a plan gives one outcome per call. */
 int g_pre_outcome = 0;
+std::vector<int> g_pre_plan;
 int g_pre_calls = 0;
 int scripted_pre(KXmodel, KXmodel *red, poststack *, int, int, int, double, double, int *status, int, cgraph *,
                  cgraph **graph, int, int, const lt_time *, int)
@@ -66,11 +68,12 @@ int scripted_pre(KXmodel, KXmodel *red, poststack *, int, int, int, double, doub
     ++g_pre_calls;
     *red = nullptr;
     *graph = nullptr;
-    *status = g_pre_outcome;
+    const size_t k = static_cast<size_t>(g_pre_calls - 1);
+    *status = k < g_pre_plan.size() ? g_pre_plan[k] : g_pre_outcome;
     return 0;
 }
 
-void collect(KXmodel, const char *line, void *data) { *static_cast<std::string *>(data) += line; }
+using entryfx::collect;
 
 struct PipelineTest : testing::Test {
     mipfx::Model model;
@@ -79,6 +82,7 @@ struct PipelineTest : testing::Test {
     {
         g_script = Script{};
         g_pre_outcome = 0;
+        g_pre_plan.clear();
         g_pre_calls = 0;
         kxi_test_set_bnb_solve(scripted_solve);
         kxi_test_set_mip_pre(scripted_pre);
@@ -417,6 +421,72 @@ TEST_F(PipelineTest, CallbackStopBeforeTheSearchAndOneEndOfSolvePoll)
     EXPECT_EQ(g_script.calls, 1);
     EXPECT_EQ(std::count(polls.locations.begin(), polls.locations.end(), KXLOC_EXIT_SOLVER), 1);
     EXPECT_EQ(polls.locations.back(), KXLOC_EXIT_SOLVER);
+}
+
+/* The search without objective: it runs only when asked for, with no point
+ * known and a linear model; a copy proved infeasible ends the run without
+ * the tree search; the costs come back exactly whatever it finds. */
+TEST_F(PipelineTest, SearchWithoutObjective)
+{
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRINTLEVEL, 1), 0);
+    ASSERT_EQ(KXmodifyObjConstant(model, 0.125), 0);
+    const mipfx::LPData loaded(model);
+    struct Case {
+        const char *what;
+        int drop_obj;
+        bool known, quadratic;
+        int copy_outcome; /* the zero-objective presolve's verdict */
+        bool runs, infeasible;
+    } cases[] = {
+        {"not asked for", 0, false, false, -1, false, false},
+        {"a point known", 1, true, false, -1, false, false},
+        {"copy proved infeasible", 1, false, false, -1, true, true},
+        {"nothing found", 1, false, false, 0, true, false},
+        {"quadratic objective", 1, false, true, -1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mipfx::Model m;
+        mipfx::Dense d = knap();
+        d.vartypes.clear(); /* quadratic terms load before the types */
+        ASSERT_EQ(m.load(d), 0);
+        if (c.quadratic) {
+            const int row = -1, col = 0;
+            const double q = 1.0;
+            ASSERT_EQ(KXloadQCData(m, 1, &row, &col, &col, &q), 0);
+        }
+        ASSERT_EQ(KXloadVarType(m, knap().vartypes.c_str()), 0);
+        ASSERT_EQ(KXmodifyObjConstant(m, 0.125), 0);
+        std::string text;
+        KXsetModelLogfunc(m, collect, &text);
+        KXsetModelIntParameter(m, KX_IPARAM_MIP_PRINTLEVEL, 1);
+        KXsetModelIntParameter(m, KX_IPARAM_MIP_PREHEU_LEVEL, 0);
+        KXsetModelIntParameter(m, KX_IPARAM_MIP_HEU_DROP_OBJ, c.drop_obj);
+        if (c.known) {
+            const double x[3] = {1, 0, 1};
+            ASSERT_EQ(KXloadMIPVarStartPoint(m, x), 0);
+        }
+        g_script = Script{};
+        g_script.state = 2;
+        g_pre_calls = 0;
+        g_pre_plan = {0, c.copy_outcome};
+        int status = 0;
+        EXPECT_EQ(KXsolveMIPSerial(m, &status), 0);
+        EXPECT_EQ(text.find("\nStarting heu with objective replaced off 0.0 \n") != std::string::npos, c.runs);
+        EXPECT_EQ(text.find(" Presolving MIP without objective function...") != std::string::npos, c.runs);
+        EXPECT_EQ(g_pre_calls, c.runs ? 2 : 1);
+        EXPECT_EQ(text.find("\nProblem found infeasible in without OBJ heu.\n") != std::string::npos, c.infeasible);
+        if (c.runs) EXPECT_NE(text.find("\nEnd of heu \n"), std::string::npos);
+        if (c.infeasible) {
+            EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
+            EXPECT_EQ(g_script.calls, 0);
+        } else {
+            EXPECT_EQ(g_script.calls, 1);
+        }
+        const mipfx::LPData after(m);
+        EXPECT_EQ(after.c, loaded.c);
+        EXPECT_EQ(after.cst, loaded.cst);
+    }
 }
 
 TEST(MipReports, PresolveWorkEstimateOfAnUnchangedModel)

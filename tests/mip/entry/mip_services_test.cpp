@@ -5,25 +5,14 @@
 #include <vector>
 
 #include "korva.h"
-#include "mip/data/mip_fixture.h"
+#include "mip/entry/entry_fixture.h"
 #include "model/model.h"
 #include "model/model_results.h"
 
 namespace {
 
 /* x + y <= 1 over binaries, x >= 1. */
-mipfx::Dense pair_row()
-{
-    mipfx::Dense d;
-    d.cost = {1, 1};
-    d.a = {{1, 1}};
-    d.types = "L";
-    d.rhs = {1};
-    d.lb = {1, 0};
-    d.ub = {1, 1};
-    d.vartypes = "BB";
-    return d;
-}
+mipfx::Dense pair_row() { return entryfx::two_binaries('L', 1, 1); }
 
 TEST(BestBounds, RowsTightenTheCopyNotTheModel)
 {
@@ -80,14 +69,10 @@ TEST(MipSlacks, NeedAUsableSolution)
     ASSERT_EQ(model.load(pair_row()), 0);
     std::vector<double> s(1, -7);
     EXPECT_EQ(KXgetMIPSlacks(model, s.data()), KXERR_INFO_NOT_AVAILABLE);
-    ASSERT_EQ(KXmipallocateSolution(model), 0);
-    MIPSolution *mip = model.get()->mipsol;
-    mip->MIPstatus = 3;
+    ASSERT_NE(entryfx::hold(model, 3), nullptr);
     EXPECT_EQ(KXgetMIPSlacks(model, s.data()), KXERR_INFO_NOT_AVAILABLE);
     EXPECT_EQ(s[0], -7);
-    mip->MIPstatus = 5;
-    mip->x[0] = 1;
-    mip->x[1] = 0;
+    entryfx::hold(model, 5, {1, 0});
     ASSERT_EQ(KXgetMIPSlacks(model, s.data()), 0);
     EXPECT_EQ(s[0], 0);
     EXPECT_EQ(KXgetMIPSlacks(model, nullptr), KXERR_ILLEGAL_NULL_POINTER);
@@ -154,14 +139,10 @@ TEST(RoundMipSolution, HeldSolutionAndItsBound)
     double obj = 0, viol = 0;
     int status = 0;
     EXPECT_EQ(KXgetRoundMIPsolution(model, nullptr, nullptr, &obj, &viol, &status, 0, 0), KXERR_INFO_NOT_AVAILABLE);
-    ASSERT_EQ(KXmipallocateSolution(model), 0);
-    MIPSolution *mip = model.get()->mipsol;
-    mip->MIPstatus = 3;
+    ASSERT_NE(entryfx::hold(model, 3), nullptr);
     EXPECT_EQ(KXgetRoundMIPsolution(model, nullptr, nullptr, &obj, &viol, &status, 0, 0), KXERR_INFO_NOT_AVAILABLE);
     /* an integral feasible point meeting the bound is optimal */
-    mip->MIPstatus = 5;
-    mip->x[0] = 2;
-    mip->x[1] = 0.5;
+    MIPSolution *mip = entryfx::hold(model, 5, {2, 0.5});
     mip->best_bound = 2.5;
     ASSERT_EQ(KXgetRoundMIPsolution(model, nullptr, nullptr, &obj, &viol, &status, 0, 0), 0);
     EXPECT_EQ(status, 1);
