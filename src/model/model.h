@@ -433,6 +433,7 @@ struct KXmodelRec {
     void *owned_block;
     void **owned_blocks;                  /* n_owned_blocks */
     kxi_generic_fn fdecalc; void *fdecalc_data;
+    int fde_errors;                       /* failed evaluations counted by the function evaluator */
     kxi_generic_fn gradcalc; void *gradcalc_data;
     kxi_generic_fn funcalc; void *funcalc_data;
     kxi_generic_fn hessdccalc; void *hessdccalc_data;

@@ -6,6 +6,7 @@
 #include "io/hash_table.h"
 #include "linalg/lmat.h"
 #include "model/model_results.h"
+#include "model/persp_cuts.h"
 #include "nlp/instruction_data.h"
 #include "model/in_use.h"
 
@@ -76,7 +77,17 @@ int KXdeleteALLDIFFData(KXmodel model)
 /* Structures of modules not built yet: the pointers stay NULL until then. */
 int KXdeleteBLTData(KXmodel model) { if (model) KXI_Free(&model->blt_data); return 0; }
 int KXdeleteTLTData(KXmodel model) { if (model) KXI_Free(&model->tlt_data); return 0; }
-int KXdeletePerspectiveCutsData(KXmodel model) { if (model) KXI_Free(&model->persp_cuts); return 0; }
+int KXdeletePerspectiveCutsData(KXmodel model)
+{
+    if (!model || !model->persp_cuts) return 0;
+    PerspectiveCuts *pc = static_cast<PerspectiveCuts *>(model->persp_cuts);
+    KXI_Free(&pc->value);
+    KXI_Free(&pc->col_y);
+    KXI_Free(&pc->col_w);
+    KXI_Free(&pc->col_z);
+    KXI_Free(&model->persp_cuts);
+    return 0;
+}
 int KXdeleteConvexConeCutsData(KXmodel model) { if (model) KXI_Free(&model->cone_cuts); return 0; }
 int KXdeleteASLData(KXmodel model) { if (model) KXI_Free(&model->asl_data); return 0; }
 int KXdeleteInstruction(KXmodel model)

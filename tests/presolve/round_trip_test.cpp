@@ -4,95 +4,18 @@
  * objective. */
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "mip/data/mip_fixture.h"
+#include "presolve/cbc_check.h"
 #include "presolve/presolve_sweep.h"
 
 namespace {
 
-/* cbc on a loaded model, written as MPS into a unique temporary folder;
- * values by column name, integer columns rounded. */
-testing::AssertionResult cbc_solve(KXmodel model, const std::vector<char> &vtype, std::vector<double> *x)
-{
-    if (!korva_test::detail::on_path("cbc")) return testing::AssertionFailure() << "cbc not found";
-    char tmpl[] = "/tmp/korva_presolve_XXXXXX";
-    if (!mkdtemp(tmpl)) return testing::AssertionFailure() << "no temporary folder";
-    const std::string dir = tmpl, file = dir + "/reduced.mps", out = "solution.txt";
-    if (int rc = KXwriteMPSFile(model, file.c_str(), 1)) return testing::AssertionFailure() << "write " << rc;
-    /* the names the file gives the columns, read back */
-    mipfx::Model names;
-    if (int rc = KXreadMPSFile(names, file.c_str(), 1)) return testing::AssertionFailure() << "read back " << rc;
-    const int rc = korva_test::detail::run_cbc(dir, file, out);
-    std::ifstream in(dir + "/" + out);
-    std::string header, line;
-    std::getline(in, header);
-    std::map<std::string, double> values;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string idx, name;
-        double v = 0.0;
-        if (line.rfind("**", 0) == 0) ls.ignore(2);
-        if (ls >> idx >> name >> v) values[name] = v;
-    }
-    in.close();
-    std::remove(file.c_str());
-    korva_test::detail::remove_dir(dir, out);
-    if (rc != 0 || header.find("Optimal") == std::string::npos)
-        return testing::AssertionFailure() << "cbc: " << rc << " " << header;
-    const int n = static_cast<int>(vtype.size());
-    x->assign(n, 0.0);
-    char name[256];
-    for (int j = 0; j < n; ++j) {
-        if (KXgetVariableNamej(names, j, name)) continue;
-        std::string key = name;
-        while (!key.empty() && key.back() == ' ') key.pop_back();
-        const auto it = values.find(key);
-        if (it != values.end()) (*x)[j] = it->second;
-        if (vtype[j] != 'C') (*x)[j] = std::round((*x)[j]);
-    }
-    return testing::AssertionSuccess();
-}
-
-/* x meets every row and bound of the loaded model within 1e-6 (rows
- * relative to 1 + the sum of their |a x|) and integrality within 1e-6;
- * the objective with its constant goes to *obj. */
-testing::AssertionResult feasible(KXmodel model, const std::vector<double> &x, double *obj)
-{
-    const mipfx::LPData d(model);
-    std::vector<double> act(d.m, 0.0), size(d.m, 1.0);
-    *obj = d.cst;
-    for (int j = 0; j < d.n; ++j) {
-        const double v = x[j];
-        *obj += d.c[j] * v;
-        if (v < d.lo[j] - 1e-6 || v > d.up[j] + 1e-6)
-            return testing::AssertionFailure() << "column " << j << " = " << v << " outside [" << d.lo[j] << ", "
-                                               << d.up[j] << "]";
-        if (d.vt[j] != 'C' && std::fabs(v - std::round(v)) > 1e-6)
-            return testing::AssertionFailure() << "integer column " << j << " = " << v;
-        for (int t = d.beg[j]; t < d.beg[j] + d.len[j]; ++t) {
-            act[d.row[t]] += d.val[t] * v;
-            size[d.row[t]] += std::fabs(d.val[t] * v);
-        }
-    }
-    for (int i = 0; i < d.m; ++i) {
-        const double tol = 1e-6 * size[i], r = act[i] - d.b[i];
-        const char t = d.rt[i];
-        if ((t == 'E' && std::fabs(r) > tol) || (t == 'L' && r > tol) || (t == 'G' && r < -tol))
-            return testing::AssertionFailure() << "row " << i << " (" << t << ") activity " << act[i] << " rhs "
-                                               << d.b[i];
-    }
-    return testing::AssertionSuccess();
-}
+using presolve_fx::cbc_solve;
+using presolve_fx::feasible;
 
 TEST(RoundTrip, ReducedOptimumReplaysToTheKnownOptimum)
 {

@@ -279,7 +279,6 @@ int closing_stage(Loop &L, bool *back_to_passes, bool *back_to_head)
         }
     }
     if (L.first_pass && (L.level & 2) && (L.level & 32)) {
-        bool onebin_found = false;
         if (!L.onebin_done) {
             rc = mip_dup_check_onebin_rows(mip, L.pam, L.size, L.iwork, L.dwork, mip->iwork_len, mip->dwork_len,
                                            L.stack);
@@ -293,15 +292,13 @@ int closing_stage(Loop &L, bool *back_to_passes, bool *back_to_head)
                 return 0;
             }
         }
-        if (!onebin_found) {
-            rc = mip_dup_check_semibin_cols(mip, L.pam, L.size, L.iwork, L.dwork, mip->iwork_len, mip->dwork_len,
-                                            L.stack);
-            if (stops(rc)) return rc;
-            if (rc > 0) {
-                compact_full(L);
-                if ((rc = size_line(L, "sob3", 2))) return rc;
-                L.any_changed = 1;
-            }
+        rc = mip_dup_check_semibin_cols(mip, L.pam, L.size, L.iwork, L.dwork, mip->iwork_len, mip->dwork_len,
+                                        L.stack);
+        if (stops(rc)) return rc;
+        if (rc > 0) {
+            compact_full(L);
+            if ((rc = size_line(L, "sob3", 2))) return rc;
+            L.any_changed = 1;
         }
     }
     if (L.level & 2) {

@@ -13,6 +13,20 @@ namespace {
 /* 3 is returned as 3, a negative result as -1, anything else as is. */
 int norm(int rc) { return rc == MIPPRE_NOSTACK ? rc : rc < 0 ? MIPPRE_INFEASIBLE : rc; }
 
+/* A reduction's result in the loop's terms: 0 to go on (0, 1 and 2), 3 for
+ * 3, -1 for any negative result, a code above 3 as it is. */
+int loop_code(int rc) { return rc == MIPPRE_NOSTACK || rc > 3 ? rc : rc < 0 ? MIPPRE_INFEASIBLE : 0; }
+
+/* A stage that changed the model: the pass counts as changed, the rows are
+ * stale, the stage is remembered and its size line written (0, 4 or 5). */
+int stage_changed(Loop &L, const char *tag, int bit, int stage)
+{
+    L.pass_changed = 1;
+    L.rows_stale = 1;
+    L.last_stage = stage;
+    return size_line(L, tag, bit);
+}
+
 /* tighten_rhs: above 2 returned (negative as -1), 0 or 1 for a change. */
 int rhs_tighten(Loop &L, int mode, int coef, int *changed)
 {
@@ -53,6 +67,65 @@ void cap_dup_countdown(Loop &L, int which)
 {
     for (int k = 0; k < 2; ++k)
         if (which < 0 || which == k) L.dup_countdown[k] = std::min(L.dup_countdown[k], L.dup_period[k] - 1);
+}
+
+/* One eliminator slot in the given modes.  A change is booked alike by all
+ * slots; the small-change rule decides whether the pass counts as
+ * changed.  *changed tells whether the model changed. */
+int elimination(Loop &L, int mode_a, int mode_b, bool *changed)
+{
+    const int nc0 = L.size->ncons, nv0 = L.size->nvars, pb = L.pass_changed;
+    int ch = 0;
+    *changed = false;
+    if (int rc = eliminator(L, mode_a, mode_b, &ch)) return rc;
+    if (!ch) return 0;
+    *changed = true;
+    L.matrix_clean = 1;
+    if (int rc = stage_changed(L, "eli", 16, 10)) return rc;
+    cap_dup_countdown(L, -1);
+    L.heavy_ran = 1;
+    small_change(L, nc0, nv0, pb);
+    return 0;
+}
+
+/* The row check that comes before an eliminator slot until the eliminator
+ * has had its turn; *changed when it changed rows (the slot then only
+ * marks the eliminator's turn as taken). */
+int rows_before_elimination(Loop &L, bool *changed)
+{
+    *changed = false;
+    if (L.elim_done) return 0;
+    const int rc = mip_check_rows(L.mip, L.stack, L.pam, L.size, L.dwork, L.iwork, 0, 0, 1, 0, 0, L.mip->dwork_len,
+                                  L.mip->iwork_len, L.row_parity);
+    if (rc < 0) return MIPPRE_INFEASIBLE;
+    if (rc > 2) return MIPPRE_NOSTACK;
+    if (rc == 0) return 0;
+    *changed = true;
+    L.pass_changed = 1;
+    L.rows_stale = 1;
+    L.matrix_clean = 0;
+    return size_line(L, "sp1", 2);
+}
+
+/* After a change of the simple round: right-hand sides in mode 1 without
+ * the coefficient flag (a change counts in any_changed), then the size
+ * line of the stage under bit 2. */
+int rhs_then_line(Loop &L, const char *tag)
+{
+    int ch = 0;
+    if (int rc = rhs_tighten(L, 1, -1, &ch)) return rc;
+    if (ch) L.any_changed = 1;
+    return size_line(L, tag, 2);
+}
+
+/* A counted change sends the pass to the right-hand sides and the binary
+ * shift; here the right-hand sides. */
+int rhs_after_change(Loop &L)
+{
+    int rch = 0;
+    if (int rc = rhs_tighten(L, 1, 0, &rch)) return rc;
+    if (rch) L.rows_stale = 1;
+    return 0;
 }
 
 int dup_search(Loop &L, bool first)
@@ -112,17 +185,12 @@ int cgraph_check(Loop &L, int *counted)
     const int ncons0 = L.size->ncons, nvars0 = L.size->nvars, before = L.pass_changed;
     const int rc = mip_check_cgraph(L.mip, L.stack, L.pam, L.size, L.iwork, L.dwork, L.rows_stale, L.dup_marker);
     L.cg_edges = used_edges(L);
-    if (rc > 3) return rc;
-    if (rc == MIPPRE_NOSTACK) return rc;
-    if (rc < 0) return MIPPRE_INFEASIBLE;
     *counted = 0;
+    if (int c = loop_code(rc)) return c;
     if (rc > 0) {
-        L.pass_changed = 1;
+        if (int r = stage_changed(L, "sgc", 128, 13)) return r;
         small_change(L, ncons0, nvars0, before);
         *counted = L.pass_changed && !before;
-        if (int r = size_line(L, "sgc", 128)) return r;
-        L.last_stage = 13;
-        L.rows_stale = 1;
         *L.scale_changed = 1;
         L.matrix_clean = 0;
         compact_full(L);
@@ -222,10 +290,7 @@ int simple_round(Loop &L)
         if (L.simple_changed) {
             L.rows_stale = 1;
             L.last_stage = 1;
-            int ch = 0;
-            if (int rc = rhs_tighten(L, 1, -1, &ch)) return rc;
-            if (ch) L.any_changed = 1;
-            if (int r = size_line(L, "sp1", 2)) return r;
+            if (int rc = rhs_then_line(L, "sp1")) return rc;
         }
         /* step 6: compaction after a noticeable shrink */
         const bool shrank = L.size->nnz < 0.9 * nnz0 || L.size->nvars * 10 < 9 * nvars0 ||
@@ -257,9 +322,7 @@ int simple_round(Loop &L)
             ++L.bt_calls;
             L.bt_force = 0;
             if (int r = run_control(L)) return r;
-            if (bt == MIPPRE_NOSTACK) return bt;
-            if (bt < 0) return MIPPRE_INFEASIBLE;
-            if (bt > 3) return bt;
+            if (int c = loop_code(bt)) return c;
         }
         /* step 8: one-row knapsacks after a tightening without change */
         const bool bt_changed = bt == 1 || bt == 2;
@@ -268,18 +331,13 @@ int simple_round(Loop &L)
         if (!bt_changed && !L.pass_changed) {
             tag = "spk";
             const int rc = mip_pre_one_row_knap(mip, L.pam, L.stack, L.size, L.dwork, L.iwork);
-            if (rc == MIPPRE_NOSTACK) return rc;
-            if (rc < 0) return MIPPRE_INFEASIBLE;
-            if (rc > 3) return rc;
+            if (int c = loop_code(rc)) return c;
             ch = rc == 1 || rc == 2;
         }
         if (ch) {
             L.rows_stale = 1;
             L.pass_changed = 1;
-            int rch = 0;
-            if (int rc = rhs_tighten(L, 1, -1, &rch)) return rc;
-            if (rch) L.any_changed = 1;
-            if (int r = size_line(L, tag, 2)) return r;
+            if (int rc = rhs_then_line(L, tag)) return rc;
             L.last_stage = 2;
             L.bt_nochange = 0;
         } else {
@@ -367,24 +425,11 @@ int run_pass(Loop &L)
         }();
         if ((lv & 16) && L.elim_runs == 0 &&
             ((L.bt_calls > L.elim_early_at + 4 && L.nvars_entry > L.nint10_entry) || eq_rows * 10 > L.size->ncons)) {
-            const int nc0 = L.size->ncons, nv0 = L.size->nvars, pb = L.pass_changed;
-            if ((rc = eliminator(L, 1, 1, &ch))) return rc;
-            if (!ch) {
-                L.elim_runs = 1;
-                L.elim_early_at = L.bt_calls;
-            } else {
-                L.matrix_clean = 1;
-                L.rows_stale = 1;
-                L.last_stage = 10;
-                cap_dup_countdown(L, -1);
-                L.pass_changed = 1;
-                if ((rc = size_line(L, "eli", 16))) return rc;
-                small_change(L, nc0, nv0, pb);
-                L.elim_early_at = L.bt_calls;
-                L.dup_marker = 1;
-                L.heavy_ran = 1;
-                L.elim_runs = 1;
-            }
+            bool eliminated = false;
+            if ((rc = elimination(L, 1, 1, &eliminated))) return rc;
+            L.elim_runs = 1;
+            L.elim_early_at = L.bt_calls;
+            if (eliminated) L.dup_marker = 1;
         }
         /* step 13: the first duplicate search */
         if (L.dup_first[0] || L.dup_first[1]) {
@@ -452,9 +497,7 @@ int run_pass(Loop &L)
                 rc = mip_gub_fixing(mip, L.stack, L.pam, L.size, L.iwork, L.dwork, mip->iwork_len, mip->dwork_len,
                                     changed_in, lv & 8, L.dual_settled, limit, L.step_no);
                 L.rows_stale = 0;
-                if (rc == MIPPRE_NOSTACK) return rc;
-                if (rc < 0) return MIPPRE_INFEASIBLE;
-                if (rc > 3) return rc;
+                if (int c = loop_code(rc)) return c;
                 if (rc > 0) {
                     L.pass_changed = 1;
                     const bool small = nc0 - L.size->ncons <= 99 && nv0 - L.size->nvars <= 99;
@@ -481,15 +524,10 @@ int run_pass(Loop &L)
         if (!L.pass_changed) {
             rc = check_int_eq_rows(1.0, mip, L.pam, L.size, L.stack, L.dwork, L.iwork);
             if (rc == 0) rc = check_int_eq_rows(-1.0, mip, L.pam, L.size, L.stack, L.dwork, L.iwork);
-            if (rc == MIPPRE_NOSTACK) return rc;
-            if (rc < 0) return MIPPRE_INFEASIBLE;
-            if (rc > 3) return rc;
+            if (int c = loop_code(rc)) return c;
             if (rc > 0) {
-                L.pass_changed = 1;
-                L.rows_stale = 1;
                 L.matrix_clean = 0;
-                if ((rc = size_line(L, "spe", 2))) return rc;
-                L.last_stage = 4;
+                if ((rc = stage_changed(L, "spe", 2, 4))) return rc;
             }
         }
     }
@@ -539,43 +577,16 @@ s18:
     /* step 22: the second eliminator slot */
     if (L.dual_settled && (!L.pass_changed || L.dup_more) && L.size->nint >= 1 && L.elim_runs <= 4 && (lv & 16) &&
         !(L.elim_runs > 0 && (lv & 4) && L.probe_runs == 0) && !(L.probe_round == L.round && L.elim_done && !L.max_pass)) {
-        bool only_flag = false;
-        if (!L.elim_done) {
-            rc = mip_check_rows(mip, L.stack, L.pam, L.size, L.dwork, L.iwork, 0, 0, 1, 0, 0, mip->dwork_len,
-                                mip->iwork_len, L.row_parity);
-            if (rc < 0) return MIPPRE_INFEASIBLE;
-            if (rc > 2) return MIPPRE_NOSTACK;
-            if (rc > 0) {
-                if ((rc = size_line(L, "sp1", 2))) return rc;
-                L.pass_changed = 1;
-                L.rows_stale = 1;
-                L.matrix_clean = 0;
-                only_flag = true;
-            }
-        }
-        if (only_flag) {
-            L.elim_done = 1;
-        } else {
+        bool rows_changed = false, eliminated = false;
+        if ((rc = rows_before_elimination(L, &rows_changed))) return rc;
+        if (!rows_changed) {
             const bool later = !(L.elim_runs < 2 || L.probe_runs == 0);
-            const int nc0 = L.size->ncons, nv0 = L.size->nvars, pb = L.pass_changed;
             if (later) L.elim_mode2 = 1;
-            if ((rc = later ? eliminator(L, L.agg_last && (L.agg_kept & 1), 0, &ch) : eliminator(L, 1, 1, &ch)))
-                return rc;
+            rc = later ? elimination(L, L.agg_last && (L.agg_kept & 1), 0, &eliminated) : elimination(L, 1, 1, &eliminated);
+            if (rc) return rc;
             ++L.elim_runs;
-            if (!ch) {
-                L.elim_done = 1;
-            } else {
-                L.matrix_clean = 1;
-                L.rows_stale = 1;
-                L.last_stage = 10;
-                cap_dup_countdown(L, -1);
-                L.pass_changed = 1;
-                if ((rc = size_line(L, "eli", 16))) return rc;
-                L.heavy_ran = 1;
-                small_change(L, nc0, nv0, pb);
-                L.elim_done = 1;
-            }
         }
+        L.elim_done = 1;
     }
     /* step 23 */
     if ((rc = run_control(L))) return rc;
@@ -608,8 +619,7 @@ s25:
             int changed = 0, bt_rows = 0;
             if (!L.bt_coef) {
                 rc = try_coef_reduction(mip, L.pam, L.size, L.stack, 0, 0);
-                if (rc == MIPPRE_NOSTACK) return rc;
-                if (rc < 0) return MIPPRE_INFEASIBLE;
+                if (rc == MIPPRE_NOSTACK || rc < 0) return loop_code(rc);
                 if (rc > 0) {
                     compact_full(L);
                     L.pass_changed = 1;
@@ -621,17 +631,12 @@ s25:
                 rc = mippre_bound_tighing(mip, L.pam, L.dwork, L.stack, L.step_no, L.size, L.iwork, 1, &L.bt_coef,
                                           &bt_rows, 0);
             }
-            if (rc == MIPPRE_NOSTACK) return rc;
-            if (rc < 0) return MIPPRE_INFEASIBLE;
-            if (rc > 3) return rc;
+            if (int c = loop_code(rc)) return c;
             if (rc > 0) changed = 1;
             if (changed) {
                 if (!bt_rows) remove_zeros_arow(lp, mip->colstat, 1);
                 L.matrix_clean = 1;
-                L.pass_changed = 1;
-                L.rows_stale = 1;
-                if ((rc = size_line(L, "coe", 8))) return rc;
-                L.last_stage = 12;
+                if ((rc = stage_changed(L, "coe", 8, 12))) return rc;
                 *L.scale_changed = 1;
             }
         }
@@ -645,9 +650,7 @@ s26:
             int cc = 0;
             if ((rc = cgraph_check(L, &cc))) return rc;
         }
-        int rch = 0;
-        if ((rc = rhs_tighten(L, 1, 0, &rch))) return rc;
-        if (rch) L.rows_stale = 1;
+        if ((rc = rhs_after_change(L))) return rc;
         goto s31;
     }
 s27:
@@ -678,21 +681,15 @@ s27:
                     }
                 }
             }
-            if (rc > 3) return rc;
-            if (rc == MIPPRE_NOSTACK) return rc;
-            if (rc < 0) return MIPPRE_INFEASIBLE;
+            if (int c = loop_code(rc)) return c;
             if (rc > 0) {
-                L.pass_changed = 1;
+                if ((rc = stage_changed(L, tag, 128, 13))) return rc;
                 small_change(L, nc0, nv0, pb);
-                if ((rc = size_line(L, tag, 128))) return rc;
-                L.last_stage = 13;
                 compact_full(L);
                 L.rows_stale = 1;
                 *L.scale_changed = 1;
                 if (L.pass_changed) {
-                    int rch = 0;
-                    if ((rc = rhs_tighten(L, 1, 0, &rch))) return rc;
-                    if (rch) L.rows_stale = 1;
+                    if ((rc = rhs_after_change(L))) return rc;
                     goto s31;
                 }
             }
@@ -700,9 +697,7 @@ s27:
             int cc = 0;
             if ((rc = cgraph_check(L, &cc))) return rc;
             if (cc) {
-                int rch = 0;
-                if ((rc = rhs_tighten(L, 1, 0, &rch))) return rc;
-                if (rch) L.rows_stale = 1;
+                if ((rc = rhs_after_change(L))) return rc;
                 goto s31;
             }
         }
@@ -719,56 +714,23 @@ s27:
     }
     /* step 29: elimination */
     if ((lv & 16) && L.dual_settled && !L.elim_mode2 && (L.elim_round == -1 || L.max_pass || L.round != L.elim_round)) {
-        bool only_flag = false;
-        if (!L.elim_done) {
-            rc = mip_check_rows(mip, L.stack, L.pam, L.size, L.dwork, L.iwork, 0, 0, 1, 0, 0, mip->dwork_len,
-                                mip->iwork_len, L.row_parity);
-            if (rc < 0) return MIPPRE_INFEASIBLE;
-            if (rc > 2) return MIPPRE_NOSTACK;
-            if (rc > 0) {
-                if ((rc = size_line(L, "sp1", 2))) return rc;
-                L.pass_changed = 1;
-                L.rows_stale = 1;
-                L.matrix_clean = 0;
-                only_flag = true;
-            }
-        }
-        if (!only_flag) {
-            const int nc0 = L.size->ncons, nv0 = L.size->nvars, pb = L.pass_changed;
-            if ((rc = eliminator(L, L.agg_last && (L.agg_kept & 1), 0, &ch))) return rc;
-            if (!ch) {
-                L.elim_done = 1;
-                L.elim_round = L.round;
-            } else {
-                L.rows_stale = 1;
-                L.matrix_clean = 1;
+        bool rows_changed = false, eliminated = false;
+        if ((rc = rows_before_elimination(L, &rows_changed))) return rc;
+        if (!rows_changed) {
+            if ((rc = elimination(L, L.agg_last && (L.agg_kept & 1), 0, &eliminated))) return rc;
+            L.elim_round = L.round;
+            if (eliminated) {
                 *L.cgraph_dirty = 1;
-                L.last_stage = 10;
-                cap_dup_countdown(L, -1);
                 ++L.elim_runs;
-                L.pass_changed = 1;
-                if ((rc = size_line(L, "eli", 16))) return rc;
-                L.elim_round = L.round;
-                L.heavy_ran = 1;
-                L.elim_done = 1;
-                small_change(L, nc0, nv0, pb);
-                if (L.pass_changed) goto s31;
             }
-        } else {
-            L.elim_done = 1;
         }
+        L.elim_done = 1;
+        if (eliminated && L.pass_changed) goto s31;
     }
     if ((lv & 2) && (lv & 16)) {
         rc = check_for_doubleton_int_cols(mip, L.stack, L.pam, L.size, L.iwork, L.dwork);
-        if (rc == MIPPRE_NOSTACK) return rc;
-        if (rc < 0) return MIPPRE_INFEASIBLE;
-        if (rc > 3) return rc;
-        if (rc > 0) {
-            L.pass_changed = 1;
-            L.rows_stale = 1;
-            L.last_stage = 15;
-            if ((rc = size_line(L, "sp5", 16))) return rc;
-        }
+        if (int c = loop_code(rc)) return c;
+        if (rc > 0 && (rc = stage_changed(L, "sp5", 16, 15))) return rc;
         if (L.pass_changed) goto s31;
     }
     /* step 30: row aggregation */
@@ -786,15 +748,10 @@ s27:
             if (L.last_stage == 10) L.last_stage = 14;
             if (L.round == L.elim_round) ++L.round;
         }
-        if (rc == MIPPRE_NOSTACK) return rc;
-        if (rc < 0) return MIPPRE_INFEASIBLE;
-        if (rc > 3) return rc;
+        if (int c = loop_code(rc)) return c;
         if (best > 0) {
             *L.cgraph_dirty = 1;
-            L.pass_changed = 1;
-            L.rows_stale = 1;
-            L.last_stage = 14;
-            if ((rc = size_line(L, "sp3", 256))) return rc;
+            if ((rc = stage_changed(L, "sp3", 256, 14))) return rc;
         }
         L.agg_flag = 1;
         if (!(L.simple_changed || L.pass_changed)) goto s32;

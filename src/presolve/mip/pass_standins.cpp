@@ -19,6 +19,7 @@ struct Script {
     int code;
     int times; /* -1 always, 0 none left */
     int calls;
+    kxi_pass_double fn;
 };
 Script g_script[64];
 int g_nscript = 0;
@@ -28,7 +29,7 @@ Script *find(const char *name, bool make)
     for (int k = 0; k < g_nscript; ++k)
         if (std::strcmp(g_script[k].name, name) == 0) return &g_script[k];
     if (!make || g_nscript == 64) return nullptr;
-    g_script[g_nscript] = {name, 0, 0, 0};
+    g_script[g_nscript] = {name, 0, 0, 0, nullptr};
     return &g_script[g_nscript++];
 }
 
@@ -41,6 +42,17 @@ int answer(const char *name)
     if (s->times == 0) return 0;
     if (s->times > 0) --s->times;
     return s->code;
+}
+
+/* The answer of a test double when one is installed, else the script's. */
+int answer_with(const char *name, mippre_data *mip, mippre_size *size, poststack *stack, int arg)
+{
+    Script *s = find(name, true);
+    if (s && s->fn) {
+        ++s->calls;
+        return s->fn(mip, size, stack, arg);
+    }
+    return answer(name);
 }
 } // namespace
 
@@ -56,10 +68,17 @@ int kxi_test_pass_calls(const char *name)
     return s ? s->calls : 0;
 }
 void kxi_test_reset_passes(void) { g_nscript = 0; }
+void kxi_test_set_pass_double(const char *name, kxi_pass_double fn)
+{
+    Script *s = find(name, true);
+    if (s) s->fn = fn;
+}
 }
 #define ANSWER(name) answer(name)
+#define ANSWER_WITH(name, mip, size, stack, arg) answer_with(name, mip, size, stack, arg)
 #else
 #define ANSWER(name) 0
+#define ANSWER_WITH(name, mip, size, stack, arg) ((void)(mip), (void)(size), (void)(stack), (void)(arg), 0)
 #endif
 
 extern "C" {
@@ -82,9 +101,10 @@ KXI_WEAK int mip_pre_one_row_knap(mippre_data *, BandBPam *, poststack *, mippre
     return ANSWER("mip_pre_one_row_knap");
 }
 
-KXI_WEAK int check_int_eq_rows(double, mippre_data *, BandBPam *, mippre_size *, poststack *, double *, int *)
+KXI_WEAK int check_int_eq_rows(double, mippre_data *mip, BandBPam *, mippre_size *size, poststack *stack, double *,
+                               int *)
 {
-    return ANSWER("check_int_eq_rows");
+    return ANSWER_WITH("check_int_eq_rows", mip, size, stack, 0);
 }
 
 KXI_WEAK int tighten_rhs(mippre_data *, mippre_size *, poststack *, int *, BandBPam *, int, int)
@@ -200,13 +220,13 @@ KXI_WEAK int check_cont_col2(double, double, mippre_data *, int, int, int)
     return 0;
 }
 
-KXI_WEAK int mip_eliminator(mippre_data *, lpdata *, ipdata *, double *, double *, double *, double *, int *, int *,
-                            double *, BandBPam *, poststack *, mippre_size *, int *, uint8_t *, int, int, int, int,
-                            int *fail, int, int *stop)
+KXI_WEAK int mip_eliminator(mippre_data *mip, lpdata *, ipdata *, double *, double *, double *, double *, int *,
+                            int *, double *, BandBPam *, poststack *stack, mippre_size *size, int *, uint8_t *, int,
+                            int, int, int max_fill, int *fail, int, int *stop)
 {
     if (fail) *fail = 0;
     if (stop) *stop = 0;
-    return ANSWER("mip_eliminator");
+    return ANSWER_WITH("mip_eliminator", mip, size, stack, max_fill);
 }
 
 KXI_WEAK int mip_elim_doubleton_cons(mippre_data *, int *, double *, int, BandBPam *, poststack *, mippre_size *,

@@ -48,6 +48,16 @@ void pass_bounds_up(KXmodel parent, const poststack *s)
     }
 }
 
+/* Failed evaluations the host counted on the parent move to the reduced
+ * model, whose solver reads them. */
+void move_errors(KXmodel red, KXmodel parent)
+{
+    if (parent->fde_errors) {
+        red->fde_errors += parent->fde_errors;
+        parent->fde_errors = 0;
+    }
+}
+
 bool same_point(const double *a, const double *b, int n)
 {
     return n <= 0 || std::memcmp(a, b, sizeof(double) * static_cast<size_t>(n)) == 0;
@@ -145,6 +155,7 @@ int FDE_presolve(KXmodel model, void *, int base, int row, int mode, const doubl
         rc = reinterpret_cast<KXfdeFunc>(parent->fdecalc)(parent, parent->fdecalc_data, 0, orow, mode, s->work_x,
                                                           new_point, s->col_list, n_cols, f, s->grad_orig, err);
     }
+    move_errors(model, parent);
     if (derivs && grad && s->grad_orig)
         for (int k = 0; k < n_cols; ++k) grad[cols[k] - base] = s->grad_orig[s->col_list[k]];
     if ((mode & 1) && r == -1 && f && parent->obj_const != model->obj_const) *f += parent->obj_const - model->obj_const;
@@ -178,10 +189,15 @@ int Hessdccalc_presolve(KXmodel model, void *, int row, const double *x, const d
         pass_bounds_up(parent, s);
     }
     const int orow = row >= 0 && s->row_back ? s->row_back[row] : row;
-    ParentGuard guard(parent, nullptr, nullptr, false);
-    return reinterpret_cast<KXhessdccalcFunc>(parent->hessdccalc)(parent, parent->hessdccalc_data, orow, s->work_x,
-                                                                  s->y_orig, s->lb_save, s->ub_save, new_point,
-                                                                  n_cols, s->col_list, out);
+    int rc = 0;
+    {
+        ParentGuard guard(parent, nullptr, nullptr, false);
+        rc = reinterpret_cast<KXhessdccalcFunc>(parent->hessdccalc)(parent, parent->hessdccalc_data, orow, s->work_x,
+                                                                    s->y_orig, s->lb_save, s->ub_save, new_point,
+                                                                    n_cols, s->col_list, out);
+    }
+    move_errors(model, parent);
+    return rc;
 }
 
 int layered_MIP_caller(KXmodel model, void *orig_data, double objective, const double *x)

@@ -14,6 +14,7 @@
 #include "simplex/splex_pam.h"
 
 #include "mip/branch/cgraph.h"
+#include "model/persp_cuts.h"
 #include "model/model.h"
 #include "model/model_copy.h"
 #include "model/model_results.h"
@@ -26,6 +27,36 @@ namespace {
 /* The cones of the model kept whole: a removed member of a kept cone comes
  * back as a column fixed at its value (cost 0, no entries), as removed
  * members of semidefinite blocks do. */
+/* The perspective cuts whose three columns are all kept, renumbered, as
+ * the reduced model's record: 0, or 2001. */
+int carry_perspective_cuts(KXmodel model, KXmodel red, const std::vector<int> &newcol)
+{
+    const PerspectiveCuts *pc = static_cast<const PerspectiveCuts *>(model->persp_cuts);
+    if (!pc || pc->count <= 0) return 0;
+    const int nw = static_cast<int>(newcol.size());
+    const auto kept = [&](int j) { return j >= 0 && j < nw && newcol[j] >= 0; };
+    int count = 0;
+    for (int k = 0; k < pc->count; ++k) count += kept(pc->col_y[k]) && kept(pc->col_w[k]) && kept(pc->col_z[k]);
+    if (count == 0) return 0;
+    PerspectiveCuts *out = nullptr;
+    if (KXI_BytesCalloc(reinterpret_cast<void **>(&out), sizeof(PerspectiveCuts), "mippre", __LINE__))
+        return KXERR_OUT_OF_MEMORY;
+    red->persp_cuts = out; /* freed with the reduced model from here on */
+    if (DoubleCalloc(&out->value, count, "mippre", __LINE__) || IntCalloc(&out->col_y, count, "mippre", __LINE__) ||
+        IntCalloc(&out->col_w, count, "mippre", __LINE__) || IntCalloc(&out->col_z, count, "mippre", __LINE__))
+        return KXERR_OUT_OF_MEMORY;
+    out->capacity = count;
+    for (int k = 0; k < pc->count; ++k) {
+        if (!kept(pc->col_y[k]) || !kept(pc->col_w[k]) || !kept(pc->col_z[k])) continue;
+        out->value[out->count] = pc->value[k];
+        out->col_y[out->count] = newcol[pc->col_y[k]];
+        out->col_w[out->count] = newcol[pc->col_w[k]];
+        out->col_z[out->count] = newcol[pc->col_z[k]];
+        ++out->count;
+    }
+    return 0;
+}
+
 void keep_cone_members(KXmodel model, int n0, int *colstat, const int *cone_map, double *cost)
 {
     if (model->n_cones <= 0 || !model->cone_beg || !model->cone_cols) return;
@@ -360,6 +391,8 @@ extern "C" int setup_red_model(KXmodel *red_out, KXmodel model, poststack *stack
                                  ccols.data())))
             return fail(rc);
     }
+    /* step 16: perspective cuts over kept columns */
+    if ((rc = carry_perspective_cuts(model, red, newcol))) return fail(rc);
     /* step 17: semidefinite blocks */
     if (model->nPOSD > 0) {
         if ((rc = KXcopyPOSDData(model, red))) return fail(rc);

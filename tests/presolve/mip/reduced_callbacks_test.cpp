@@ -32,6 +32,11 @@ int host_fde(KXmodel m, void *data, int base, int row, int mode, const double *x
     h->new_points.push_back(new_point);
     h->state_ok = h->state_ok && m->sol == nullptr && m->eval_lower == h->stack->lb_save && base == 0;
     const int j = row < 0 ? 2 : 0;
+    if (x[j] < 0) { /* outside the domain: counted as the evaluators count */
+        ++m->fde_errors;
+        *err = 1;
+        return 1;
+    }
     if (mode & 1) *f = x[j] * x[j];
     if (mode & 2)
         for (int k = 0; k < n; ++k) grad[cols[k]] = cols[k] == j ? 2 * x[j] : 0.0;
@@ -45,6 +50,7 @@ int host_hess(KXmodel m, void *data, int, const double *, const double *, const 
               const int *, double *)
 {
     ++g_host->hess_calls;
+    ++m->fde_errors;
     g_host->hess_data_seen = data;
     g_host->state_ok = g_host->state_ok && m->sol == nullptr;
     return 0;
@@ -159,6 +165,25 @@ TEST_F(ReducedCallbacks, HessianWrapperPassesTheHessianUserData)
     EXPECT_EQ(host.hess_data_seen, &hess_marker);
     EXPECT_TRUE(host.state_ok);
     EXPECT_NE(static_cast<KXmodel>(orig)->sol, nullptr);
+}
+
+/* Failed evaluations the host counts on the original model end up on the
+ * reduced model, on the error path too. */
+TEST_F(ReducedCallbacks, EvaluationErrorsMoveToTheReducedModel)
+{
+    const double bad[] = {-1, 1, 2}, y[] = {1, 0, 0};
+    double f = 0;
+    int err = 0;
+    EXPECT_EQ(FDE_presolve(red, nullptr, 0, 0, 1, bad, 1, nullptr, 0, &f, nullptr, &err), 1);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(static_cast<KXmodel>(red)->fde_errors, 1);
+    EXPECT_EQ(static_cast<KXmodel>(orig)->fde_errors, 0);
+    EXPECT_EQ(static_cast<KXmodel>(orig)->eval_lower, nullptr);
+    const int cols[] = {0};
+    double out[4] = {0};
+    EXPECT_EQ(Hessdccalc_presolve(red, nullptr, 0, bad, y, nullptr, nullptr, 0, 1, cols, out), 0);
+    EXPECT_EQ(static_cast<KXmodel>(red)->fde_errors, 2);
+    EXPECT_EQ(static_cast<KXmodel>(orig)->fde_errors, 0);
 }
 
 } // namespace
