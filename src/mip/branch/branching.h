@@ -208,6 +208,19 @@ double bnb_cal_non_tree_objbound(bnb *b, int tree);
  * cut pool changed (the caller re-solves). */
 int add_obj_cut(bnb *b, const sb_log *log, int col, int depth, double z);
 
+/* Adds one row to the model's cut pool through the cut driver (sense -1
+ * 'G', 1 'L', 0 'E'; entries below coef_tol dropped; tag names the
+ * family): 1 when added (added grows by 1), another value when not. */
+int branch_add_cut(bnb *b, int max_cuts, int sense, int nnz, const int *ind, const double *val, double coef_tol,
+                   double rhs, int *added, const char *tag);
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces the cut driver's insertion for branching in test builds; NULL
+ * restores it. */
+typedef int (*kxi_branch_add_cut_fn)(bnb *b, int max_cuts, int sense, int nnz, const int *ind, const double *val,
+                                     double coef_tol, double rhs, int *added, const char *tag);
+void kxi_test_set_branch_add_cut(kxi_branch_add_cut_fn fn);
+#endif
+
 /* Bits of int_flags: the estimates are set for the node; strong branching
  * settled the column (fixed by a trial), cleared at each call. */
 enum { INTF_EST = 0x300, INTF_SB_SETTLED = 0x80 };
