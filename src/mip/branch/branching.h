@@ -163,6 +163,26 @@ typedef int (*kxi_sb_lp_fn)(bnb *b, double sim_limit);
 void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
 #endif
 
+/* ---- cut branching ---- */
+
+/* Puts the literal row (j: column j with +1, ~j: column j with -1) into
+ * the cut pool as ">= 1 + the favourable bounds' offset" ("BRANCH", flag
+ * 8, inactive).  idx_out, coef_out: count entries of work.  1 with the
+ * cut's position in cut_out, else 0 with -1. */
+int add_cut_son(bnb *b, int count, const int *lits, int *idx_out, double *coef_out, int *cut_out);
+/* The two children of a cut branch at nd: left the <= side (down_rhs),
+ * right the >= side (up_rhs), as cut modifications of row m + cut; with
+ * down_fixes_all and a <= side at the cut's smallest activity the left
+ * child fixes the cut's columns instead.  A child marked for rebranching
+ * is kept out of the open nodes (the caller splits it on its column).
+ * 0 or 2001. */
+int make_cut_sons(bnb *b, int nd, int cut, int nfrac, int to_heap, int rebranch_down, double down_rhs, double up_rhs,
+                  double down_bound, double up_bound, int rebranch_up, int down_is_eq, int up_is_eq,
+                  int down_fixes_all, int *left_out, int *right_out);
+/* Loads the stored basis of nd (-1: the root of the current tree) when an
+ * LP was solved since; nothing without stored bases.  0 or a code. */
+int reload_basis(bnb *b, int nd, int solved, int *iwork, double *dwork);
+
 /* ---- GUB branching ---- */
 
 /* Survey of the GUB rows the listed fractional columns meet: the GUB
