@@ -163,6 +163,14 @@ typedef int (*kxi_sb_lp_fn)(bnb *b, double sim_limit);
 void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
 #endif
 
+/* Bounds on column j implied by its up (ub) or down (lb) branch: the LP
+ * objective zc of the branch against the node's z (model sense), with the
+ * cutoff, bounds the column where the linear rise from the node point
+ * (ip + f) reaches it.  The bound is recorded at *out (-1: for the whole
+ * search).  1 recorded, 0 nothing, -1 no record could be had. */
+int bnb_find_imply_ub(bnb *b, int j, int ip, int *out, double zc, double z, double f);
+int bnb_find_imply_lb(bnb *b, int j, int ip, int *out, double zc, double z, double f);
+
 /* ---- cut branching ---- */
 
 /* Puts the literal row (j: column j with +1, ~j: column j with -1) into

@@ -434,6 +434,28 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                 ended = true;
                 break;
             }
+            /* a bound implied by this branch's objective and the cutoff */
+            if (r.result == SB_SOLVED && r.usable && imply_ok && *imply_ok &&
+                (b->search_status == 3 || b->strat.use_cutoff_obj > 0)) {
+                if (need_reload) {
+                    reload_node_basis(b, nd, stat_buf.data());
+                    need_reload = false;
+                }
+                int at = nd;
+                const int rec = up ? bnb_find_imply_ub(b, j, cand_ip[c], &at, r.obj, z, cand_frac[c])
+                                   : bnb_find_imply_lb(b, j, cand_ip[c], &at, r.obj, z, cand_frac[c]);
+                if (rec < 0) {
+                    *err = KXERR_OUT_OF_MEMORY;
+                    abort = true;
+                    ended = true;
+                    break;
+                }
+                if (rec == 1) {
+                    if (b->int_lb()[kj] == b->int_ub()[kj] || cand_ip[c] >= b->int_ub()[kj]) cand_col[c] = ~j;
+                    ended = true;
+                    break;
+                }
+            }
             if (r.result != SB_UNSOLVED) {
                 const double dist = up ? (cand_frac[c] >= 0 ? cand_frac[c] : 1 - std::fabs(cand_frac[c]))
                                        : (cand_frac[c] >= 0 ? 1 - cand_frac[c] : std::fabs(cand_frac[c]));
