@@ -163,6 +163,34 @@ typedef int (*kxi_sb_lp_fn)(bnb *b, double sim_limit);
 void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
 #endif
 
+/* Bounds on column j implied by its up (ub) or down (lb) branch: the LP
+ * objective zc of the branch against the node's z (model sense), with the
+ * cutoff, bounds the column where the linear rise from the node point
+ * (ip + f) reaches it.  The bound is recorded at *out (-1: for the whole
+ * search).  1 recorded, 0 nothing, -1 no record could be had. */
+int bnb_find_imply_ub(bnb *b, int j, int ip, int *out, double zc, double z, double f);
+int bnb_find_imply_lb(bnb *b, int j, int ip, int *out, double zc, double z, double f);
+
+/* ---- cut branching ---- */
+
+/* Puts the literal row (j: column j with +1, ~j: column j with -1) into
+ * the cut pool as ">= 1 + the favourable bounds' offset" ("BRANCH", flag
+ * 8, inactive).  idx_out, coef_out: count entries of work.  1 with the
+ * cut's position in cut_out, else 0 with -1. */
+int add_cut_son(bnb *b, int count, const int *lits, int *idx_out, double *coef_out, int *cut_out);
+/* The two children of a cut branch at nd: left the <= side (down_rhs),
+ * right the >= side (up_rhs), as cut modifications of row m + cut; with
+ * down_fixes_all and a <= side at the cut's smallest activity the left
+ * child fixes the cut's columns instead.  A child marked for rebranching
+ * is kept out of the open nodes (the caller splits it on its column).
+ * 0 or 2001. */
+int make_cut_sons(bnb *b, int nd, int cut, int nfrac, int to_heap, int rebranch_down, double down_rhs, double up_rhs,
+                  double down_bound, double up_bound, int rebranch_up, int down_is_eq, int up_is_eq,
+                  int down_fixes_all, int *left_out, int *right_out);
+/* Loads the stored basis of nd (-1: the root of the current tree) when an
+ * LP was solved since; nothing without stored bases.  0 or a code. */
+int reload_basis(bnb *b, int nd, int solved, int *iwork, double *dwork);
+
 /* ---- GUB branching ---- */
 
 /* Survey of the GUB rows the listed fractional columns meet: the GUB
@@ -207,6 +235,19 @@ double bnb_cal_non_tree_objbound(bnb *b, int tree);
 /* The objective cut after strong branching at the top: nonzero when the
  * cut pool changed (the caller re-solves). */
 int add_obj_cut(bnb *b, const sb_log *log, int col, int depth, double z);
+
+/* Adds one row to the model's cut pool through the cut driver (sense -1
+ * 'G', 1 'L', 0 'E'; entries below coef_tol dropped; tag names the
+ * family): 1 when added (added grows by 1), another value when not. */
+int branch_add_cut(bnb *b, int max_cuts, int sense, int nnz, const int *ind, const double *val, double coef_tol,
+                   double rhs, int *added, const char *tag);
+#if defined(KORVA_TEST_HOOKS)
+/* Replaces the cut driver's insertion for branching in test builds; NULL
+ * restores it. */
+typedef int (*kxi_branch_add_cut_fn)(bnb *b, int max_cuts, int sense, int nnz, const int *ind, const double *val,
+                                     double coef_tol, double rhs, int *added, const char *tag);
+void kxi_test_set_branch_add_cut(kxi_branch_add_cut_fn fn);
+#endif
 
 /* Bits of int_flags: the estimates are set for the node; strong branching
  * settled the column (fixed by a trial), cleared at each call. */

@@ -67,14 +67,61 @@ struct trial_out {
     bool solved; /* an LP was solved (the basis must be reloaded) */
 };
 
+/* The scan-back of the failed branch at node nd: 1 when the fixing was
+ * placed above nd or made global (the LP is then at nd plus the fixing),
+ * 0 when the caller places it.  The LP was re-solved when lp_touched. */
+int try_scanback(bnb *b, int nd, int j, bool failed_up, int bound, int value, int cutoff_mark, int *err)
+{
+    *err = 0;
+    const int side = failed_up ? 1 : 0;
+    int F = -1, M = -1;
+    const double nbound = b->node_pool.nodes[nd].bound;
+    if (make_free_node_mod_bound(side, j, value, b, &F, nbound)) {
+        *err = KXERR_OUT_OF_MEMORY;
+        return 0;
+    }
+    if (make_free_node_mod_bound(failed_up ? 0 : 1, j, bound, b, &M, -1e30)) {
+        node_free_Node(&b->node_pool, F);
+        *err = KXERR_OUT_OF_MEMORY;
+        return 0;
+    }
+    int ncuts = 0;
+    if (KXgetCutsInfo(b->model, &ncuts, nullptr) != 0) ncuts = 0;
+    const int nint = b->ipdata.nint;
+    std::vector<int> iscratch;
+    std::vector<double> dscratch;
+    int placed = 0, out = 0, e = 0;
+    try {
+        iscratch.assign(static_cast<size_t>(b->lpdata.n) + b->lpdata.m + ncuts + 2 * nint + 64, 0);
+        dscratch.assign(static_cast<size_t>(nint) + b->lpdata.n + 2, 0.0);
+    } catch (...) {
+        iscratch.clear();
+    }
+    if (!iscratch.empty())
+        placed = node_scanback_infeas2(b, nd, M, F, &e, iscratch.data(), dscratch.data(),
+                                       static_cast<int>(iscratch.size()), static_cast<int>(dscratch.size()), &out,
+                                       cutoff_mark);
+    if (!out) node_free_Node(&b->node_pool, M);
+    if (!placed) node_free_Node(&b->node_pool, F);
+    if (e == 2023 || e == KXERR_OUT_OF_MEMORY) *err = e;
+    return placed;
+}
+
 /* Fixes column j to the side opposite the failed branch at nd (-1: the
  * top).  0 or 2001. */
-int fix_other_side(bnb *b, int nd, int j, bool failed_up, int bound)
+int fix_other_side(bnb *b, int nd, int j, bool failed_up, int bound, int cutoff_mark, bool *lp_touched)
 {
     const int k = b->int_index()[j];
     const int side = failed_up ? 1 : 0; /* up failed: lower the upper bound */
     const int value = failed_up ? bound - 1 : bound + 1;
     if (failed_up ? value >= b->int_ub()[k] : value <= b->int_lb()[k]) return 0;
+    if (nd >= 0 && b->strat.tree_reorder_level != 0 && !b->gub_literal_rows && b->ipdata.nint > 0) {
+        int e = 0;
+        *lp_touched = true;
+        const int placed = try_scanback(b, nd, j, failed_up, bound, value, cutoff_mark, &e);
+        if (e) return e;
+        if (placed) return bnb_update_bounds_stack(b, b->dbl_work) ? KXERR_INTERNAL_ERROR : 0;
+    }
     int out = -1;
     if (make_node_mod_bound(nd, side, j, value, b, &out, nd >= 0 ? 1 : 0)) return KXERR_OUT_OF_MEMORY;
     if (nd < 0) {
@@ -372,7 +419,9 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                     reload_node_basis(b, nd, stat_buf.data());
                     need_reload = false;
                 }
-                const int rc = fix_other_side(b, nd, j, up, bound);
+                bool touched = false;
+                const int rc = fix_other_side(b, nd, j, up, bound, r.result == SB_INTEGRAL || status == 10, &touched);
+                if (touched) need_reload = true;
                 if (rc) {
                     *err = rc;
                     abort = true;
@@ -384,6 +433,28 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                 }
                 ended = true;
                 break;
+            }
+            /* a bound implied by this branch's objective and the cutoff */
+            if (r.result == SB_SOLVED && r.usable && imply_ok && *imply_ok &&
+                (b->search_status == 3 || b->strat.use_cutoff_obj > 0)) {
+                if (need_reload) {
+                    reload_node_basis(b, nd, stat_buf.data());
+                    need_reload = false;
+                }
+                int at = nd;
+                const int rec = up ? bnb_find_imply_ub(b, j, cand_ip[c], &at, r.obj, z, cand_frac[c])
+                                   : bnb_find_imply_lb(b, j, cand_ip[c], &at, r.obj, z, cand_frac[c]);
+                if (rec < 0) {
+                    *err = KXERR_OUT_OF_MEMORY;
+                    abort = true;
+                    ended = true;
+                    break;
+                }
+                if (rec == 1) {
+                    if (b->int_lb()[kj] == b->int_ub()[kj] || cand_ip[c] >= b->int_ub()[kj]) cand_col[c] = ~j;
+                    ended = true;
+                    break;
+                }
             }
             if (r.result != SB_UNSOLVED) {
                 const double dist = up ? (cand_frac[c] >= 0 ? cand_frac[c] : 1 - std::fabs(cand_frac[c]))

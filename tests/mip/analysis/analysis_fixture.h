@@ -7,41 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "env/memory.h"
 #include "mip/analysis/analysis.h"
-#include "mip/bandb_pam.h"
-#include "mip/bnb/bnb_load.h"
-#include "mip/bnb/bnb_services.h"
-#include "mip/data/mip_fixture.h"
-#include "model/model.h"
+#include "mip/bnb/loaded_search.h"
 
 namespace anafx {
 
-struct Loaded {
-    mipfx::Model model;
-    bnb b{};
-    std::string log;
+struct Loaded : bnbfx::LoadedSearch {
     int n = 0, m = 0;
 
-    explicit Loaded(const mipfx::Dense &d, bool with_locks = true)
+    explicit Loaded(const mipfx::Dense &d, bool with_locks = true) : LoadedSearch(d, true)
     {
-        EXPECT_EQ(model.load(d), 0);
-        KXsetModelLogfunc(model, &Loaded::capture, this);
-        BandBPam *pam = model.get()->BandBPam;
-        const lt_time t0 = lt_get_cputime();
-        EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
-        EXPECT_EQ(bnb_set_rowcla(&b), 0);
         n = b.lpdata.n;
         m = b.lpdata.m;
         if (with_locks) make_locks();
     }
-    ~Loaded() { bnb_unload(&b); }
-    Loaded(const Loaded &) = delete;
-    Loaded &operator=(const Loaded &) = delete;
-
-    static void capture(KXmodel, const char *line, void *self) { static_cast<Loaded *>(self)->log += line; }
 
     /* down-locks (oriented coefficient negative) and up-locks per column */
     void make_locks()

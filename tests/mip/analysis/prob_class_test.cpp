@@ -8,22 +8,6 @@ namespace {
 
 using anafx::Loaded;
 
-/* Binaries x0..x3; rows given with their letters. */
-mipfx::Dense bin_model(const std::vector<std::vector<double>> &rows, const std::string &types,
-                       const std::vector<double> &rhs)
-{
-    mipfx::Dense d;
-    const int n = static_cast<int>(rows[0].size());
-    d.cost.assign(n, 1);
-    d.a = rows;
-    d.types = types;
-    d.rhs = rhs;
-    d.lb.assign(n, 0);
-    d.ub.assign(n, 1);
-    d.vartypes.assign(n, 'B');
-    return d;
-}
-
 TEST(ProbClass, ClassTable)
 {
     struct Case {
@@ -46,7 +30,7 @@ TEST(ProbClass, ClassTable)
         {"nonlinear row stops the census", {{1, 1, 0}, {0, 1, 1}}, "GG", {1, 1}, {4, 4}, 1, -1},
     };
     for (const Case &c : cases) {
-        Loaded L(bin_model(c.rows, c.types, c.rhs));
+        Loaded L(bnbfx::binary_model(c.rows, c.types, c.rhs));
         for (size_t i = 0; i < c.rclass.size(); ++i) L.row_class(static_cast<int>(i), c.rclass[i]);
         if (c.nonlin_row >= 0) L.b.lpdata.rflag[c.nonlin_row] |= LPD_RF_NONLIN;
         const int got = bnb_find_mip_prob_class(&L.b);
@@ -61,7 +45,7 @@ TEST(ProbClass, ClassTable)
 
 TEST(ProbClass, NoRowsGivesClassZero)
 {
-    Loaded L(bin_model({{1, 1}}, "L", {1}));
+    Loaded L(bnbfx::binary_model({{1, 1}}, "L", {1}));
     const int m = L.b.lpdata.m;
     L.b.lpdata.m = 0;
     EXPECT_EQ(bnb_find_mip_prob_class(&L.b), MIP_CLASS_NONE);
@@ -189,7 +173,7 @@ TEST(ProbClass, RoundingTestNeedsEqualityGubRows)
         EXPECT_TRUE(L.scratch_clear());
     }
     /* a binary in two equality GUB rows of opposite orientation */
-    mipfx::Dense e = bin_model({{1, 1, 0}, {0, 1, 1}}, "EE", {1, 1});
+    mipfx::Dense e = bnbfx::binary_model({{1, 1, 0}, {0, 1, 1}}, "EE", {1, 1});
     Loaded M(e);
     M.row_class(0, 3);
     M.row_class(1, 15);

@@ -16,18 +16,11 @@ namespace {
 
 using anafx::Loaded;
 
+/* Binaries without cost unless given. */
 mipfx::Dense bins(int n, const std::vector<std::vector<double>> &rows, const std::string &types,
                   const std::vector<double> &rhs, std::vector<double> cost = {})
 {
-    mipfx::Dense d;
-    d.cost = cost.empty() ? std::vector<double>(n, 0.0) : cost;
-    d.a = rows;
-    d.types = types;
-    d.rhs = rhs;
-    d.lb.assign(n, 0);
-    d.ub.assign(n, 1);
-    d.vartypes.assign(n, 'B');
-    return d;
+    return bnbfx::binary_model(rows, types, rhs, cost.empty() ? std::vector<double>(n, 0.0) : cost);
 }
 
 void set_int(bnb &b, int j, int lo, int up)

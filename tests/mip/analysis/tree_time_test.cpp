@@ -14,18 +14,7 @@ namespace {
 
 using anafx::Loaded;
 
-mipfx::Dense small_model()
-{
-    mipfx::Dense d;
-    d.cost = {1, 1, 1};
-    d.a = {{1, 1, 1}};
-    d.types = "G";
-    d.rhs = {1};
-    d.lb = {0, 0, 0};
-    d.ub = {1, 1, 1};
-    d.vartypes = "BBB";
-    return d;
-}
+mipfx::Dense small_model() { return bnbfx::binary_model({{1, 1, 1}}, "G", {1}); }
 
 TEST(TreeTime, ReducedSubMipRule)
 {

@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mip/bandb_pam.h"
-#include "mip/bnb/bnb_load.h"
-#include "mip/bnb/bnb_services.h"
+#include "mip/bnb/loaded_search.h"
 #include "mip/bnb/node_loop.h"
-#include "mip/data/mip_fixture.h"
 #include "mip/nodes/heap.h"
 #include "mip/nodes/node_tree.h"
 #include "model/model.h"
@@ -32,16 +29,9 @@ inline mipfx::Dense tree_model()
 
 /* The record loaded on the model with its pools; with select_root the root
  * is taken and closed, so the tests hang their own nodes below it. */
-struct LoadedTree {
-    mipfx::Model model;
-    bnb b{};
-    explicit LoadedTree(const mipfx::Dense &d, bool select_root)
+struct LoadedTree : LoadedSearch {
+    explicit LoadedTree(const mipfx::Dense &d, bool select_root) : LoadedSearch(d)
     {
-        EXPECT_EQ(model.load(d), 0);
-        BandBPam *pam = model.get()->BandBPam;
-        const lt_time t0 = lt_get_cputime();
-        EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
-        EXPECT_EQ(bnb_set_rowcla(&b), 0);
         EXPECT_EQ(bnb_init_loop(&b, 0), 0);
         if (!select_root) return;
         int load = 0;
@@ -49,10 +39,6 @@ struct LoadedTree {
         nd(b.top_node).flags |= NODE_CLOSED;
         --b.node_count;
     }
-    ~LoadedTree() { bnb_unload(&b); }
-    LoadedTree(const LoadedTree &) = delete;
-    LoadedTree &operator=(const LoadedTree &) = delete;
-    node &nd(int i) { return b.node_pool.nodes[i]; }
 
     /* A child of parent carrying one integer bound of column j, waiting in
      * the child list (in_list) or in the heap. */

@@ -208,17 +208,15 @@ TEST(StrongBranch, BranchStepAtTheRootAndLogLines)
     }
 }
 
+/* Three general integers in [0, 10] under x0 + x1 + x2 <= rhs. */
+mipfx::Dense three_ints(double rhs)
+{
+    return mipfx::Dense{1, 0.0, {1, 1, 1}, {{1, 1, 1}}, "L", {rhs}, {0, 0, 0}, {10, 10, 10}, "III"};
+}
+
 TEST(StrongBranch, SingleCandidateRunsNoTrial)
 {
-    mipfx::Dense d;
-    d.cost = {1, 1, 1};
-    d.a = {{1, 1, 1}};
-    d.types = "L";
-    d.rhs = {20};
-    d.lb = {0, 0, 0};
-    d.ub = {10, 10, 10};
-    d.vartypes = "III";
-    branchfx::Search s(d);
+    branchfx::Search s(three_ints(20));
     bnb &b = s.b;
     b.node_sol.x[0] = 2.5;
     b.ipdata.nfrac = 1;
@@ -241,15 +239,7 @@ int infeasible_trial(bnb *, double) { return ++g_watch->calls, 3; }
  * at the node, without its second trial. */
 TEST(StrongBranch, InfeasibleFirstBranchFixesWithoutTheSecond)
 {
-    mipfx::Dense d;
-    d.cost = {1, 1, 1};
-    d.a = {{1, 1, 1}};
-    d.types = "L";
-    d.rhs = {40};
-    d.lb = {0, 0, 0};
-    d.ub = {10, 10, 10};
-    d.vartypes = "III";
-    branchfx::Search s(d);
+    branchfx::Search s(three_ints(40));
     bnb &b = s.b;
     const int nd = nodefx::make_node(b, s.root, MOD_NONE, 0, 0, 0);
     ASSERT_EQ(node_constructLP(s.root, nd, &b, nullptr), 0);
