@@ -96,6 +96,20 @@ int bnb_try_fixe_on_top_use_dual(bnb *b, double *d, double c0);
 int bnb_try_fixe_on_tree_use_dual(bnb *b, double *d, int node, int *mark_lb, int *mark_ub, double c0);
 int bnb_try_fixe_on_local_use_dual(bnb *b, double *d, int *ilb, int *iub, double *lb, double *ub, double c0);
 
+/* ---- top scores ---- */
+
+/* Strengthens the top scores rc_pos (rise of the internal objective over
+ * the top LP objective when a column moves up) and rc_neg (minus the rise
+ * for a move down) through GUB rows, variable-bound and switch rows, rows
+ * with one large coefficient, zero flow equalities and the conflict graph.
+ * rc: reduced costs of the top LP (model sense), c0 the constant of the
+ * dual bound that goes with them.  Scores are only raised (rc_pos) or
+ * lowered (rc_neg).  iwork and dwork are the search's work areas (used
+ * when long enough: m + 5n ints, m doubles).  Nothing for a model with
+ * nonlinear rows. */
+void update_rc_use_rows(bnb *b, const double *rc, double *rc_pos, double *rc_neg, int *iwork, double *dwork,
+                        double c0);
+
 /* ---- integer tightening, pre-check, reduced-cost fixing ---- */
 
 /* One pass of integer tightening from rows at tnode (NULL or the root:
