@@ -123,15 +123,29 @@ int propagate(probe_pass &ps, int j, int d, Kind kind, int v)
     for (int p = 0; p < nz; ++p)
         if (rows[p] < ps.m) ps.smark[rows[p]] = 0;
     /* objective-gain estimate */
-    if (b->strat.redcost_fix_cutoff > 0 && b->has_root_rcost && b->root_rcost && b->probe_gain_up) {
-        int ninf = 0;
-        const double bound = bnb_cal_var_dual_obj_local(b, b->root_rcost, b->ipdata.ilb, b->ipdata.iub, ps.tlb,
-                                                        ps.tub, b->root_rcost_obj, &ninf);
-        const double top = b->root_lp_obj;
-        const double delta = (bound - top) * b->lpdata.objsign;
-        if (ninf == 0 && delta > (std::fabs(top) + 1) * 1e-6) {
-            if (v && delta > b->probe_gain_up[j] + 1e-5) b->probe_gain_up[j] = static_cast<float>(delta);
-            if (!v && -delta < b->probe_gain_down[j] - 1e-5) b->probe_gain_down[j] = static_cast<float>(-delta);
+    if (b->strat.redcost_fix_cutoff > 0 && b->has_root_rcost && b->root_rcost) {
+        if (b->probe_gain_up) {
+            int ninf = 0;
+            const double bound = bnb_cal_var_dual_obj_local(b, b->root_rcost, b->ipdata.ilb, b->ipdata.iub, ps.tlb,
+                                                            ps.tub, b->root_rcost_obj, &ninf);
+            const double top = b->root_lp_obj;
+            const double delta = (bound - top) * b->lpdata.objsign;
+            if (ninf == 0 && delta > (std::fabs(top) + 1) * 1e-6) {
+                if (v && delta > b->probe_gain_up[j] + 1e-5) b->probe_gain_up[j] = static_cast<float>(delta);
+                if (!v && -delta < b->probe_gain_down[j] - 1e-5) b->probe_gain_down[j] = static_cast<float>(-delta);
+            }
+        }
+        /* a tracked column: the bound its records are measured from is
+         * the one the trial started from */
+        const int k = b->ipdata.col2int[j];
+        if (b->rc_ntrack > 0 && b->rc_track_cols && k >= 0) {
+            const int *first = b->rc_track_cols, *last = first + b->rc_ntrack;
+            const int *pos = std::lower_bound(first, last, j);
+            if (pos != last && *pos == j) {
+                const long p = pos - first;
+                if (v && ps.slb[k] > -2147483646) b->rc_track_lb[p] = ps.slb[k];
+                if (!v && ps.sub[k] < 2147483645) b->rc_track_ub[p] = ps.sub[k];
+            }
         }
     }
     return 1;

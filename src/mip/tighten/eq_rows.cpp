@@ -247,9 +247,18 @@ void tighten_equality_rows(bnb *b, tighten_at &at, const double *rhs, const doub
         }
         /* an integral row activity: the slack position carries an integer index */
         if (!list || ip.col2int[lp.n + r] < 0) continue;
-        if (divisor_step(b, at, row, ref[r], counter) < 0) {
+        const int dv = divisor_step(b, at, row, ref[r], counter);
+        if (dv < 0) {
             *counter = -1;
             return;
+        }
+        if (dv == 0) continue;
+        /* a congruence moved a bound: the row's other columns follow, each
+         * snapped to its own congruence; bounds that would cross end the
+         * phase with nothing recorded for that column */
+        for (const Entry &e : row) {
+            if (e.k < 0 || ip.ilb[e.k] == ip.iub[e.k]) continue;
+            if (tighten_int_column(b, at, e.k, counter) < 0) return;
         }
     }
 }

@@ -34,13 +34,72 @@ double column_cost(bnb *b, int j)
 
 }  // namespace
 
+int tighten_int_column(bnb *b, tighten_at &at, int k, int *counter)
+{
+    lpdata &lp = b->lpdata;
+    ipdata &ip = b->ipdata;
+    const double itol = std::max(10 * b->tol.int_tol, 1e-4);
+    const double s = lp.objsign < 0 ? -1.0 : 1.0;
+    const int j = ip.intcol[k];
+    int &ilb = ip.ilb[k];
+    int &iub = ip.iub[k];
+    const double cj = column_cost(b, j);
+    const int objrow = at.has_cutoff && std::fabs(cj) > b->tol.zero_tol && lp.obj_nnl == 0 ? -1 : 0;
+    const int nnz = m_b_get_acol_nnzj(b, j);
+    const int *rows = m_b_get_acol_subj(b, j);
+    const double *vals = m_b_get_acol_valj(b, j);
+    const bool lbfin = ilb >= kLbInf, ubfin = iub <= kUbInf;
+    const double curlb = lbfin ? ilb : -1e30, curub = ubfin ? iub : 1e30;
+    int haslb = 0, hasub = 0, lbrow = -1, ubrow = -1, special = 0;
+    double L = curlb, U = curub;
+    bnb_find_imply_bounds_int(objrow, b, at.lb, at.ub, nullptr, nnz, rows, vals, objrow < 0 ? cj : 0.0,
+                              at.has_cutoff ? at.cutoff : (s > 0 ? 1e30 : -1e30), curlb, curub, lbfin, ubfin, &haslb,
+                              &hasub, &lbrow, &ubrow, &L, &U, &special);
+    int newlb = ilb, newub = iub;
+    bool dolb = false, doub = false;
+    if (haslb && (!lbfin || ilb < L)) {
+        const double f = std::floor(L);
+        const double v = f < L - (std::fabs(L) + 1) * itol ? f + 1 : f;
+        if (v >= -2147483646.0 && v > ilb) {
+            newlb = static_cast<int>(v);
+            dolb = true;
+        }
+    }
+    if (hasub && (!ubfin || iub > U)) {
+        const double f = std::floor(U);
+        const double v = f + 1 < U + (std::fabs(U) + 1) * itol ? f + 1 : f;
+        if (v < 2147483646.0 && v < iub) {
+            newub = static_cast<int>(v);
+            doub = true;
+        }
+    }
+    if (b->intstep_mul && b->intstep_mod && b->intstep_mul[j] >= 1) {
+        const int mul = b->intstep_mul[j], mod = b->intstep_mod[j];
+        const int oldl = newlb, oldu = newub;
+        if (newlb >= kLbInf) bnb_improve_bound_use_frac2(b, mul, mod, &newlb, nullptr, newlb, newub);
+        if (newub <= kUbInf) bnb_improve_bound_use_frac2(b, mul, mod, nullptr, &newub, newlb, newub);
+        dolb = dolb || newlb != oldl;
+        doub = doub || newub != oldu;
+    }
+    if ((newlb >= kLbInf || dolb) && newub < newlb) return -1;
+    if (!dolb && !doub) return 0;
+    int nnew = 0, nchg = 0;
+    /* Measured against the real implied bounds: with hint_ok a node
+     * records only what the rounding gained over them. */
+    const int xtest = at.hint_ok && at.cur >= 0 ? 1 : 0;
+    const double xl = haslb ? L : curlb;
+    const double xu = hasub ? U : curub;
+    change_bounds(b, k, j, dolb ? 1 : 0, 1, ilb, newlb, ilb, xl, doub ? 1 : 0, 1, iub, newub, iub, xu, 0.5f,
+                  &at.curnode, &at.cur, &nnew, &nchg, counter, xtest, at.markers_a, at.markers_b, at.lb, at.ub);
+    return 1;
+}
+
 int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const int *row_flags, int *col_work,
                    double *lb, double *ub, double *list, int *markers_a, int *markers_b)
 {
     lpdata &lp = b->lpdata;
     ipdata &ip = b->ipdata;
     const int n = lp.n;
-    const double itol = std::max(10 * b->tol.int_tol, 1e-4);
     const double s = lp.objsign < 0 ? -1.0 : 1.0;
     bool has_cutoff = false;
     double cutoff = 0;
@@ -65,6 +124,7 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
 
     int counter = 0;
     const int level = b->strat.pre_level_tree;
+    tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok, has_cutoff, cutoff};
     const bool parts = b->parts.n_parts != 0 && b->parts.col_part;
     const bool linear_obj = lp.obj_nnl == 0;
     if (level & kLevelSimple) {
@@ -78,7 +138,6 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
             const int objrow = has_cutoff && std::fabs(cj) > b->tol.zero_tol && linear_obj ? -1 : 0;
             const int nnz = m_b_get_acol_nnzj(b, j);
             const int *rows = m_b_get_acol_subj(b, j);
-            const double *vals = m_b_get_acol_valj(b, j);
             if (!row_flags) {
                 if (!(objrow < nnz)) continue;
             } else {
@@ -92,53 +151,12 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
                     if (finite) continue;
                 }
             }
-            const bool lbfin = ilb >= kLbInf, ubfin = iub <= kUbInf;
-            const double curlb = lbfin ? ilb : -1e30, curub = ubfin ? iub : 1e30;
-            int haslb = 0, hasub = 0, lbrow = -1, ubrow = -1, special = 0;
-            double L = curlb, U = curub;
-            bnb_find_imply_bounds_int(objrow, b, lb, ub, nullptr, nnz, rows, vals, objrow < 0 ? cj : 0.0,
-                                      has_cutoff ? cutoff : (s > 0 ? 1e30 : -1e30), curlb, curub, lbfin, ubfin,
-                                      &haslb, &hasub, &lbrow, &ubrow, &L, &U, &special);
-            int newlb = ilb, newub = iub;
-            bool dolb = false, doub = false;
-            if (haslb && (!lbfin || ilb < L)) {
-                const double f = std::floor(L);
-                const double v = f < L - (std::fabs(L) + 1) * itol ? f + 1 : f;
-                if (v >= -2147483646.0 && v > ilb) {
-                    newlb = static_cast<int>(v);
-                    dolb = true;
-                }
-            }
-            if (hasub && (!ubfin || iub > U)) {
-                const double f = std::floor(U);
-                const double v = f + 1 < U + (std::fabs(U) + 1) * itol ? f + 1 : f;
-                if (v < 2147483646.0 && v < iub) {
-                    newub = static_cast<int>(v);
-                    doub = true;
-                }
-            }
-            if (b->intstep_mul && b->intstep_mod && b->intstep_mul[j] >= 1) {
-                const int mul = b->intstep_mul[j], mod = b->intstep_mod[j];
-                const int oldl = newlb, oldu = newub;
-                if (newlb >= kLbInf) bnb_improve_bound_use_frac2(b, mul, mod, &newlb, nullptr, newlb, newub);
-                if (newub <= kUbInf) bnb_improve_bound_use_frac2(b, mul, mod, nullptr, &newub, newlb, newub);
-                dolb = dolb || newlb != oldl;
-                doub = doub || newub != oldu;
-            }
-            if ((newlb >= kLbInf || dolb) && newub < newlb) return -1;
-            if (!dolb && !doub) continue;
-            int nnew = 0, nchg = 0;
-            /* Measured against the real implied bounds: with hint_ok a node
-             * records only what the rounding gained over them. */
-            const int xtest = hint_ok && cur >= 0 ? 1 : 0;
-            const double xl = haslb ? L : curlb;
-            const double xu = hasub ? U : curub;
-            change_bounds(b, k, j, dolb ? 1 : 0, 1, ilb, newlb, ilb, xl, doub ? 1 : 0, 1, iub, newub, iub, xu, 0.5f,
-                          &curnode, &cur, &nnew, &nchg, &counter, xtest, markers_a, markers_b, lb,
-                          ub);
+            const int moved = tighten_int_column(b, at, k, &counter);
+            if (moved < 0) return -1;
+            if (moved == 0) continue;
             if (ip.ilb[k] == ip.iub[k] && (level & kLevelBinRows)) {
                 int cnt = 0;
-                bnb_cgraph_fixing(b, j, b->int_work, cur, &cnt, lb, ub,
+                bnb_cgraph_fixing(b, j, b->int_work, at.cur, &cnt, lb, ub,
                                   nullptr, nullptr, nullptr, nullptr);
                 if (cnt < 0) return -1;
                 counter += cnt;
@@ -146,13 +164,9 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
         }
     }
     /* small integer equality rows, while the tree is not large */
-    if (hint_ok == 0) {
-        tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok};
-        tighten_equality_rows(b, at, rhs, list, &counter);
-    }
+    if (hint_ok == 0) tighten_equality_rows(b, at, rhs, list, &counter);
     /* dual reductions on the rows the row test left active */
     if (row_flags && (level & kLevelDual)) {
-        tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok};
         const int before = counter;
         tighten_dual_reductions(b, at, row_flags, col_work, &counter);
         if (before < 0) counter = -1;

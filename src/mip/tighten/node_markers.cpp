@@ -9,6 +9,7 @@
 
 #include "mip/nodes/model_calls.h"
 #include "mip/nodes/modification.h"
+#include "mip/nodes/node_tree.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 
@@ -19,6 +20,25 @@ int children(const node &v)
     return ((v.flags & NODE_HAS_LEFT) ? 1 : 0) + ((v.flags & NODE_HAS_RIGHT) ? 1 : 0);
 }
 
+/* A path node may leave the tree unless it is where the working LP is or
+ * was last (the node loop still reads both), or an open node. */
+bool removable(const bnb *b, int v)
+{
+    const node &r = b->node_pool.nodes[v];
+    return v != b->nnum && v != b->pnum && v != b->top_node && !(r.flags & (NODE_IN_HEAP | NODE_IN_LIST));
+}
+
+/* Cuts path node v (one child) out: the child takes v's place under v's
+ * parent and receives v's fixing chain at the end of its own. */
+void cut_out(bnb *b, int v)
+{
+    node_pool &pool = b->node_pool;
+    const node &r = pool.nodes[v];
+    const int c = (r.flags & NODE_HAS_LEFT) ? r.left : r.right;
+    node_transfer_bin_node(v, c, b);
+    if (node_delete_from_tree(v, b)) node_remove(v, b);
+}
+
 }  // namespace
 
 int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
@@ -26,10 +46,10 @@ int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf,
 {
     (void)buf;
     (void)buflen;
-    (void)tidy_depth;
     (void)hoist;
     node_pool &pool = b->node_pool;
     const int nint = b->ipdata.nint;
+    const int n = b->lpdata.n;
     const int *col2int = b->int_index();
     const bool marking = mark_lb && mark_ub;
     if (marking) {
@@ -37,33 +57,85 @@ int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf,
         std::fill(mark_ub, mark_ub + nint, 0);
     }
     if (nd < 0) return 0;
-    auto mark = [&](int v) {
-        const node &r = pool.nodes[v];
-        if (r.mod_kind != MOD_UB && r.mod_kind != MOD_LB) return;
+    auto int_pos = [&](const node &r) {
         const int j = r.mod_index;
-        const int k = j >= 0 && j < b->lpdata.n ? col2int[j] : -1;
-        if (k < 0 || !marking) return;
-        int *m = r.mod_kind == MOD_UB ? mark_ub : mark_lb;
-        if (m[k] == 0) m[k] = v + 1;
+        return j >= 0 && j < n ? col2int[j] : -1;
     };
-    mark(nd);
+    {
+        const node &r = pool.nodes[nd];
+        const int k = int_pos(r);
+        if (marking && k >= 0 && (r.mod_kind == MOD_UB || r.mod_kind == MOD_LB))
+            (r.mod_kind == MOD_UB ? mark_ub : mark_lb)[k] = nd + 1;
+    }
+    int stop = -1;
     for (int v = pool.nodes[nd].parent; v >= 0;) {
         const node &r = pool.nodes[v];
-        if (children(r) >= 2) break;
-        if (r.parent < 0) break; /* the root's own modification holds for the whole tree */
-        if ((r.mod_kind == MOD_UB || r.mod_kind == MOD_LB) && r.mod_old.i != r.mod_new.i) {
+        const int up = r.parent;
+        const int kind = r.mod_kind;
+        const bool bound_kind = kind == MOD_UB || kind == MOD_LB;
+        if (children(r) >= 2) {
+            /* the first branching point ends the walk.  A void one is kept
+             * too: folding it into its parent would leave its other
+             * subtree two levels below that parent, and moves between
+             * nodes climb by depth one level at a time */
+            stop = v;
+            break;
+        }
+        if (up < 0) {
+            stop = v;
+            break;
+        }
+        const bool can_cut = removable(b, v);
+        if (kind == MOD_NONE) {
+            if (can_cut) cut_out(b, v);
+        } else if (bound_kind) {
             const int j = r.mod_index;
-            const int k = j >= 0 && j < b->lpdata.n ? col2int[j] : -1;
-            if (k < 0) {
+            const int k = int_pos(r);
+            if (k < 0 && j >= 0 && j < n && r.mod_old.i != r.mod_new.i) {
                 /* a column out of the integer list: its change must stay
                  * within the top bounds */
-                if (r.mod_kind == MOD_UB && r.mod_new.i < b->col_lb[j] - 0.1) return -1;
-                if (r.mod_kind == MOD_LB && r.mod_new.i > b->col_ub[j] + 0.1) return -1;
-            } else {
-                mark(v);
+                if (kind == MOD_UB && r.mod_new.i < b->col_lb[j] - 0.1) return -1;
+                if (kind == MOD_LB && r.mod_new.i > b->col_ub[j] + 0.1) return -1;
+            }
+            int e = -1;
+            const bool binary_fix = k >= 0 && r.mod_old.i != r.mod_new.i && b->col_lb[j] == 0.0 &&
+                                    b->col_ub[j] == 1.0 &&
+                                    ((kind == MOD_UB && r.mod_new.i == 0) || (kind == MOD_LB && r.mod_new.i == 1));
+            if (k < 0 || r.mod_old.i == r.mod_new.i) {
+                if (can_cut) cut_out(b, v);
+            } else if (binary_fix && can_cut && node_get_freebinNode(&pool, &e) == 0 && e >= 0) {
+                /* the fixing becomes an entry of the chain the child takes */
+                node &rv = pool.nodes[v];
+                pool.bins[e].code = kind == MOD_UB ? ~j : j;
+                pool.bins[e].next = rv.bin_list;
+                rv.bin_list = e;
+                cut_out(b, v);
+            } else if (marking) {
+                int *m = kind == MOD_UB ? mark_ub : mark_lb;
+                if (m[k] == 0) {
+                    m[k] = v + 1;
+                } else if (can_cut) {
+                    /* a deeper node changes the same bound: it now starts
+                     * from the older value and ends at the tighter one */
+                    node &rv = pool.nodes[v];
+                    node &D = pool.nodes[m[k] - 1];
+                    D.mod_old = rv.mod_old;
+                    D.mod_new.i = kind == MOD_UB ? std::min(D.mod_new.i, rv.mod_new.i)
+                                                 : std::max(D.mod_new.i, rv.mod_new.i);
+                    cut_out(b, v);
+                }
             }
         }
-        v = r.parent;
+        v = up;
+    }
+    /* the chain between the stopping node and the node hangs one level
+     * below the stopping node */
+    if (tidy_depth && stop >= 0 && children(pool.nodes[nd]) == 0) {
+        const int d = pool.nodes[stop].depth;
+        if (d < pool.nodes[nd].depth - 1) {
+            for (int v = nd; v >= 0 && v != stop; v = pool.nodes[v].parent)
+                if (pool.nodes[v].parent >= 0) pool.nodes[v].depth = d + 1;
+        }
     }
     return 0;
 }

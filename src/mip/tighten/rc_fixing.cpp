@@ -252,24 +252,83 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int nd, int *iarea, double *rowwo
         if (b->node_pool.nfree < 1000 && b->node_pool.capacity > guard_cap) stop = true;
     }
 
-    /* continuous columns moving in whole units */
+    /* continuous columns: switched off by two binaries, moving in whole
+     * units, and the switches of a column that must stay up */
     const double *mlb = b->model ? b->model->lower : nullptr;
     const double *mub = b->model ? b->model->upper : nullptr;
-    if (flags && mlb && mub && f > 0) {
+    const int *sw1 = b->vub_switch, *sw2 = b->vub_switch2;
+    /* a switch code of column j: the binary, and whether the binary at 0
+     * (direct) or at 1 (complemented) switches j off; -1 none */
+    auto switch_of = [&](const int *arr, int j, bool *direct) {
+        if (!arr) return -1;
+        int c = std::abs(arr[j]);
+        if (c > 2 * n) c -= 2 * n;
+        if (c < 1 || c > 2 * n) return -1;
+        *direct = c <= n;
+        return *direct ? c - 1 : c - n - 1;
+    };
+    auto free_binary = [&](int y) {
+        const int ky = ip.col2int[y];
+        return ky >= 0 && ip.ilb[ky] == 0 && ip.iub[ky] == 1;
+    };
+    const bool switching = sw1 && b->vub_len > 0;
+    if (mlb && mub && f > 0) {
         for (int j = 0; j < n; ++j) {
-            if (ip.col2int[j] >= 0 || !(flags[j] & LPD_CF_PRODBIN)) continue;
-            const double lb = mlb[j], ub = mub[j];
+            if (ip.col2int[j] >= 0) continue;
+            double lb = mlb[j], ub = mub[j];
             if (lb == ub) continue;
             const double e = s * d[j];
-            if (e == 0 || !(G < (ub - lb) * std::fabs(e) * f)) continue;
-            const double q = G / (f * std::fabs(e));
-            if (!(q < (ub - lb) - 0.001 && q < 1e6)) continue;
-            const double w = std::trunc(q + 0.001);
-            node *np = nullptr;
-            int rc = 0;
-            if (e < 0 && ub < 1e30 && ub - w > lb + 0.5) rc = make_cont_node(b, j, 0, cur, &np, ub - w, lb);
-            else if (e > 0 && lb > -1e30 && lb + w < ub - 0.5) rc = make_cont_node(b, j, 1, cur, &np, lb + w, ub);
-            if (rc) return finish(rc);
+            const bool vub_free = !b->vub_data || b->vub_data[j] == 0;
+            /* switched off by two binaries whose literals the LP leaves
+             * false: opening j costs both of them */
+            if (switching && sw2 && std::fabs(e) > 1e-5 && vub_free && lb == 0 && ub > 0) {
+                bool d1 = false, d2 = false;
+                const int y1 = switch_of(sw1, j, &d1), y2 = switch_of(sw2, j, &d2);
+                if (y1 >= 0 && y2 >= 0 && y1 != y2) {
+                    double sum = 0;
+                    for (int t = 0; t < 2; ++t) {
+                        const int y = t ? y2 : y1;
+                        const bool direct = t ? d2 : d1;
+                        const bool off = direct ? x[y] <= b->tol.zero_tol : x[y] >= 1 - b->tol.zero_tol;
+                        if (free_binary(y) && off) sum += std::fabs(d[y]);
+                    }
+                    if (T < sum * f) {
+                        node *np = nullptr;
+                        const int rc = make_cont_node(b, j, 1, cur, &np, 0.0, ub);
+                        if (rc) return finish(rc);
+                        ub = 0;
+                        if (lb == ub) continue;
+                    }
+                }
+            }
+            if (flags && (flags[j] & LPD_CF_PRODBIN) && e != 0 && G < (ub - lb) * std::fabs(e) * f) {
+                const double q = G / (f * std::fabs(e));
+                if (q < (ub - lb) - 0.001 && q < 1e6) {
+                    const double w = std::trunc(q + 0.001);
+                    node *np = nullptr;
+                    int rc = 0;
+                    if (e < 0 && ub < 1e30 && ub - w > lb + 0.5)
+                        rc = make_cont_node(b, j, 0, cur, &np, ub - w, lb);
+                    else if (e > 0 && lb > -1e30 && lb + w < ub - 0.5)
+                        rc = make_cont_node(b, j, 1, cur, &np, lb + w, ub);
+                    if (rc) return finish(rc);
+                }
+            }
+            /* j held up by the LP, and lowering it to its top lower bound
+             * (switched off, it is 0 at most) costs more than the gap: its
+             * switches stay on */
+            if (!switching || !(e < 0)) continue;
+            lb = std::max(b->col_lb[j], 0.0);
+            if (!(ub < 1e30) || !(G < (ub - lb) * std::fabs(e) * f - lp_) || !vub_free) continue;
+            for (const int *arr : {sw1, sw2}) {
+                bool direct = false;
+                const int y = switch_of(arr, j, &direct);
+                if (y < 0 || !free_binary(y)) continue;
+                const int ky = ip.col2int[y];
+                const int rc = direct ? bound_change(ky, y, false, 1) : bound_change(ky, y, true, 0);
+                if (rc) return finish(rc);
+                if (top) ++b->nfix_pending;
+            }
         }
     }
     return finish(0);

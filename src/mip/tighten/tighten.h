@@ -68,9 +68,13 @@ int bnb_test_infeas_j_gub(bnb *b, int j, lpdata *lp, int *row_out, const double 
 
 /* Marks, per integer position, 1 + the node on the path of node (up to
  * its first branching point) holding a lower (mark_lb) or upper (mark_ub)
- * bound change, the deepest one when several do.  0, or -1 when the path
- * contradicts the top bounds of a column out of the integer list.  The
- * path is not tidied yet (buf, buflen, tidy_depth and hoist unused). */
+ * bound change.  On the way the path is tidied: void nodes are cut out,
+ * two changes of one bound merge into the deeper node, and a binary fixed
+ * by a bound change becomes a fixing entry of the chain below; the working
+ * LP, the open nodes and the node last solved stay where they are.  With
+ * tidy_depth the chain under the stopping node is renumbered one level
+ * below it.  0, or -1 when the path contradicts the top bounds of a column
+ * out of the integer list.  buf, buflen and hoist are not used yet. */
 int bnb_setup_node_markers(bnb *b, int node, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
                            int hoist);
 
@@ -95,6 +99,20 @@ double bnb_cal_var_dual_obj_local(bnb *b, const double *d, const int *ilb, const
 int bnb_try_fixe_on_top_use_dual(bnb *b, double *d, double c0);
 int bnb_try_fixe_on_tree_use_dual(bnb *b, double *d, int node, int *mark_lb, int *mark_ub, double c0);
 int bnb_try_fixe_on_local_use_dual(bnb *b, double *d, int *ilb, int *iub, double *lb, double *ub, double c0);
+
+/* ---- top scores ---- */
+
+/* Strengthens the top scores rc_pos (rise of the internal objective over
+ * the top LP objective when a column moves up) and rc_neg (minus the rise
+ * for a move down) through GUB rows, variable-bound and switch rows, rows
+ * with one large coefficient, zero flow equalities and the conflict graph.
+ * rc: reduced costs of the top LP (model sense), c0 the constant of the
+ * dual bound that goes with them.  Scores are only raised (rc_pos) or
+ * lowered (rc_neg).  iwork and dwork are the search's work areas (used
+ * when long enough: m + 5n ints, m doubles).  Nothing for a model with
+ * nonlinear rows. */
+void update_rc_use_rows(bnb *b, const double *rc, double *rc_pos, double *rc_neg, int *iwork, double *dwork,
+                        double c0);
 
 /* ---- integer tightening, pre-check, reduced-cost fixing ---- */
 

@@ -12,7 +12,15 @@ struct tighten_at {
     int *markers_a, *markers_b;
     double *lb, *ub;
     int hint_ok;
+    bool has_cutoff = false; /* the objective bound of the implied bounds */
+    double cutoff = 0.0;     /* model sense */
 };
+
+/* The bounds the rows (and the cutoff) imply for free integer position k,
+ * rounded with the pass's tolerance and snapped to the column's
+ * congruence, recorded where at says.  1 when a bound moved, 0 when none,
+ * -1 when the new bounds cross (nothing recorded). */
+int tighten_int_column(bnb *b, tighten_at &at, int k, int *counter);
 
 /* One bound of integer position k (column j) through the tree-recorded
  * bound changes; the pass's counter follows their rules. */

@@ -78,6 +78,12 @@ struct Loop {
         ip.iub[k] = v;
         up[j] = v;
     }
+    void set_int_lb(int k, int j, int v)
+    {
+        lpdata_update_row_lbound(&lp, j, ip.ilb[k], v);
+        ip.ilb[k] = v;
+        lo[j] = v;
+    }
 
     bool in_selected_part(int j) const
     {
@@ -86,6 +92,7 @@ struct Loop {
     }
 
     void rc_prepass();
+    void objective_probe();
     int gub_switch();
     int gub_switch_side(int i, bool positive, double R);
     void write_back(int mark);
@@ -180,6 +187,86 @@ void Loop::rc_prepass()
         }
     }
     if (moved) b->rc_bounds_changed = 1;
+}
+
+/* Probing of binaries against the objective limits: along the list of
+ * modified costs (largest step first), one column per side whose move
+ * alone would use up the slack between the objective's reach and a limit
+ * is probed with what the GUB rows force; a value the probe rules out
+ * fixes the column at the other value. */
+void Loop::objective_probe()
+{
+    const int n = lp.n, m = lp.m;
+    if (!known || b->n_mod_cost <= 0 || !b->mod_cost_list || !b->mod_cost_rank) return;
+    if (iscr_len < 2 * (n + m)) return;
+    int *list = iscr, *col_marks = iscr + n + m, *row_marks = col_marks + n;
+    std::fill(col_marks, col_marks + n + m, 0);
+    if (lp.obj_flags & 0x02) lpdata_setup_rowbounds_obj(&lp, lo, up, ip.col2int, ip.ilb, ip.iub, nullptr);
+    const double cst = lp.objconst;
+    const double minobj = -lp.obj_res_min, maxobj = -lp.obj_res_max;
+    const bool min_fin = lp.obj_nfin_min == lp.obj_nterm, max_fin = lp.obj_nfin_max == lp.obj_nterm;
+    auto candidate = [&](int e, int *col, double *v, double *c) {
+        const int j = b->mod_cost_list[e].index;
+        if (j < 0 || j >= n || lo[j] == up[j]) return false;
+        const int k = ip.col2int[j];
+        if (k < 0 || ip.ilb[k] != 0 || ip.iub[k] != 1) return false;
+        *col = j;
+        *v = b->mod_cost_list[e].value;
+        *c = cost_of(b, j);
+        return true;
+    };
+    /* the column at value 1 (up) or 0 is ruled out: fix it at the other */
+    auto fix_other = [&](int j, bool up_ruled_out) {
+        const int k = ip.col2int[j];
+        if (up_ruled_out) set_int_ub(k, j, 0);
+        else set_int_lb(k, j, 1);
+        changed = true;
+    };
+
+    /* upper side: against the cutoff U */
+    if (s * U < 1e30 && (s > 0 ? min_fin : max_fin)) {
+        const double slack = s > 0 ? U - (cst + minobj) : -(U - (cst + maxobj));
+        if (slack > 0) {
+            int last = -1;
+            double lastv = 0;
+            for (int e = 0; e < b->n_mod_cost; ++e) {
+                int j;
+                double v, c;
+                if (!candidate(e, &j, &v, &c)) continue;
+                const double t = v > 0 ? v + s * c : v - s * c;
+                if (!(t > slack)) break;
+                last = j;
+                lastv = v;
+            }
+            if (last >= 0) {
+                const int side = lastv >= 0 ? 1 : 0;
+                if (probe_fix_j_imply_cost(last, side, b, lo, up, 1, U, list, col_marks, row_marks) < 0)
+                    fix_other(last, side == 1);
+            }
+        }
+    }
+    /* lower side: against the proven bound L.  Every point lies at L or
+     * beyond it, so a move is ruled out only when it would bring the
+     * objective's reach strictly short of L: the limit handed to the probe
+     * is moved off L by a margin. */
+    if (s * L > -1e30 && (s > 0 ? max_fin : min_fin)) {
+        const double slack = s > 0 ? L - (cst + maxobj) : -(L - (cst + minobj));
+        if (slack <= 0) {
+            double run = slack;
+            for (int e = 0; e < b->n_mod_cost; ++e) {
+                int j;
+                double v, c;
+                if (!candidate(e, &j, &v, &c)) continue;
+                run += v > 0 ? s * c : -s * c;
+                if (!(run > 0.5)) continue;
+                const int side = v < 0 ? 1 : 0;
+                const double margin = std::max(b->tol.feas_tol, 1e-9) * (1.0 + std::fabs(L));
+                if (probe_fix_j_imply_cost(j, side, b, lo, up, 0, L - s * margin, list, col_marks, row_marks) < 0)
+                    fix_other(j, side == 1);
+                break;
+            }
+        }
+    }
 }
 
 int Loop::gub_switch_side(int i, bool positive, double R)
@@ -413,6 +500,7 @@ int bound_tighing(bnb *b, int mark)
     std::copy(b->col_ub, b->col_ub + n, up);
 
     t.rc_prepass();
+    t.objective_probe();
 
     /* main loop: until a round finds nothing; transfer at most once */
     int T = 0;

@@ -80,6 +80,32 @@ TEST(Probe, BinaryConclusions)
     }
 }
 
+TEST(Probe, TrialsResetTheBoundsOfTrackedRecords)
+{
+    /* x0 = 1 forces x1 = 0: the raising trial of the tracked x0 measures
+     * from its saved lower bound 0; untracked x1 keeps nothing; only from
+     * an optimal top LP (reduced costs recorded) */
+    for (const bool ready : {true, false}) {
+        Probe p(model({{1, 2, 0}, {1, 1, 1}}, "LL", {2, 3}, {1, 1, 1}), {0.5, 0.5, 0.5});
+        std::vector<double> rc(3, 0.0);
+        std::vector<int32_t> cols = {0}, lo = {-5}, up = {7};
+        p.b->has_root_rcost = ready ? 1 : 0;
+        p.b->root_rcost = rc.data();
+        p.b->strat.redcost_fix_cutoff = 0.99;
+        p.b->rc_track_cols = cols.data();
+        p.b->rc_track_lb = lo.data();
+        p.b->rc_track_ub = up.data();
+        p.b->rc_ntrack = 1;
+        int nfix = 0, err = 0;
+        p.probe(&nfix, &err);
+        EXPECT_EQ(lo[0], ready ? 0 : -5);
+        EXPECT_TRUE(up[0] == 7 || (ready && up[0] == 1));
+        p.b->root_rcost = nullptr;
+        p.b->rc_track_cols = p.b->rc_track_lb = p.b->rc_track_ub = nullptr;
+        p.b->rc_ntrack = 0;
+    }
+}
+
 TEST(Probe, GeneralIntegerTrialsAndShaving)
 {
     /* x in [0, 10] at 3.4: x >= 4 is infeasible (x + 4z <= 7 forces z = 0,

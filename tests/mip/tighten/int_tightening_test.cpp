@@ -251,6 +251,10 @@ TEST(EqualityRows, CongruencesAndTheirLimits)
         EXPECT_GE(e.pass(), 1);
         EXPECT_EQ(e.lb(2), 2);
         EXPECT_EQ(e.ub(2), 4);
+        /* the row's other columns follow in the same pass: 4 x0 + 6 x1 <= 6 */
+        EXPECT_EQ(e.ub(0), 1);
+        EXPECT_EQ(e.ub(1), 1);
+        EXPECT_TRUE(nodefx::same_activity(e.b.b));
         ASSERT_NE(e.b->intstep_mul, nullptr); /* found at the top: kept */
         EXPECT_EQ(e.b->intstep_mul[2], 3);
         EXPECT_EQ(e.b->intstep_mod[2], 2);

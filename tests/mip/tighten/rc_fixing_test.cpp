@@ -110,6 +110,48 @@ TEST(RcFixing, GapRulesAtTheTop)
     }
 }
 
+TEST(RcFixing, SwitchedContinuousColumns)
+{
+    /* x3 continuous [0, 10] switched by x1 and x2 (x3 > 0 needs both at
+     * 1); gap 1, factor 0.5 */
+    const int n = 4;
+    std::vector<int32_t> sw1 = {0, 0, 0, 1 + 1}, sw2 = {0, 0, 0, 2 + 1};
+    struct Case {
+        double x1, x2, d1, d2, d3;
+        bool two;
+        double want_ub3;
+        int want_lb1;
+    };
+    const Case cases[] = {
+        /* both switches off in the LP: opening x3 costs 3 > T / f */
+        {0, 0, 1.5, 1.5, 1, true, 0, 0},
+        /* one switch already on: only 1.5, not enough */
+        {1, 0, 1.5, 1.5, 1, true, 10, 0},
+        /* x3 held at 10 with e -1: switched off it costs 10 > G / f, so
+         * its switch stays on */
+        {1, 1, 0, 0, -1, false, 10, 1},
+        /* e -0.1: switching off costs 1, not beyond the gap */
+        {1, 1, 0, 0, -0.1, false, 10, 0},
+    };
+    for (const Case &c : cases) {
+        Node t(1.0);
+        t.b->vub_switch = sw1.data();
+        t.b->vub_switch2 = c.two ? sw2.data() : nullptr;
+        t.b->vub_len = c.two ? 2 * n : n;
+        double *x = t.b->node_sol.x, *d = t.b->node_sol.dj;
+        x[1] = c.x1, x[2] = c.x2, x[3] = c.d3 < 0 ? 10 : 0;
+        d[1] = c.d1, d[2] = c.d2, d[3] = c.d3;
+        int nch = 0;
+        EXPECT_EQ(t.run(-1, &nch), 0);
+        mipfx::LPData data(t.model);
+        EXPECT_EQ(data.up[3], c.want_ub3);
+        EXPECT_EQ(t.lb(1), c.want_lb1);
+        EXPECT_TRUE(nodefx::same_activity(t.b.b));
+        t.b->vub_switch = t.b->vub_switch2 = nullptr;
+        t.b->vub_len = 0;
+    }
+}
+
 TEST(RcFixing, BelowTheRootChangesAreRecordedAboveTheNode)
 {
     Node t(1.0);

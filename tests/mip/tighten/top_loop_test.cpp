@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "mip/tighten/enum_support.h"
 #include "mip/tighten/top_fixture.h"
 #include "mip/tighten/top_tighten.h"
+#include "mip/analysis/analysis.h"
+#include "mip/bnb/bnb_services.h"
 
 namespace {
 
@@ -267,6 +270,97 @@ TEST(TopRcFixing, NodeFoundInfeasibleOnTheWayBack)
         EXPECT_EQ(fathomed, mode) << mode;
         EXPECT_EQ(t.b.col_ub[1], 0.0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+/* The list of modified costs as the rounding finder leaves it, made here
+ * from the plain costs when the finder gives none: the probe decides, the
+ * list only picks the columns. */
+void cost_list(bnb &b)
+{
+    find_level_round_vars(&b);
+    if (b.n_mod_cost > 0) return;
+    const int n = b.lpdata.n;
+    auto *rec = static_cast<bnb_cost_rec *>(std::calloc(static_cast<size_t>(n), sizeof(bnb_cost_rec)));
+    auto *rank = static_cast<int *>(std::calloc(static_cast<size_t>(n) + 1, sizeof(int)));
+    ASSERT_TRUE(rec && rank);
+    for (int j = 0; j < n; ++j) {
+        rec[j].value = b.lpdata.objsign * (b.model->obj_coef ? b.model->obj_coef[j] : 0.0);
+        rec[j].index = j;
+    }
+    std::qsort(rec, static_cast<size_t>(n), sizeof(bnb_cost_rec), compare_mod_cost_sort);
+    for (int i = 0; i < n; ++i) rank[rec[i].index] = i + 2;
+    b.mod_cost_list = rec;
+    b.mod_cost_rank = rank;
+    b.n_mod_cost = n;
+}
+
+TEST(TopLoop, ObjectiveProbingKeepsThePointsOnTheProvenBound)
+{
+    /* min x0 + x1 + x2 with x0 + x1 + x2 = 1: every point lies on the bound
+     * 1; a move the GUB row forces to reach exactly 1 is no proof against
+     * it, so calls after calls keep a point */
+    mipfx::Dense d;
+    d.cost = {1, 1, 1};
+    d.a = {{1, 1, 1}};
+    d.types = "E";
+    d.rhs = {1};
+    d.lb = {0, 0, 0};
+    d.ub = {1, 1, 1};
+    d.vartypes = "BBB";
+    topfx::Loaded t(d);
+    cost_list(t.b);
+    t.b.global_bound = 1;
+    t.b.strat.pre_level_tree = 0x2; /* the loop alone */
+    for (int call = 0; call < 4; ++call) {
+        ASSERT_GE(bound_tighing(&t.b, 0), 0) << call;
+        int kept = 0;
+        for (int j = 0; j < 3; ++j) kept += t.b.col_ub[j] == 1;
+        EXPECT_GE(kept, 1) << call;
+    }
+}
+
+TEST(TopLoop, ObjectiveProbingKeepsEveryBetterPoint)
+{
+    std::mt19937 rng(201);
+    int fixed = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const mipfx::Dense d = enumfx::random_ip(rng, 8, 0);
+        std::vector<int> lb, ub;
+        box_of(d, &lb, &ub);
+        const auto pts = enumfx::feasible_points(d, lb, ub);
+        if (pts.empty()) continue;
+        double opt = 1e30;
+        for (const auto &p : pts) opt = std::min(opt, p.obj);
+        topfx::Loaded t(d);
+        int status = 0;
+        ASSERT_EQ(KXoptimize(t.b.model, 0, &status), 0);
+        double z = 0;
+        ASSERT_EQ(KXgetInfo(t.b.model, KX_DINFO_POBJ, &z), 0);
+        cost_list(t.b);
+        t.b.global_bound = z; /* minimisation: the LP bound is proven */
+        t.b.strat.pre_level_tree = 0x2;
+        const double cutoff = opt + static_cast<double>(rng() % 4);
+        set_incumbent(t.b, cutoff);
+        SCOPED_TRACE(trial);
+        for (int call = 0; call < 3; ++call) {
+            const int r = bound_tighing(&t.b, 0);
+            bool better = false;
+            for (const auto &p : pts) better |= p.obj < cutoff - 1e-9;
+            ASSERT_TRUE(r >= 0 || !better);
+            if (r < 0) break;
+            for (const auto &p : pts) {
+                if (p.obj < cutoff - 1e-9) {
+                    EXPECT_TRUE(in_top_box(p, t.b)) << "call " << call;
+                }
+            }
+        }
+        for (size_t j = 0; j < d.lb.size(); ++j) fixed += t.b.col_lb[j] == t.b.col_ub[j];
+    }
+    EXPECT_GT(fixed, 0);
 }
 
 }  // namespace
