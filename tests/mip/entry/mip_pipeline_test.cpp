@@ -476,7 +476,9 @@ TEST_F(PipelineTest, SearchWithoutObjective)
         EXPECT_EQ(text.find(" Presolving MIP without objective function...") != std::string::npos, c.runs);
         EXPECT_EQ(g_pre_calls, c.runs ? 2 : 1);
         EXPECT_EQ(text.find("\nProblem found infeasible in without OBJ heu.\n") != std::string::npos, c.infeasible);
-        if (c.runs) EXPECT_NE(text.find("\nEnd of heu \n"), std::string::npos);
+        if (c.runs) {
+            EXPECT_NE(text.find("\nEnd of heu \n"), std::string::npos);
+        }
         if (c.infeasible) {
             EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
             EXPECT_EQ(g_script.calls, 0);
