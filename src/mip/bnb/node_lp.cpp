@@ -288,7 +288,11 @@ void set_iteration_budget(lp_call *c)
 
 namespace {
 
-/* The node's dual bound from the reduced costs and the current bounds. */
+/* The node's dual bound from the reduced costs and the current bounds.
+ * Its constant (the objective less what the reduced costs take at their
+ * bounds) is also left in `cut_value`, the constant that the fixing by
+ * reduced costs adds to them; `cut_flag` stays set when that constant may
+ * not be used (no reduced costs, or rows or cuts that make it unsafe). */
 void dual_bound(lp_call *c)
 {
     bnb *b = c->b;
@@ -296,6 +300,7 @@ void dual_bound(lp_call *c)
     const ModelSolution *s = model->sol;
     bnb_node_lp &r = b->node_lp;
     const int st = *c->lp_status;
+    b->cut_flag = 1;
     const bool wanted = st == 1 || st == 2 || st == 10 || st == 50 || (st > 50 && r.lp_dinf < 1e-4);
     if (!wanted || !s || !s->dj) return;
     const double sense = b->lpdata.objsign < 0 ? -1.0 : 1.0;
@@ -310,6 +315,7 @@ void dual_bound(lp_call *c)
     }
     r.node_dual_bound = d;
     r.node_dual_bound_unsafe = 0;
+    b->cut_value = d;
     const int m = b->lpdata.m;
     if (b->rhs_changed && m > 0 && b->row_rhs) {
         for (int i = 0; i < m; ++i)
@@ -355,6 +361,7 @@ void dual_bound(lp_call *c)
                 return;
             }
     }
+    b->cut_flag = 0;
 }
 
 }  // namespace
