@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "env/memory.h"
+#include "linalg/lmat.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/analysis/analysis.h"
 #include "mip/bnb/bnb_services.h"
@@ -218,6 +219,87 @@ void mark_implied_slacks(bnb *b, KXmodel model)
     }
 }
 
+/* Explicit zero coefficients of the linear part of columns in nonlinear
+ * rows leave the working model (a column that occurs nonlinearly in the
+ * row keeps its entry); the pairs are kept in the working data so that
+ * the restore writes them back.  0, 2001 or a model call's code. */
+int drop_linear_zeros(bnb *b, KXmodel model)
+{
+    const int n = b->lpdata.n, m = b->lpdata.m;
+    if (!model->cols_sorted || m <= 0) return 0;
+    std::vector<int> nl_rows(static_cast<size_t>(m) + 1), pairs, rows;
+    for (int j = 0; j < n; ++j) {
+        rows.clear();
+        int cnt = 0;
+        if (KXgetNLPVariableDataj(model, j, &cnt, nl_rows.data(), nullptr) != 0 || cnt < 0 || cnt > m) cnt = 0;
+        for (int q = model->col_beg[j]; q < model->col_beg[j] + model->col_len[j]; ++q) {
+            if (model->coef[q] != 0.0) continue;
+            const int i = model->row_ndx[q];
+            if (std::find(nl_rows.begin(), nl_rows.begin() + cnt, i) != nl_rows.begin() + cnt) continue;
+            rows.push_back(i);
+        }
+        for (int i : rows) {
+            pairs.push_back(j);
+            pairs.push_back(i);
+        }
+    }
+    if (pairs.empty()) return 0;
+    lpdata &lp = b->lpdata;
+    KXI_Free(&lp.achg);
+    lp.nachg = 0;
+    if (KX_CALLOC(IntCalloc, lp.achg, static_cast<int64_t>(pairs.size()) + 1)) return kNoMemory;
+    std::copy(pairs.begin(), pairs.end(), lp.achg);
+    lp.nachg = static_cast<int>(pairs.size() / 2);
+    for (size_t t = 0; t < pairs.size();) {
+        const int j = pairs[t];
+        rows.clear();
+        for (; t < pairs.size() && pairs[t] == j; t += 2) rows.push_back(pairs[t + 1]);
+        if (const int rc = bnb_KXdeleteAj(model, lp.acol, j, static_cast<int>(rows.size()), rows.data())) return rc;
+    }
+    return 0;
+}
+
+/* Chains of alike columns: within each group of columns of equal pattern
+ * (and, with compare, proportional values) the columns without column flag
+ * 0x10 are linked, two ints per column: previous and next, each + 1.  The
+ * chain array is freed and left NULL when it links no pair.  0 or 2001. */
+int chain_alike_columns(bnb *b, KXmodel model, int compare, int32_t **chain)
+{
+    const int n = b->lpdata.n, m = b->lpdata.m;
+    int *work = nullptr;
+    const int64_t wlen = 2 * (3 * int64_t{n} + m) + 1;
+    if (KX_CALLOC(IntCalloc, work, wlen + n)) return kNoMemory;
+    int *links = work + wlen;
+    const int found = b->lpdata.acol
+                          ? lmat_same_col_struc(b->lpdata.acol, m, work, links, nullptr, compare, b->tol.zero_tol)
+                          : lmat_same_col_struc_prob(model, m, work, links, nullptr, compare, b->tol.zero_tol);
+    int rc = 0, linked = 0;
+    if (found > 0 && KX_CALLOC(IntCalloc, *chain, 2 * int64_t{n})) rc = kNoMemory;
+    if (rc == 0 && found > 0) {
+        const int *cflag = b->lpdata.cflag;
+        for (int j = 0; j < n; ++j) {
+            /* a group starts at a head: -(next + 1), not its own -(j + 1) */
+            if (links[j] >= 0 || links[j] == -(j + 1)) continue;
+            int last = -1;
+            for (int c = j; c >= 0;) {
+                const int nx = c == j ? -links[c] - 1 : links[c] - 1;
+                if (!(cflag && (cflag[c] & LPD_CF_NONLIN))) {
+                    if (last >= 0) {
+                        (*chain)[2 * last + 1] = c + 1;
+                        (*chain)[2 * c] = last + 1;
+                        ++linked;
+                    }
+                    last = c;
+                }
+                c = nx;
+            }
+        }
+        if (linked == 0) KXI_Free(chain);
+    }
+    KXI_Free(&work);
+    return rc;
+}
+
 int load_steps(bnb *b, KXmodel model, KXmodel orig_model, BandBPam *model_pam, BandBPam *pam, int is_sub_mip)
 {
     int rc = 0;
@@ -391,6 +473,15 @@ int load_steps(bnb *b, KXmodel model, KXmodel orig_model, BandBPam *model_pam, B
         int dropped = 0;
         b->lpdata.aimpl = lmat_get_acol_model(model, 0, 0, 0, 0, &dropped, 0.0);
         if (!b->lpdata.aimpl) return kNoMemory;
+    }
+
+    /* 24 */
+    if (nint > 0 && b->lpdata.has_nl && (rc = drop_linear_zeros(b, model))) return rc;
+
+    /* 25 */
+    if (b->int_work) {
+        if ((rc = chain_alike_columns(b, model, 1, &b->same_col_chain1))) return rc;
+        if (!b->same_col_chain1 && (rc = chain_alike_columns(b, model, 0, &b->same_col_chain0))) return rc;
     }
 
     /* 26 */

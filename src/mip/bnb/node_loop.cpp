@@ -159,6 +159,28 @@ bool ints_at_bounds(bnb *b)
 }
 
 /* Loop-local state of one call. */
+/* Bounds of the columns for the part switches: the top's, and the ones
+ * each part had when the search left it (the top's at first). */
+struct part_bounds {
+    double *block = nullptr;
+    double *top_lb = nullptr, *top_ub = nullptr, *part_lb = nullptr, *part_ub = nullptr;
+    int init(bnb *b)
+    {
+        const int n = b->lpdata.n;
+        if (KX_CALLOC(DoubleCalloc, block, 4 * int64_t{n} + 1)) return KXERR_OUT_OF_MEMORY;
+        top_lb = block;
+        top_ub = block + n;
+        part_lb = block + 2 * n;
+        part_ub = block + 3 * n;
+        std::copy(b->col_lb, b->col_lb + n, top_lb);
+        std::copy(b->col_ub, b->col_ub + n, top_ub);
+        std::copy(b->col_lb, b->col_lb + n, part_lb);
+        std::copy(b->col_ub, b->col_ub + n, part_ub);
+        return 0;
+    }
+    ~part_bounds() { KXI_Free(&block); }
+};
+
 struct loop_state {
     int node_sel_mode = 0;
     int log_freq = 200;
@@ -447,15 +469,6 @@ int bnb_find_local_obj_step(bnb *b, double *step)
     return *step > os ? 1 : 0;
 }
 
-int choose_new_tree(bnb *b, double *top_lb, double *top_ub, double *part_lb, double *part_ub, int *last_switch)
-{
-    /* independent parts arise only from the fast enumeration of the root
-     * phase; without it the search keeps its single tree */
-    (void)top_lb, (void)top_ub, (void)part_lb, (void)part_ub, (void)last_switch;
-    bnb_update_bounds_stack(b, b->dbl_work);
-    return current_tree_empty(b) ? 0 : 1;
-}
-
 int bnb_loop(bnb *b, int top, double time_limit)
 {
     KXmodel model = b->model;
@@ -495,6 +508,12 @@ int bnb_loop(bnb *b, int top, double time_limit)
     st.ib_time = lt_get_cputime();
     int last_part_switch = b->Branch_count;
     bool finished = false;
+    /* with independent parts: the top bounds and each part's own, by column */
+    part_bounds pb;
+    if (has_parts(b) && pb.init(b)) {
+        b->in_tree_loop = 0;
+        return KXERR_OUT_OF_MEMORY;
+    }
 
     for (;;) {
         /* 1. */
@@ -518,7 +537,7 @@ int bnb_loop(bnb *b, int top, double time_limit)
             model->mipsol->branch_count = b->Branch_count;
         }
         /* 4. */
-        if (has_parts(b) && !choose_new_tree(b, nullptr, nullptr, nullptr, nullptr, &last_part_switch)) {
+        if (has_parts(b) && !choose_new_tree(b, pb.top_lb, pb.top_ub, pb.part_lb, pb.part_ub, &last_part_switch)) {
             exhausted(b);
             break;
         }
@@ -562,7 +581,7 @@ int bnb_loop(bnb *b, int top, double time_limit)
             }
         }
         /* 10. */
-        if (has_parts(b) ? current_tree_empty(b) && !choose_new_tree(b, nullptr, nullptr, nullptr, nullptr,
+        if (has_parts(b) ? current_tree_empty(b) && !choose_new_tree(b, pb.top_lb, pb.top_ub, pb.part_lb, pb.part_ub,
                                                                       &last_part_switch)
                          : tree_empty(b)) {
             exhausted(b);

@@ -48,9 +48,25 @@ int check_LPnode(bnb *b, int *lp_status, int *stop, int n_weak, int n_extra, int
 int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force, int *err, int *path, int path_len,
                         int *bounds, int bound_len, int *out_removed);
 
+/* Re-solves the LP of the bounds in force (the scan-back's relaxed
+ * region) from the statuses cstat/rstat (may be NULL).  *result 1 optimal
+ * with an objective above threshold (internal sense; *obj_out the model
+ * objective), -1 infeasible or no better than an incumbent it installed,
+ * -2 stopped by the cutoff (the solution loaded with load_sol), 0
+ * otherwise.  *err 2023 on an interrupt, or an incumbent's stopping code.
+ * stack_work: dbl_work; vio_work, list_len: room for the fractional
+ * columns (unused while no rounding runs here). */
+int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vio_work, int *result, double threshold,
+                     int *err, int load_sol, int work_len, int list_len, double *obj_out, double *part_obj_out);
+
 #if defined(KORVA_TEST_HOOKS)
 /* LP re-solves of the last scan-back (test builds). */
 extern "C" int kxi_test_scanback_lp_count(void);
+/* Since the last call, on this thread: the most LP re-solves of one
+ * scan-back, ancestors spliced out, reduced-cost subtree cuts, bounds
+ * tightened for the whole search, contra nodes, nodes hung in with a
+ * candidate bound (six ints); the counts start again. */
+extern "C" void kxi_test_scanback_stats(int *out);
 #endif
 
 #endif

@@ -22,6 +22,9 @@
 
 namespace {
 
+/* What the node LP solves of this thread cost (read by the benchmark). */
+thread_local bnb_lp_profile g_profile{};
+
 int iparam(const bnb *b, int id, int fallback = 0)
 {
     int v = fallback;
@@ -137,7 +140,9 @@ int bnb_do_the_opt(bnb *b, int method, int set_time, int set_iters, int set_orie
         if (ipm < cur || cur < 0) bnb_set_model_int_param(b, KX_IPARAM_IPM_MAX_ITERATIONS, static_cast<int>(ipm));
     }
 
+    const double t_solver = bnb_lp_seconds(b);
     const int rc = bnb_lp_solver(b)(model, method);
+    g_profile.solver_time += bnb_lp_seconds(b) - t_solver;
 
     bnb_set_model_int_param(b, KX_IPARAM_SOLVER_RESTART, 0);
     b->node_lp.last_lp_method = method;
@@ -202,6 +207,9 @@ void bnb_optimizeLP(bnb *b, int *lp_status, int kind, double *bound_work, int ac
     c.check_bound = check_bound;
     c.use_cutoff = use_cutoff;
     c.gwhere = gwhere;
+    ++g_profile.calls;
+    if (b->top_sol_loaded == 2 || b->top_sol_loaded == 4) ++g_profile.warm_calls;
+    const double t_call = bnb_lp_seconds(b);
     saved_params saved{};
     save_params(b, &saved);
     b->node_lp.call_sim_iters = b->node_lp.call_ipm_iters = b->node_lp.call_nlp_iters = 0;
@@ -213,6 +221,13 @@ void bnb_optimizeLP(bnb *b, int *lp_status, int kind, double *bound_work, int ac
     if (*lp_status == KXERR_USER_INTERRUPT) b->model->mip_stop_latch = 1;
     if (c.barrier_solved) b->node_lp.call_sim_iters = -1;
     b->node_lp.longest_call_time = std::max(b->node_lp.longest_call_time, bnb_lp_seconds(b) - t0);
+    g_profile.call_time += bnb_lp_seconds(b) - t_call;
+}
+
+void bnb_lp_profile_take(bnb_lp_profile *out)
+{
+    *out = g_profile;
+    g_profile = bnb_lp_profile{};
 }
 
 /* ---- one pass: entry, method choice, attempts, finish ---- */

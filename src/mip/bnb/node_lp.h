@@ -55,6 +55,16 @@ void bnb_optimizeLP(bnb *b, int *lp_status, int kind, double *bound_work, int ac
  * receives the simplex iterations of the search so far. */
 int bnb_do_the_opt(bnb *b, int method, int set_time, int set_iters, int set_orientation, int gwhere,
                    double time_limit, double *sim_iters);
+/* Calls of bnb_optimizeLP on this thread, those begun warm (from a node's
+ * basis or the last optimal one), the seconds spent in them and inside the
+ * LP solver itself.  Take returns them and starts again. */
+struct bnb_lp_profile {
+    long long calls;
+    long long warm_calls;
+    double call_time;
+    double solver_time;
+};
+void bnb_lp_profile_take(bnb_lp_profile *out);
 /* Moves to the model the pending bounds of continuous columns that the
  * model's primal point violates; the number of bounds changed. */
 int check_cont_bounds_cutoff(bnb *b);

@@ -10,6 +10,7 @@
 #include "mip/bnb/bnb_bounds.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/bnb/bnb_services.h"
+#include "mip/bnb/bnb_standin_calls.h"
 #include "mip/bnb/node_lp_int.h"
 #include "mip/bnb/node_lp_standin_calls.h"
 #include "env/memory.h"
@@ -607,6 +608,13 @@ void run_attempts(lp_call *c)
                 model->mipsol->relax_marks |= KXI_MIPREC_LOCAL_SOL;
             }
             if ((status == 1 || status == 2) && c->cutoff_set && sense * obj >= sense * c->C) status = BNB_LP_CUTOFF;
+            /* with several trees, a tree holding a solution has its own
+             * cutoff on its own objective */
+            const bnb_parts &pt = b->parts;
+            if ((status == 1 || status == 2) && pt.n_parts > 0 && pt.part_status && pt.part_prune &&
+                pt.cur_part >= 0 && pt.part_status[pt.cur_part] == 3 && model->sol && model->sol->x &&
+                sense * bnb_ipt_objval(b, pt.cur_part, model->sol->x) >= pt.part_prune[pt.cur_part])
+                status = BNB_LP_CUTOFF;
         }
         *c->lp_status = status;
         double ref = b->global_bound, local = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "env/memory.h"
 #include "mip/bnb/bnb_bounds.h"
 #include "mip/bnb/bnb_calls.h"
 #include "mip/bnb/bnb_incumbent.h"
@@ -169,15 +170,20 @@ int infeasible_path(bnb *b, int nd, int lp_status, int fathom_at, int scanback_o
         const bool off = (mode == 1 && (b->sub_search == 0 || b->ipdata.nint > 50 * b->ipdata.nbin)) ||
                          (mode == 2 && b->sub_search == 0 && lp_status != 3) || mode == 3 || !scanback_ok ||
                          b->is_transport || b->strat.tree_reorder_level < 1;
-        if (!off) {
+        /* the scan-back's bound area is its own: the four integer work
+         * arrays hold the bound stacks its node moves use */
+        int *bounds = nullptr;
+        const int blen = 4 * b->ipdata.nint;
+        if (!off && blen > 0 && KX_CALLOC(IntCalloc, bounds, int64_t{blen} + 1) == 0) {
             int removed = 0;
             do {
                 int out_node = -1;
                 removed = 0;
                 bnb_scanback_infeas(b, nd, &out_node, !b->nonlinear, force, &err, b->int_work, b->int_work_len,
-                                    b->int_work4, 4 * b->ipdata.nint, &removed);
+                                    bounds, blen, &removed);
             } while (removed && err == 0);
         }
+        KXI_Free(&bounds);
         if (nd_of(b, nd).flags & NODE_CLOSED) {
             free_node_basis(b, nd);
             node_fathom_dead(nd, b);

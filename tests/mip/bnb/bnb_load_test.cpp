@@ -2,6 +2,7 @@
  * the restore of the working model. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -308,6 +309,56 @@ TEST(BnbLoad, EveryFailedAllocationGivesNoMemoryAndUnloadIsClean)
     }
     bnb zeroed{};
     bnb_unload(&zeroed);
+}
+
+}  // namespace
+
+namespace {
+
+/* The alike-column chains of one load as lists of columns, chain by
+ * chain (from each chain's first column). */
+std::vector<std::vector<int>> chains(const int32_t *c, int n)
+{
+    std::vector<std::vector<int>> out;
+    if (!c) return out;
+    for (int j = 0; j < n; ++j) {
+        if (c[2 * j] != 0 || c[2 * j + 1] == 0) continue;
+        std::vector<int> one{j};
+        for (int t = c[2 * j + 1] - 1; t >= 0; t = c[2 * t + 1] - 1) one.push_back(t);
+        std::sort(one.begin(), one.end());
+        out.push_back(one);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(BnbLoad, AlikeColumnsAreChainedByValueFirstThenByPattern)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::vector<double>> a;
+        std::vector<std::vector<int>> by_value, by_pattern;
+    };
+    const std::vector<Case> cases = {
+        /* columns 0 and 2 proportional; 1 and 3 share the pattern only */
+        {"proportional pair", {{1, 1, 2, 1}, {2, 0, 4, 0}, {0, 3, 0, 5}}, {{0, 2}}, {}},
+        /* no proportional pair: the pattern groups are chained instead */
+        {"pattern only", {{1, 1, 2, 1}, {2, 0, 5, 0}, {0, 3, 0, 5}}, {}, {{0, 2}, {1, 3}}},
+        /* nothing alike: neither list is kept */
+        {"nothing alike", {{1, 1, 0, 1}, {2, 0, 1, 1}, {0, 3, 1, 5}}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mipfx::Dense d = small();
+        d.a = c.a;
+        d.rhs = {12, 1, 9};
+        Loaded l;
+        ASSERT_EQ(l.load(d), 0);
+        EXPECT_EQ(chains(l.b.same_col_chain1, 4), c.by_value);
+        EXPECT_EQ(chains(l.b.same_col_chain0, 4), c.by_pattern);
+        EXPECT_EQ(l.b.same_col_chain1 == nullptr, c.by_value.empty());
+        EXPECT_EQ(l.b.same_col_chain0 == nullptr, c.by_pattern.empty());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "mip/bnb/tree_fixture.h"
+#include "mip/nodes/modification.h"
 
 namespace {
 
@@ -43,23 +44,32 @@ TEST(ScanBack, AnInfeasibleChildOfItsOwnDecisionBoundsTheColumnForGood)
         t.b.prune_obj = c.prune;
         const int top = t.b.top_node;
         const int a = t.child(top, MOD_LB, 1, 1, 10.0);
+        t.child(top, MOD_UB, 1, 0, 10.0);
         t.go_to(a);
         const int b1 = t.child(a, MOD_LB, 2, 1, 10.0);
+        t.child(a, MOD_UB, 2, 0, 10.0);
         t.go_to(b1);
         const int n = t.child(b1, MOD_UB, 0, 3, 10.0); /* x0 <= 3 against the row x0 >= 4 */
+        t.child(b1, MOD_LB, 0, 4, 10.0);
         t.go_to(n);
         const int k0 = t.b.ipdata.col2int[0], k1 = t.b.ipdata.col2int[1];
         t.scan(n);
-        /* the working LP is at the node as before */
-        EXPECT_EQ(t.b.ipdata.iub[k0], 3);
-        EXPECT_EQ(t.b.ipdata.ilb[k1], 1);
         EXPECT_EQ(t.b.col_lb[0], c.tightened ? 4.0 : 0.0);
-        /* back at the top the new bound holds for the whole search */
-        ASSERT_EQ(node_constructLP(n, top, &t.b, nullptr), 0);
-        t.b.nnum = top;
+        if (c.tightened) {
+            /* the working LP went up to the top, where the new bound holds */
+            EXPECT_EQ(t.b.nnum, top);
+        } else {
+            /* the working LP is at the node as before */
+            EXPECT_EQ(t.b.nnum, n);
+            EXPECT_EQ(t.b.ipdata.iub[k0], 3);
+            EXPECT_EQ(t.b.ipdata.ilb[k1], 1);
+            ASSERT_EQ(node_constructLP(n, top, &t.b, nullptr), 0);
+            t.b.nnum = top;
+        }
         EXPECT_EQ(t.b.ipdata.ilb[k0], c.tightened ? 4 : 0);
         EXPECT_EQ(t.b.ipdata.iub[k0], 10);
         EXPECT_EQ(t.b.ipdata.ilb[k1], 0);
+        ASSERT_EQ(bnb_update_bounds_stack(&t.b, t.b.dbl_work), 0);
         double lb = -1;
         EXPECT_EQ(KXgetLowerBoundj(t.model, 0, &lb), 0);
         EXPECT_EQ(lb, c.tightened ? 4.0 : 0.0);
@@ -91,12 +101,16 @@ TEST(ScanBack, AProofBelowTheTopHangsTheOppositeDecisionOverTheAncestorsSubtree)
     t.b.strat.tree_reorder_level = 10;
     const int top = t.b.top_node;
     const int a = t.child(top, MOD_LB, 1, 1, 0.0);
+    t.child(top, MOD_UB, 1, 0, 0.0);
     t.go_to(a);
     const int b1 = t.child(a, MOD_LB, 2, 1, 0.0);
+    t.child(a, MOD_UB, 2, 0, 0.0);
     t.go_to(b1);
     const int s1 = t.child(b1, MOD_LB, 3, 1, 0.0);
+    const int s0 = t.child(b1, MOD_UB, 3, 0, 0.0);
     t.go_to(s1);
     const int n = t.child(s1, MOD_UB, 0, 3, 0.0);
+    t.child(s1, MOD_LB, 0, 4, 0.0);
     t.go_to(n);
     t.scan(n);
     /* the contra node x0 >= 4 sits below b1, over its former children */
@@ -110,6 +124,7 @@ TEST(ScanBack, AProofBelowTheTopHangsTheOppositeDecisionOverTheAncestorsSubtree)
     EXPECT_EQ(t.nd(c).mod_new.i, 4);
     EXPECT_EQ(t.nd(c).parent, b1);
     EXPECT_EQ(t.nd(s1).parent, c);
+    EXPECT_EQ(t.nd(s0).parent, c);
     /* the working LP is at the ancestor above, and nothing is global */
     const int *ilb = t.b.ipdata.ilb, *col2int = t.b.ipdata.col2int;
     EXPECT_EQ(t.b.nnum, a);
@@ -123,6 +138,37 @@ TEST(ScanBack, AProofBelowTheTopHangsTheOppositeDecisionOverTheAncestorsSubtree)
     EXPECT_EQ(ilb[col2int[0]], 4);
     EXPECT_EQ(ilb[col2int[2]], 1);
     EXPECT_EQ(ilb[col2int[3]], 1);
+}
+
+TEST(ScanBack, SingleChildAncestorsAreSplicedOut)
+{
+    /* x2 >= 1 holds only one child: the node takes its place under a */
+    Tree t;
+    t.b.strat.tree_reorder_level = 10;
+    const int top = t.b.top_node;
+    const int a = t.child(top, MOD_LB, 1, 1, 0.0);
+    t.child(top, MOD_UB, 1, 0, 0.0);
+    t.go_to(a);
+    const int p = t.child(a, MOD_LB, 2, 1, 0.0);
+    t.child(a, MOD_UB, 2, 0, 0.0);
+    t.go_to(p);
+    const int n = t.child(p, MOD_LB, 3, 1, 0.0);
+    t.go_to(n);
+    const int depth_a = t.nd(a).depth;
+    t.scan(n);
+    EXPECT_EQ(t.nd(n).parent, a);
+    EXPECT_EQ(t.nd(n).depth, depth_a + 1);
+    EXPECT_TRUE((t.nd(a).left == n && (t.nd(a).flags & NODE_HAS_LEFT)) ||
+                (t.nd(a).right == n && (t.nd(a).flags & NODE_HAS_RIGHT)));
+    /* the working LP is at the node's new path: x2 free again */
+    const int *ilb = t.b.ipdata.ilb, *col2int = t.b.ipdata.col2int;
+    EXPECT_EQ(t.b.nnum, n);
+    EXPECT_EQ(ilb[col2int[1]], 1);
+    EXPECT_EQ(ilb[col2int[2]], 0);
+    EXPECT_EQ(ilb[col2int[3]], 1);
+    ASSERT_EQ(node_constructLP(n, top, &t.b, nullptr), 0);
+    t.b.nnum = top;
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(ilb[col2int[j]], 0);
 }
 
 }  // namespace
