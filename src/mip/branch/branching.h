@@ -171,6 +171,21 @@ void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
 int bnb_find_imply_ub(bnb *b, int j, int ip, int *out, double zc, double z, double f);
 int bnb_find_imply_lb(bnb *b, int j, int ip, int *out, double zc, double z, double f);
 
+/* ---- scan-back of a failed branch ---- */
+
+/* Strong branching at node N found the branch M (a free-standing bound or
+ * GUB-fix node) infeasible or cut off (cutoff set for a cut-off or
+ * integral trial); F (free-standing) carries the other branch.  The walk
+ * takes away N's ancestors level by level and re-solves the LP with M from
+ * N's basis.  1: F was placed above N (below the highest ancestor at which
+ * M stays infeasible; with out set, M became that ancestor's other child)
+ * or became a global bound; 0: nothing placed (the caller hangs F below N
+ * and frees M).  iscratch: the basis and the path; dscratch: the saved
+ * integer bounds and the LP work.  err: 0, 2001, or the re-solve's code.
+ * The LP ends in N's state, plus F when placed. */
+int node_scanback_infeas2(bnb *b, int N, int M, int F, int *err, int *iscratch, double *dscratch, int iscratch_size,
+                          int dscratch_size, int *out, int cutoff);
+
 /* ---- cut branching ---- */
 
 /* Puts the literal row (j: column j with +1, ~j: column j with -1) into
