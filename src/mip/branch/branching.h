@@ -72,6 +72,14 @@ struct branch_dual_info {
  * strong-branching bounds and counts; stop (or none) is set when an
  * implication node was made.  0 or 2001. */
 int make_sons(bnb *b, int nd, int nfrac, int col, int floor_val, const sb_outcome *outcome, double f, int *stop);
+/* Two fresh children of nd, linked as its left and right child and
+ * counted open: 0 or 2001 (nothing taken). */
+int take_two_children(bnb *b, int nd, int *left, int *right);
+/* One integer bound of column j (side 0 lower, 1 upper) recorded at nd
+ * (inserted above it) or, for nd -1, made for the whole search (top and
+ * model bounds follow); the model's bounds are brought up to date.
+ * 0, 2001, or 2015 when the model refuses. */
+int record_int_bound(bnb *b, int nd, int j, int side, int value);
 /* Links newn between nd and its parent; merge > 0 merges equal bound
  * modifications of one column. */
 void node_insert_parent(int nd, int newn, bnb *b, int merge);

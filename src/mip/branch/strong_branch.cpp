@@ -122,20 +122,7 @@ int fix_other_side(bnb *b, int nd, int j, bool failed_up, int bound, int cutoff_
         if (e) return e;
         if (placed) return bnb_update_bounds_stack(b, b->dbl_work) ? KXERR_INTERNAL_ERROR : 0;
     }
-    int out = -1;
-    if (make_node_mod_bound(nd, side, j, value, b, &out, nd >= 0 ? 1 : 0)) return KXERR_OUT_OF_MEMORY;
-    if (nd < 0) {
-        node_free_Node(&b->node_pool, out);
-        double v = value;
-        if (side) {
-            b->col_ub[j] = std::min(b->col_ub[j], v);
-            bnb_KXmodifyUpperBounds(b, 1, &j, &v);
-        } else {
-            b->col_lb[j] = std::max(b->col_lb[j], v);
-            bnb_KXmodifyLowerBounds(b, 1, &j, &v);
-        }
-    }
-    return bnb_update_bounds_stack(b, b->dbl_work) ? KXERR_INTERNAL_ERROR : 0;
+    return record_int_bound(b, nd, j, side, value);
 }
 
 }  // namespace
