@@ -421,8 +421,11 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                 ended = true;
                 break;
             }
-            /* a bound implied by this branch's objective and the cutoff */
-            if (r.result == SB_SOLVED && r.usable && imply_ok && *imply_ok &&
+            /* a bound implied by this branch's objective and the cutoff: the
+             * line from the node point to the branch bounds the LP value
+             * only when the trial LP is the node's LP plus the branch (no
+             * slack bound of the trial) */
+            if (r.result == SB_SOLVED && r.usable && slack < 0 && imply_ok && *imply_ok &&
                 (b->search_status == 3 || b->strat.use_cutoff_obj > 0)) {
                 if (need_reload) {
                     reload_node_basis(b, nd, stat_buf.data());
