@@ -43,10 +43,5 @@ double bnb_get_globalbound_opt(bnb *b);
 int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vio_work, int *result,
                      double threshold, int *err, int load_sol, int work_len, int list_len, double *obj_out,
                      double *part_obj_out);
-/* Scan-back of a failed strong-branching branch M at node N: places the
- * fixing F as high up the tree as it holds (1), or nothing (0); see
- * scanback_infeas.cpp. */
-int node_scanback_infeas2(bnb *b, int N, int M, int F, int *err, int *iscratch, double *dscratch, int iscratch_size,
-                          int dscratch_size, int *out, int cutoff);
 
 #endif

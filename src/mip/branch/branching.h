@@ -72,6 +72,14 @@ struct branch_dual_info {
  * strong-branching bounds and counts; stop (or none) is set when an
  * implication node was made.  0 or 2001. */
 int make_sons(bnb *b, int nd, int nfrac, int col, int floor_val, const sb_outcome *outcome, double f, int *stop);
+/* Two fresh children of nd, linked as its left and right child and
+ * counted open: 0 or 2001 (nothing taken). */
+int take_two_children(bnb *b, int nd, int *left, int *right);
+/* One integer bound of column j (side 0 lower, 1 upper) recorded at nd
+ * (inserted above it) or, for nd -1, made for the whole search (top and
+ * model bounds follow); the model's bounds are brought up to date.
+ * 0, 2001, or 2015 when the model refuses. */
+int record_int_bound(bnb *b, int nd, int j, int side, int value);
 /* Links newn between nd and its parent; merge > 0 merges equal bound
  * modifications of one column. */
 void node_insert_parent(int nd, int newn, bnb *b, int merge);
@@ -170,6 +178,21 @@ void kxi_test_set_sb_lp(kxi_sb_lp_fn fn);
  * search).  1 recorded, 0 nothing, -1 no record could be had. */
 int bnb_find_imply_ub(bnb *b, int j, int ip, int *out, double zc, double z, double f);
 int bnb_find_imply_lb(bnb *b, int j, int ip, int *out, double zc, double z, double f);
+
+/* ---- scan-back of a failed branch ---- */
+
+/* Strong branching at node N found the branch M (a free-standing bound or
+ * GUB-fix node) infeasible or cut off (cutoff set for a cut-off or
+ * integral trial); F (free-standing) carries the other branch.  The walk
+ * takes away N's ancestors level by level and re-solves the LP with M from
+ * N's basis.  1: F was placed above N (below the highest ancestor at which
+ * M stays infeasible; with out set, M became that ancestor's other child)
+ * or became a global bound; 0: nothing placed (the caller hangs F below N
+ * and frees M).  iscratch: the basis and the path; dscratch: the saved
+ * integer bounds and the LP work.  err: 0, 2001, or the re-solve's code.
+ * The LP ends in N's state, plus F when placed. */
+int node_scanback_infeas2(bnb *b, int N, int M, int F, int *err, int *iscratch, double *dscratch, int iscratch_size,
+                          int dscratch_size, int *out, int cutoff);
 
 /* ---- cut branching ---- */
 

@@ -172,6 +172,48 @@ void make_implications(bnb *b, int col, int left, int right, int *stop)
 
 }  // namespace
 
+int take_two_children(bnb *b, int nd, int *left, int *right)
+{
+    node_pool &pool = b->node_pool;
+    int L, R;
+    if (node_get_freeNode(&pool, &L)) return KXERR_OUT_OF_MEMORY;
+    if (node_get_freeNode(&pool, &R)) {
+        node_free_Node(&pool, L);
+        return KXERR_OUT_OF_MEMORY;
+    }
+    const int depth = pool.nodes[nd].depth + 1;
+    node_initialize(L, nd, depth, &pool);
+    node_initialize(R, nd, depth, &pool);
+    b->node_count += 2;
+    node &p = pool.nodes[nd];
+    p.flags |= NODE_HAS_LEFT | NODE_HAS_RIGHT;
+    p.left = L;
+    p.right = R;
+    *left = L;
+    *right = R;
+    return 0;
+}
+
+int record_int_bound(bnb *b, int nd, int j, int side, int value)
+{
+    int out = -1;
+    if (make_node_mod_bound(nd, side, j, value, b, &out, nd >= 0 ? 1 : 0)) return KXERR_OUT_OF_MEMORY;
+    int rc = 0;
+    if (nd < 0) {
+        node_free_Node(&b->node_pool, out);
+        double v = value;
+        if (side) {
+            b->col_ub[j] = std::min(b->col_ub[j], v);
+            rc = bnb_KXmodifyUpperBounds(b, 1, &j, &v);
+        } else {
+            b->col_lb[j] = std::max(b->col_lb[j], v);
+            rc = bnb_KXmodifyLowerBounds(b, 1, &j, &v);
+        }
+    }
+    if (bnb_update_bounds_stack(b, b->dbl_work)) rc = KXERR_INTERNAL_ERROR;
+    return rc ? KXERR_INTERNAL_ERROR : 0;
+}
+
 int make_sons(bnb *b, int nd, int nfrac, int col, int floor_val, const sb_outcome *outcome, double f, int *stop)
 {
     if (stop) *stop = 0;

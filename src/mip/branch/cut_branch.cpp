@@ -81,21 +81,7 @@ int make_cut_sons(bnb *b, int nd, int cut, int nfrac, int to_heap, int rebranch_
     *left_out = *right_out = -1;
     node_pool &pool = b->node_pool;
     int L, R;
-    if (node_get_freeNode(&pool, &L)) return KXERR_OUT_OF_MEMORY;
-    if (node_get_freeNode(&pool, &R)) {
-        node_free_Node(&pool, L);
-        return KXERR_OUT_OF_MEMORY;
-    }
-    const int depth = pool.nodes[nd].depth + 1;
-    node_initialize(L, nd, depth, &pool);
-    node_initialize(R, nd, depth, &pool);
-    b->node_count += 2;
-    {
-        node &p = pool.nodes[nd];
-        p.flags |= NODE_HAS_LEFT | NODE_HAS_RIGHT;
-        p.left = L;
-        p.right = R;
-    }
+    if (take_two_children(b, nd, &L, &R)) return KXERR_OUT_OF_MEMORY;
     *left_out = L;
     *right_out = R;
     const double sense = b->lpdata.objsign;

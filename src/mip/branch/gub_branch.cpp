@@ -198,21 +198,7 @@ int make_gub_sons(bnb *b, int nd, int nfrac, int col, int row, int slack_side)
 {
     node_pool &pool = b->node_pool;
     int L, R;
-    if (node_get_freeNode(&pool, &L)) return KXERR_OUT_OF_MEMORY;
-    if (node_get_freeNode(&pool, &R)) {
-        node_free_Node(&pool, L);
-        return KXERR_OUT_OF_MEMORY;
-    }
-    const int depth = pool.nodes[nd].depth + 1;
-    node_initialize(L, nd, depth, &pool);
-    node_initialize(R, nd, depth, &pool);
-    b->node_count += 2;
-    {
-        node &p = pool.nodes[nd];
-        p.flags |= NODE_HAS_LEFT | NODE_HAS_RIGHT;
-        p.left = L;
-        p.right = R;
-    }
+    if (take_two_children(b, nd, &L, &R)) return KXERR_OUT_OF_MEMORY;
     const lpdata &lp = b->lpdata;
     const int n = lp.n, m = lp.m;
     const int16_t nf = static_cast<int16_t>(std::min(nfrac, 32767));

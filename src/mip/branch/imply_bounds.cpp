@@ -3,15 +3,11 @@
  * (ip + f, objective z) to the branch (ip + 1 or ip, objective zc) it
  * rises at least linearly, so beyond the point where that line reaches
  * the cutoff no solution better than the cutoff lies. */
-#include <algorithm>
 #include <cmath>
 
 #include "korva.h"
 #include "mip/bnb/bnb.h"
 #include "mip/branch/branching.h"
-#include "mip/nodes/model_calls.h"
-#include "mip/nodes/modification.h"
-#include "mip/nodes/node_pool.h"
 
 namespace {
 
@@ -36,27 +32,6 @@ bool rises_enough(const bnb *b, double zc, double z, double f)
     return !b->nonlinear;
 }
 
-/* One integer bound recorded at *out (-1: at once, for the whole search). */
-int record(bnb *b, int j, int side, int value, int *out)
-{
-    int rec = -1;
-    const int nd = *out;
-    if (make_node_mod_bound(nd, side, j, value, b, &rec, nd >= 0 ? 1 : 0)) return -1;
-    if (nd < 0) {
-        node_free_Node(&b->node_pool, rec);
-        double v = value;
-        if (side) {
-            b->col_ub[j] = std::min(b->col_ub[j], v);
-            bnb_KXmodifyUpperBounds(b, 1, &j, &v);
-        } else {
-            b->col_lb[j] = std::max(b->col_lb[j], v);
-            bnb_KXmodifyLowerBounds(b, 1, &j, &v);
-        }
-    }
-    bnb_update_bounds_stack(b, b->dbl_work);
-    return 1;
-}
-
 }  // namespace
 
 int bnb_find_imply_ub(bnb *b, int j, int ip, int *out, double zc, double z, double f)
@@ -71,7 +46,7 @@ int bnb_find_imply_ub(bnb *b, int j, int ip, int *out, double zc, double z, doub
     /* the next whole value below (floor, also for negative values) */
     const double o = std::floor(xs + 0.001);
     if (!(o < ub)) return 0;
-    return record(b, j, 1, static_cast<int>(o), out);
+    return record_int_bound(b, *out, j, 1, static_cast<int>(o)) == KXERR_OUT_OF_MEMORY ? -1 : 1;
 }
 
 int bnb_find_imply_lb(bnb *b, int j, int ip, int *out, double zc, double z, double f)
@@ -87,5 +62,5 @@ int bnb_find_imply_lb(bnb *b, int j, int ip, int *out, double zc, double z, doub
      * which for negative values would exclude the value in between */
     const double o = std::floor(xs + 0.99);
     if (!(o > lb)) return 0;
-    return record(b, j, 0, static_cast<int>(o), out);
+    return record_int_bound(b, *out, j, 0, static_cast<int>(o)) == KXERR_OUT_OF_MEMORY ? -1 : 1;
 }

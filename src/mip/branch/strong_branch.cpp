@@ -122,20 +122,7 @@ int fix_other_side(bnb *b, int nd, int j, bool failed_up, int bound, int cutoff_
         if (e) return e;
         if (placed) return bnb_update_bounds_stack(b, b->dbl_work) ? KXERR_INTERNAL_ERROR : 0;
     }
-    int out = -1;
-    if (make_node_mod_bound(nd, side, j, value, b, &out, nd >= 0 ? 1 : 0)) return KXERR_OUT_OF_MEMORY;
-    if (nd < 0) {
-        node_free_Node(&b->node_pool, out);
-        double v = value;
-        if (side) {
-            b->col_ub[j] = std::min(b->col_ub[j], v);
-            bnb_KXmodifyUpperBounds(b, 1, &j, &v);
-        } else {
-            b->col_lb[j] = std::max(b->col_lb[j], v);
-            bnb_KXmodifyLowerBounds(b, 1, &j, &v);
-        }
-    }
-    return bnb_update_bounds_stack(b, b->dbl_work) ? KXERR_INTERNAL_ERROR : 0;
+    return record_int_bound(b, nd, j, side, value);
 }
 
 }  // namespace
@@ -434,8 +421,11 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                 ended = true;
                 break;
             }
-            /* a bound implied by this branch's objective and the cutoff */
-            if (r.result == SB_SOLVED && r.usable && imply_ok && *imply_ok &&
+            /* a bound implied by this branch's objective and the cutoff: the
+             * line from the node point to the branch bounds the LP value
+             * only when the trial LP is the node's LP plus the branch (no
+             * slack bound of the trial) */
+            if (r.result == SB_SOLVED && r.usable && slack < 0 && imply_ok && *imply_ok &&
                 (b->search_status == 3 || b->strat.use_cutoff_obj > 0)) {
                 if (need_reload) {
                     reload_node_basis(b, nd, stat_buf.data());

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "mip/bnb/tree_fixture.h"
-#include "mip/branch/branch_standin_calls.h"
 #include "mip/branch/branching.h"
 #include "mip/nodes/modification.h"
 #include "mip/nodes/node_tree.h"
