@@ -55,6 +55,12 @@ int tighten_int_column(bnb *b, tighten_at &at, int k, int *counter)
     bnb_find_imply_bounds_int(objrow, b, at.lb, at.ub, nullptr, nnz, rows, vals, objrow < 0 ? cj : 0.0,
                               at.has_cutoff ? at.cutoff : (s > 0 ? 1e30 : -1e30), curlb, curub, lbfin, ubfin, &haslb,
                               &hasub, &lbrow, &ubrow, &L, &U, &special);
+    /* candidates from rows whose stored activity may have drifted are
+     * checked against an exact recomputation */
+    if (haslb || hasub)
+        bnb_recal_new_bounds(b, at.lb, at.ub, b->row_rhs, &haslb, &hasub, curlb, curub, objrow < 0 ? cj : 0.0,
+                             at.has_cutoff ? at.cutoff : (s > 0 ? 1e30 : -1e30), &L, &U, j, lbrow, ubrow,
+                             lbfin ? 1 : 0, ubfin ? 1 : 0);
     int newlb = ilb, newub = iub;
     bool dolb = false, doub = false;
     if (haslb && (!lbfin || ilb < L)) {

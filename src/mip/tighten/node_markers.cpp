@@ -111,19 +111,10 @@ int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf,
                 rv.bin_list = e;
                 cut_out(b, v);
             } else if (marking) {
+                /* the deepest change of a bound holds the marker; a higher
+                 * one of the same bound stays where it is */
                 int *m = kind == MOD_UB ? mark_ub : mark_lb;
-                if (m[k] == 0) {
-                    m[k] = v + 1;
-                } else if (can_cut) {
-                    /* a deeper node changes the same bound: it now starts
-                     * from the older value and ends at the tighter one */
-                    node &rv = pool.nodes[v];
-                    node &D = pool.nodes[m[k] - 1];
-                    D.mod_old = rv.mod_old;
-                    D.mod_new.i = kind == MOD_UB ? std::min(D.mod_new.i, rv.mod_new.i)
-                                                 : std::max(D.mod_new.i, rv.mod_new.i);
-                    cut_out(b, v);
-                }
+                if (m[k] == 0) m[k] = v + 1;
             }
         }
         v = up;

@@ -68,9 +68,9 @@ int bnb_test_infeas_j_gub(bnb *b, int j, lpdata *lp, int *row_out, const double 
 
 /* Marks, per integer position, 1 + the node on the path of node (up to
  * its first branching point) holding a lower (mark_lb) or upper (mark_ub)
- * bound change.  On the way the path is tidied: void nodes are cut out,
- * two changes of one bound merge into the deeper node, and a binary fixed
- * by a bound change becomes a fixing entry of the chain below; the working
+ * bound change (the deepest one).  On the way the path is tidied: void
+ * nodes are cut out and a binary fixed by a bound change becomes a fixing
+ * entry of the chain below; the working
  * LP, the open nodes and the node last solved stay where they are.  With
  * tidy_depth the chain under the stopping node is renumbered one level
  * below it.  0, or -1 when the path contradicts the top bounds of a column

@@ -24,4 +24,13 @@ int check_if_round_col(bnb *b, int j, const int *row_flags);
  * column fixed the other way below the top. */
 int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, int *count, const int *int_lb, const int *int_ub);
 
+/* Re-checks the candidate bounds new_lo / new_up of column j that came
+ * from rows r_lo / r_up (-1 none, -2 the objective): recomputes the source
+ * exactly when its stored activity may have drifted, replaces or
+ * withdraws the candidates and marks the source exact or wrong (the root
+ * phase's service).  Least form: keeps the candidates as they are. */
+void bnb_recal_new_bounds(bnb *b, const double *lb, const double *ub, const double *rhs, int *has_lo, int *has_up,
+                          double cur_lo, double cur_up, double a_obj, double cutoff, double *new_lo, double *new_up,
+                          int j, int r_lo, int r_up, int lo_finite, int up_finite);
+
 #endif

@@ -41,3 +41,9 @@ __attribute__((weak)) int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, 
 }
 
 __attribute__((weak)) int check_if_round_col(bnb *, int, const int *) { return 0; }
+
+__attribute__((weak)) void bnb_recal_new_bounds(bnb *, const double *, const double *, const double *, int *, int *,
+                                                double, double, double, double, double *, double *, int, int, int,
+                                                int, int)
+{
+}

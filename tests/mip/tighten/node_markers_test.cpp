@@ -1,8 +1,7 @@
-/* Node markers and path tidying: void nodes leave the path, repeated
- * bound changes merge into the deeper node, binary bound changes become
- * fixing entries; the LP at the node and at every open node holds the same
- * bounds before and after, and every marker names the node that holds the
- * bound. */
+/* Node markers and path tidying: void nodes leave the path, binary bound
+ * changes become fixing entries; the LP at the node and at every open node
+ * holds the same bounds before and after, and every marker names the
+ * deepest path node that changes the bound. */
 #include <gtest/gtest.h>
 
 #include <random>
@@ -83,18 +82,19 @@ TEST(NodeMarkers, PathTidying)
         std::vector<int> ma(t.b->ipdata.nint), mb(t.b->ipdata.nint);
         ASSERT_EQ(bnb_setup_node_markers(t.b.get(), nd, ma.data(), mb.data(), nullptr, 0, 1, 0), 0);
         const node *P = t.b->node_pool.nodes;
-        /* the deeper x0 change now starts from 10; x1's change is a fixing
-         * entry on the chain below; the void node is gone */
-        EXPECT_EQ(P[v3].mod_old.i, 10);
+        /* x1's change is a fixing entry on the chain below; the void node
+         * is gone; both x0 changes stay, the deeper one marked */
+        EXPECT_EQ(P[v3].mod_old.i, 5);
         EXPECT_EQ(P[v3].mod_new.i, 3);
-        EXPECT_EQ(P[v3].parent, sp);
-        EXPECT_EQ(P[sp].left, v3);
+        EXPECT_EQ(P[v3].parent, v1);
+        EXPECT_EQ(P[v1].parent, sp);
         EXPECT_EQ(t.chain_len(v3), 1);
         EXPECT_EQ(t.b->node_pool.bins[P[v3].bin_list].code, ~1);
         EXPECT_EQ(mb[t.k(0)], v3 + 1);
         EXPECT_EQ(ma[t.k(2)], nd + 1);
         EXPECT_EQ(mb[t.k(1)], 0);
         /* depths: the chain hangs one level below the branching point */
+        EXPECT_EQ(P[v1].depth, P[sp].depth + 1);
         EXPECT_EQ(P[v3].depth, P[sp].depth + 1);
         EXPECT_EQ(P[nd].depth, P[sp].depth + 1);
         /* the LP holds the same bounds; moving to the sibling and back too */
@@ -156,17 +156,21 @@ TEST(NodeMarkers, RandomPathsKeepEveryNodesBounds)
         SCOPED_TRACE(trial);
         ASSERT_EQ(bnb_setup_node_markers(t.b.get(), nd, ma.data(), mb.data(), nullptr, 0, 1, 0), 0);
         EXPECT_EQ(t.ibounds(), at_node);
-        /* markers: exactly the path nodes holding a bound change */
+        /* markers: the deepest path node changing each bound */
         const node *P = t.b->node_pool.nodes;
         std::vector<int> seen_lb(3, 0), seen_ub(3, 0);
         for (int v = nd; v != t.split; v = P[v].parent) {
             ASSERT_GE(v, 0);
             if (P[v].mod_kind == MOD_UB || P[v].mod_kind == MOD_LB) {
                 const int j = P[v].mod_index;
+                if (v != nd) {
+                    EXPECT_NE(P[v].mod_old.i, P[v].mod_new.i) << "a void change left on the path";
+                }
                 auto &seen = P[v].mod_kind == MOD_UB ? seen_ub : seen_lb;
-                EXPECT_EQ(seen[j], 0) << "two nodes change one bound";
-                seen[j] = v + 1;
-                EXPECT_EQ((P[v].mod_kind == MOD_UB ? mb : ma)[t.k(j)], v + 1);
+                if (seen[j] == 0) {
+                    seen[j] = v + 1;
+                    EXPECT_EQ((P[v].mod_kind == MOD_UB ? mb : ma)[t.k(j)], v + 1);
+                }
             } else {
                 EXPECT_EQ(v, nd) << "a void node left on the path";
             }
