@@ -101,6 +101,22 @@ inline void remove_dir(const std::string &dir, const std::string &out)
     rmdir(dir.c_str());
 }
 
+/* cbc's solution file: its first line into *header, the values by column
+ * name into *values (columns it does not list are 0). */
+inline void read_cbc_solution(const std::string &path, std::string *header, std::map<std::string, double> *values)
+{
+    std::ifstream in(path);
+    std::getline(in, *header);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string idx, name;
+        double v = 0.0;
+        if (line.rfind("**", 0) == 0) ls.ignore(2);
+        if (ls >> idx >> name >> v) (*values)[name] = v;
+    }
+}
+
 }  // namespace detail
 
 /* An optimal point of a MIP model loaded in `model` from `m.file`: solved by
@@ -118,19 +134,9 @@ inline testing::AssertionResult cbc_optimal_point(const MiplibModel &m, KXmodel 
     const std::string dir = tmpl;
     const std::string out = "solution.txt";
     const int rc = detail::run_cbc(dir, shared_data_path(m.file), out);
-    std::ifstream in(dir + "/" + out);
     std::map<std::string, double> values;
     std::string header;
-    std::getline(in, header);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string idx, name;
-        double v = 0.0;
-        if (line.rfind("**", 0) == 0) ls.ignore(2);
-        if (ls >> idx >> name >> v) values[name] = v;
-    }
-    in.close();
+    detail::read_cbc_solution(dir + "/" + out, &header, &values);
     detail::remove_dir(dir, out);
     if (rc != 0) return testing::AssertionFailure() << "cbc exited with " << rc << " on " << m.name;
     if (header.find("Optimal") == std::string::npos)

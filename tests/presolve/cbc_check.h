@@ -8,9 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,18 +29,9 @@ inline testing::AssertionResult cbc_solve(KXmodel model, const std::vector<char>
     mipfx::Model names;
     if (int rc = KXreadMPSFile(names, file.c_str(), 1)) return testing::AssertionFailure() << "read back " << rc;
     const int rc = korva_test::detail::run_cbc(dir, file, out);
-    std::ifstream in(dir + "/" + out);
-    std::string header, line;
-    std::getline(in, header);
+    std::string header;
     std::map<std::string, double> values;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string idx, name;
-        double v = 0.0;
-        if (line.rfind("**", 0) == 0) ls.ignore(2);
-        if (ls >> idx >> name >> v) values[name] = v;
-    }
-    in.close();
+    korva_test::detail::read_cbc_solution(dir + "/" + out, &header, &values);
     std::remove(file.c_str());
     korva_test::detail::remove_dir(dir, out);
     if (rc != 0 || header.find("Optimal") == std::string::npos)
