@@ -400,6 +400,7 @@ void list_singular(slu_inv *f) {
 void build_lt(slu_inv *f) {
     const int n = f->n;
     f->mark = f->top;
+    f->rx_top = -1;
     const int total = f->ll_beg[f->top];
     slu_resize_lt(f, total);
     if (f->stat == CLU_OUT_OF_MEMORY) return;
