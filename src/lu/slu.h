@@ -8,7 +8,6 @@
 #ifndef KORVA_LU_SLU_H
 #define KORVA_LU_SLU_H
 
-#include <stdint.h>
 #include <stdio.h>
 
 #include "lu/profiler_row.h"
@@ -163,24 +162,15 @@ typedef struct slu_inv {
      * none; built with L by rows, valid for columns below `mark`), marks
      * compared with sv_stamp, and a stack and a reach list of n entries. */
     int *lcol_row;
+    /* Rows with a nonempty row of L by rows, in decreasing key of the row
+     * order (lt_nrows of them): the rows a dense L' solve has to visit. */
+    int *lt_rows;
+    int lt_nrows;
     int *sv_mark;
     int *sv_stack;
     int *sv_reach;
     int sv_stamp;
     int lcol_ok; /* every row pivots at most one L column */
-    /* Rows of the row etas, for the sparse FTRAN: per row the newest node
-     * of its chain (-1 for none, n entries); node k names its row eta
-     * (rx_eta) and the next older node of the same row (rx_next).  Etas
-     * `mark` to rx_top-1 are indexed; rx_top -1 asks for a rebuild.  rx_act
-     * is the per-solve bit set of the etas to evaluate. */
-    int *rx_head;
-    int *rx_next;
-    int *rx_eta;
-    int rx_cap;
-    int rx_used;
-    int rx_top;
-    uint64_t *rx_act;
-    int rx_words;
     int ncand; /* positions of the current candidate batch, kept in sing_col */
     int bad_input; /* the column callback returned invalid rows in the latest pass */
     int rank;

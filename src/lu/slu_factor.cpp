@@ -400,7 +400,6 @@ void list_singular(slu_inv *f) {
 void build_lt(slu_inv *f) {
     const int n = f->n;
     f->mark = f->top;
-    f->rx_top = -1;
     const int total = f->ll_beg[f->top];
     slu_resize_lt(f, total);
     if (f->stat == CLU_OUT_OF_MEMORY) return;
@@ -420,6 +419,11 @@ void build_lt(slu_inv *f) {
         }
     }
     for (int i = 0; i < n; ++i) cur[i] = 0;
+    f->lt_nrows = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const int i = f->pos_row0[k];
+        if (f->lt_beg[i + 1] > f->lt_beg[i]) f->lt_rows[f->lt_nrows++] = i;
+    }
     for (int i = 0; i < n; ++i) f->lcol_row[i] = -1;
     f->lcol_ok = 1;
     for (int t = 0; t < f->mark; ++t) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "env/memory.h"
 #include "lu/slu.h"
 
 namespace {
@@ -99,106 +98,6 @@ inline int apply_row_eta_listed(slu_inv *f, int t, double *x, int *list, int cou
     int r = f->ll_piv[t];
     if (is_zero(x[r])) list[count++] = r;
     x[r] = keep(x[r] - g);
-    return count;
-}
-
-/* Enlarges an int array to hold want entries, keeping the first keep;
- * false (the array unchanged) when memory runs out. */
-bool grow_to(int **p, int keep, int64_t want) {
-    int *q = nullptr;
-    if (want > INT_MAX || IntMalloc(&q, static_cast<uint64_t>(want), __FILE__, __LINE__) != 0) return false;
-    if (*p && keep > 0) memcpy(q, *p, sizeof(int) * static_cast<size_t>(keep));
-    KXI_Free(p);
-    *p = q;
-    return true;
-}
-
-/* Brings the row chains of the row etas up to `top`: a new factor starts
- * them again, new etas are added at the head of their rows' chains.  False
- * when memory runs out; the solve then evaluates every eta. */
-bool index_row_etas(slu_inv *f) {
-    if (f->rx_top < f->mark || f->rx_top > f->top) {
-        for (int i = 0; i < f->n; ++i) f->rx_head[i] = -1;
-        f->rx_used = 0;
-        f->rx_top = f->mark;
-    }
-    const int need = f->ll_beg[f->top] - f->ll_beg[f->rx_top];
-    if (static_cast<int64_t>(f->rx_used) + need > f->rx_cap) {
-        const int64_t want = (static_cast<int64_t>(f->rx_used) + need) * 3 / 2 + 16;
-        if (!grow_to(&f->rx_next, f->rx_used, want) || !grow_to(&f->rx_eta, f->rx_used, want)) {
-            f->rx_top = -1;
-            return false;
-        }
-        f->rx_cap = static_cast<int>(want);
-    }
-    const int words = (f->top - f->mark + 63) >> 6;
-    if (words > f->rx_words) {
-        uint64_t *q = nullptr;
-        const int want = words + 8;
-        if (KXI_BytesCalloc(reinterpret_cast<void **>(&q), sizeof(uint64_t) * static_cast<size_t>(want), __FILE__,
-                            __LINE__) != 0) {
-            f->rx_top = -1;
-            return false;
-        }
-        KXI_Free(&f->rx_act);
-        f->rx_act = q;
-        f->rx_words = want;
-    }
-    for (int t = f->rx_top; t < f->top; ++t)
-        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) {
-            const int i = f->ll_idx[q];
-            const int k = f->rx_used++;
-            f->rx_eta[k] = t;
-            f->rx_next[k] = f->rx_head[i];
-            f->rx_head[i] = k;
-        }
-    f->rx_top = f->top;
-    return true;
-}
-
-/* Share of n the listed entries may reach for the row etas to be applied
- * through the row chains. */
-const int kRowEtaRatio = 8;
-
-/* The row etas of the Forrest-Tomlin file applied to a listed vector, in
- * order, visiting only the etas that can meet a nonzero: those holding a
- * listed row, and those holding the pivot row of an earlier visited eta
- * whose value turned nonzero (found through the row chains).  An eta none
- * of whose rows holds a nonzero has the sum 0; the full pass would still
- * list its pivot row with the marker 1e-100, which the filter after L
- * drops; here it is left out.  The values above the drop tolerance are
- * those of the full pass, save for additions of marker-sized products. */
-int row_etas_listed(slu_inv *f, double *x, int *list, int count) {
-    const int mark = f->mark, top = f->top;
-    if (top <= mark) return count;
-    if (count * kRowEtaRatio > f->n || !index_row_etas(f)) {
-        for (int t = mark; t < top; ++t) count = apply_row_eta_listed(f, t, x, list, count);
-        return count;
-    }
-    uint64_t *act = f->rx_act;
-    const int *head = f->rx_head, *next = f->rx_next, *eta = f->rx_eta;
-    memset(act, 0, sizeof(uint64_t) * static_cast<size_t>((top - mark + 63) >> 6));
-    for (int k = 0; k < count; ++k)
-        for (int node = head[list[k]]; node >= 0; node = next[node]) {
-            const unsigned e = static_cast<unsigned>(eta[node] - mark);
-            act[e >> 6] |= uint64_t{1} << (e & 63U);
-        }
-    for (int t = mark; t < top; ++t) {
-        const unsigned e = static_cast<unsigned>(t - mark);
-        if (!((act[e >> 6] >> (e & 63U)) & 1U)) continue;
-        double g = 0.0;
-        for (int q = f->ll_beg[t]; q < f->ll_beg[t + 1]; ++q) g += f->ll_val[q] * x[f->ll_idx[q]];
-        const int r = f->ll_piv[t];
-        if (is_zero(x[r])) {
-            list[count++] = r;
-            /* the pivot row turns nonzero: the later etas holding it count */
-            for (int node = head[r]; node >= 0 && eta[node] > t; node = next[node]) {
-                const unsigned e2 = static_cast<unsigned>(eta[node] - mark);
-                act[e2 >> 6] |= uint64_t{1} << (e2 & 63U);
-            }
-        }
-        x[r] = keep(x[r] - g);
-    }
     return count;
 }
 
@@ -369,12 +268,17 @@ void btranf_dd(slu_inv *f, double *y) {
     }
 }
 
+/* Only the rows with a nonempty row of L can change anything: they are
+ * visited in the same decreasing key order, the others are passed over. */
 void btranl_dd(slu_inv *f, double *y) {
-    for (int k = f->n - 1; k >= 0; --k) {
-        int i = f->pos_row0[k];
-        double v = y[i];
+    const int *rows = f->lt_rows, *lt_beg = f->lt_beg, *lt_idx = f->lt_idx;
+    const double *lt_val = f->lt_val;
+    const int nrows = f->lt_nrows;
+    for (int k = 0; k < nrows; ++k) {
+        const int i = rows[k];
+        const double v = y[i];
         if (is_zero(v)) continue;
-        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) y[f->lt_idx[q]] -= f->lt_val[q] * v;
+        for (int q = lt_beg[i]; q < lt_beg[i + 1]; ++q) y[lt_idx[q]] -= lt_val[q] * v;
     }
 }
 
@@ -649,7 +553,8 @@ int slu_sftranl_ss(slu_inv *f, double *x, int *list, int count, double eps) {
             count = apply_col_listed(f, t, v, x, list, count);
         }
     }
-    if (ft_mode(f)) count = row_etas_listed(f, x, list, count);
+    if (ft_mode(f))
+        for (int t = f->mark; t < f->top; ++t) count = apply_row_eta_listed(f, t, x, list, count);
     return count;
 }
 

@@ -162,8 +162,8 @@ int slu_alloc_inv(slu_inv *f) {
     f->sv_mark = p; p += nn;
     f->sv_stack = p; p += nn;
     f->sv_reach = p; p += nn;
-    f->rx_head = p;
-    f->rx_top = -1;
+    f->lt_rows = p;
+    f->lt_nrows = 0;
     f->sv_stamp = 0;
     f->lcol_ok = 0;
     for (int i = 0; i < n; ++i) f->lcol_row[i] = -1;
@@ -229,9 +229,6 @@ void slu_dealloc_inv(slu_inv *f) {
     KXI_Free(&f->ut_idx);
     KXI_Free(&f->uu_idx);
     KXI_Free(&f->uu_val);
-    KXI_Free(&f->rx_next);
-    KXI_Free(&f->rx_eta);
-    KXI_Free(&f->rx_act);
     KXI_Free(&f);
 }
 
