@@ -445,20 +445,31 @@ int choose(Lufac &f, Search &s, int *pe) {
 }
 
 /* ---- elimination ---- */
-int update_row(Lufac &f, int r, const luvec &u, double mu) {
-    rem_empj(f, r);
-    for (int id = f.relem[r]; id >= 0; id = node_next(f, id)) {
+/* Subtracts mult times the pivot row's (Col false) or pivot column's (Col
+ * true) entries from row or column x: the pattern of x is mapped through
+ * pmap by the other index, entries that fall below droptol die, fill above
+ * it is created; then the map is cleared, the dead elements go to the bare
+ * list and x returns to its count list (a column with its new maximum). */
+template <bool Col> int update_line(Lufac &f, int x, const luvec &v, double mult) {
+    const auto other = [&](int e) { return Col ? erow(f, e) : ecol(f, e); };
+    const auto self = [&](int e) { return Col ? ecol(f, e) : erow(f, e); };
+    int *head = Col ? &f.celem[x] : &f.relem[x];
+    if constexpr (Col) rem_empi(f, x);
+    else rem_empj(f, x);
+    for (int id = *head; id >= 0; id = node_next(f, id)) {
         const int e = node_elem(f, id);
-        f.pmap[ecol(f, e)] = e;
+        f.pmap[other(e)] = e;
     }
-    for (int k = 1; k < u.count; ++k) {
-        const int c = u.ind[k];
-        const double fv = u.val[k] * mu;
-        const int e = f.pmap[c];
+    for (int k = 1; k < v.count; ++k) {
+        const int o = v.ind[k];
+        const int r = Col ? o : x, c = Col ? x : o;
+        const double fv = v.val[k] * mult;
+        const int e = f.pmap[o];
         if (e >= 0) {
             eval(f, e) -= fv;
             if (fabs(eval(f, e)) < f.droptol) {
-                kill_row(f, e);
+                if constexpr (Col) kill_col(f, e);
+                else kill_row(f, e);
                 f.rcnt[r] -= 1;
                 f.ccnt[c] -= 1;
             }
@@ -466,11 +477,11 @@ int update_row(Lufac &f, int r, const luvec &u, double mu) {
             const int rc = new_elem(f, r, c, -fv);
             if (rc != 0) {
                 /* leave pmap clear before giving up */
-                for (int id = f.relem[r]; id >= 0; id = node_next(f, id)) {
-                    const int c2 = ecol(f, node_elem(f, id));
-                    if (c2 >= 0) f.pmap[c2] = -1;
+                for (int id = *head; id >= 0; id = node_next(f, id)) {
+                    const int o2 = other(node_elem(f, id));
+                    if (o2 >= 0) f.pmap[o2] = -1;
                 }
-                for (int k2 = 1; k2 < u.count; ++k2) f.pmap[u.ind[k2]] = -1;
+                for (int k2 = 1; k2 < v.count; ++k2) f.pmap[v.ind[k2]] = -1;
                 return rc;
             }
             f.rcnt[r] += 1;
@@ -478,66 +489,30 @@ int update_row(Lufac &f, int r, const luvec &u, double mu) {
         }
     }
     /* clear the map and move the elements that died here to the bare list */
-    filter_list(
-        f, &f.relem[r],
-        [&](int e) {
-            const int c = ecol(f, e);
-            if (c >= 0) f.pmap[c] = -1;
-            return erow(f, e) == -1;
-        },
-        [&](int id) { push_free(f, &f.bare, id); });
-    if (f.rcnt[r] < 0) return 1;
-    row_in(f, r);
-    return 0;
-}
-
-int update_col(Lufac &f, int c, const luvec &l, double u) {
-    rem_empi(f, c);
-    for (int id = f.celem[c]; id >= 0; id = node_next(f, id)) {
-        const int e = node_elem(f, id);
-        f.pmap[erow(f, e)] = e;
-    }
-    for (int k = 1; k < l.count; ++k) {
-        const int r = l.ind[k];
-        const double fv = l.val[k] * u;
-        const int e = f.pmap[r];
-        if (e >= 0) {
-            eval(f, e) -= fv;
-            if (fabs(eval(f, e)) < f.droptol) {
-                kill_col(f, e);
-                f.rcnt[r] -= 1;
-                f.ccnt[c] -= 1;
-            }
-        } else if (fabs(fv) >= f.droptol) {
-            const int rc = new_elem(f, r, c, -fv);
-            if (rc != 0) {
-                for (int id = f.celem[c]; id >= 0; id = node_next(f, id)) {
-                    const int r2 = erow(f, node_elem(f, id));
-                    if (r2 >= 0) f.pmap[r2] = -1;
-                }
-                for (int k2 = 1; k2 < l.count; ++k2) f.pmap[l.ind[k2]] = -1;
-                return rc;
-            }
-            f.rcnt[r] += 1;
-            f.ccnt[c] += 1;
-        }
-    }
     double mx = 0.0;
     filter_list(
-        f, &f.celem[c],
+        f, head,
         [&](int e) {
-            const int r = erow(f, e);
-            if (r >= 0) f.pmap[r] = -1;
-            if (ecol(f, e) == -1) return true;
-            mx = std::max(mx, fabs(eval(f, e)));
+            const int o = other(e);
+            if (o >= 0) f.pmap[o] = -1;
+            if (self(e) == -1) return true;
+            if constexpr (Col) mx = std::max(mx, fabs(eval(f, e)));
             return false;
         },
         [&](int id) { push_free(f, &f.bare, id); });
-    f.cmax[c] = mx;
-    if (f.ccnt[c] < 0) return 1;
-    col_in(f, c);
+    if constexpr (Col) {
+        f.cmax[x] = mx;
+        if (f.ccnt[x] < 0) return 1;
+        col_in(f, x);
+    } else {
+        if (f.rcnt[x] < 0) return 1;
+        row_in(f, x);
+    }
     return 0;
 }
+
+int update_row(Lufac &f, int r, const luvec &u, double mu) { return update_line<false>(f, r, u, mu); }
+int update_col(Lufac &f, int c, const luvec &l, double u) { return update_line<true>(f, c, l, u); }
 
 int eliminate(Lufac &f, int pe, int k, int *prow, int *qcol) {
     const int i = erow(f, pe), j = ecol(f, pe);

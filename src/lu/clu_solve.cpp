@@ -64,6 +64,47 @@ void trisolve(clu *c, const luvec *R, const luvec *map, const sparsv *in, sparsv
     out->nnz = cnt;
 }
 
+/* Dense pass through L held by columns (FTRAN, pivot order forward) or by
+ * rows (BTRAN, backward): the value of each pivot row above tol is
+ * subtracted through its record, a value not above it is set to 0. */
+void dense_l(const clu *c, const luvec *recs, bool forward, double *x) {
+    const int m = c->m;
+    const double tol = c->droptol;
+    for (int s = 0; s < m; ++s) {
+        const int i = c->prow[forward ? s : m - 1 - s];
+        const double v = x[i];
+        if (fabs(v) > tol) {
+            const luvec &l = recs[i];
+            for (int q = 1; q < l.count; ++q) x[l.ind[q]] -= v * l.val[q];
+        } else {
+            x[i] = 0.0;
+        }
+    }
+}
+
+/* Dense pass through U held by columns (FTRAN: backward, reading x by pivot
+ * row and writing y by pivot column) or by rows (BTRAN: forward, the two
+ * orders exchanged); y is cleared first. */
+void dense_u(const clu *c, const luvec *recs, const int *from, const int *to, bool forward, double *x, double *y) {
+    const int m = c->m;
+    const double tol = c->droptol;
+    memset(y, 0, sizeof(double) * static_cast<size_t>(m));
+    for (int s = 0; s < m; ++s) {
+        const int k = forward ? s : m - 1 - s;
+        double v = x[from[k]];
+        if (!(fabs(v) > tol)) continue;
+        const int j = to[k];
+        const luvec &u = recs[j];
+        const double d = u.val[0];
+        if (d != 0.0) {
+            v /= d;
+            if (!(fabs(v) > tol)) continue;
+        }
+        y[j] = v;
+        for (int q = 1; q < u.count; ++q) x[u.ind[q]] -= v * u.val[q];
+    }
+}
+
 /* Scatters the pairs of a sparse vector into a cleared dense value array. */
 void scatter_into(int m, const sparsv *from, double *to) {
     memset(to, 0, sizeof(double) * static_cast<size_t>(m));
@@ -192,38 +233,13 @@ int clu_do_ftran(clu *c, sparsv *in, sparsv *out) {
         out->nnz = 0;
         return 0;
     }
-    const int m = c->m;
     const double tol = c->droptol;
     if (c->slackbas == 0) {
         if (in->nnz < 0) {
             listchg(in, out);
             in->nnz = -1;
-            double *x = out->val;
-            for (int k = 0; k < m; ++k) {
-                const int i = c->prow[k];
-                const double v = x[i];
-                if (fabs(v) > tol) {
-                    const luvec &l = c->lcol[i];
-                    for (int q = 1; q < l.count; ++q) x[l.ind[q]] -= v * l.val[q];
-                } else {
-                    x[i] = 0.0;
-                }
-            }
-            double *y = in->val;
-            memset(y, 0, sizeof(double) * static_cast<size_t>(m));
-            for (int k = m - 1; k >= 0; --k) {
-                double v = x[c->prow[k]];
-                if (!(fabs(v) > tol)) continue;
-                const int j = c->qcol[k];
-                const luvec &u = c->ucol[j];
-                const double d = u.val[0];
-                if (d != 0.0) {
-                    v /= d;
-                    if (!(fabs(v) > tol)) continue;
-                }
-                y[j] = v;
-                for (int q = 1; q < u.count; ++q) x[u.ind[q]] -= v * u.val[q];
-            }
+            dense_l(c, c->lcol, true, out->val);
+            dense_u(c, c->ucol, c->prow, c->qcol, false, out->val, in->val);
         } else {
             trisolve(c, c->lcol, nullptr, in, out);
             if (out->nnz == 0) return 0;
@@ -283,7 +299,6 @@ int clu_do_btran(clu *c, sparsv *in, sparsv *out) {
         out->nnz = 0;
         return 0;
     }
-    const int m = c->m;
     const double tol = c->droptol;
     if (c->neta == 0) {
         listchg(in, out);
@@ -303,35 +318,10 @@ int clu_do_btran(clu *c, sparsv *in, sparsv *out) {
     if (c->slackbas != 0) return 0;
     if (out->nnz == 0) return 0;
     if (out->nnz < 0) {
-        double *x = out->val;
-        double *y = in->val;
-        memset(y, 0, sizeof(double) * static_cast<size_t>(m));
-        for (int k = 0; k < m; ++k) {
-            double v = x[c->qcol[k]];
-            if (!(fabs(v) > tol)) continue;
-            const int i = c->prow[k];
-            const luvec &u = c->urow[i];
-            const double d = u.val[0];
-            if (d != 0.0) {
-                v /= d;
-                if (!(fabs(v) > tol)) continue;
-            }
-            y[i] = v;
-            for (int q = 1; q < u.count; ++q) x[u.ind[q]] -= v * u.val[q];
-        }
+        dense_u(c, c->urow, c->qcol, c->prow, true, out->val, in->val);
         listchg(in, out);
         in->nnz = -1;
-        x = out->val;
-        for (int k = m - 1; k >= 0; --k) {
-            const int i = c->prow[k];
-            const double v = x[i];
-            if (fabs(v) > tol) {
-                const luvec &l = c->lrow[i];
-                for (int q = 1; q < l.count; ++q) x[l.ind[q]] -= v * l.val[q];
-            } else {
-                x[i] = 0.0;
-            }
-        }
+        dense_l(c, c->lrow, false, out->val);
         out->nnz = -1;
         return 0;
     }

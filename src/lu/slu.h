@@ -162,6 +162,10 @@ typedef struct slu_inv {
      * none; built with L by rows, valid for columns below `mark`), marks
      * compared with sv_stamp, and a stack and a reach list of n entries. */
     int *lcol_row;
+    /* Rows with a nonempty row of L by rows, in decreasing key of the row
+     * order (lt_nrows of them): the rows a dense L' solve has to visit. */
+    int *lt_rows;
+    int lt_nrows;
     int *sv_mark;
     int *sv_stack;
     int *sv_reach;

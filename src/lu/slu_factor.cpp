@@ -419,6 +419,11 @@ void build_lt(slu_inv *f) {
         }
     }
     for (int i = 0; i < n; ++i) cur[i] = 0;
+    f->lt_nrows = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const int i = f->pos_row0[k];
+        if (f->lt_beg[i + 1] > f->lt_beg[i]) f->lt_rows[f->lt_nrows++] = i;
+    }
     for (int i = 0; i < n; ++i) f->lcol_row[i] = -1;
     f->lcol_ok = 1;
     for (int t = 0; t < f->mark; ++t) {

@@ -268,12 +268,17 @@ void btranf_dd(slu_inv *f, double *y) {
     }
 }
 
+/* Only the rows with a nonempty row of L can change anything: they are
+ * visited in the same decreasing key order, the others are passed over. */
 void btranl_dd(slu_inv *f, double *y) {
-    for (int k = f->n - 1; k >= 0; --k) {
-        int i = f->pos_row0[k];
-        double v = y[i];
+    const int *rows = f->lt_rows, *lt_beg = f->lt_beg, *lt_idx = f->lt_idx;
+    const double *lt_val = f->lt_val;
+    const int nrows = f->lt_nrows;
+    for (int k = 0; k < nrows; ++k) {
+        const int i = rows[k];
+        const double v = y[i];
         if (is_zero(v)) continue;
-        for (int q = f->lt_beg[i]; q < f->lt_beg[i + 1]; ++q) y[f->lt_idx[q]] -= f->lt_val[q] * v;
+        for (int q = lt_beg[i]; q < lt_beg[i + 1]; ++q) y[lt_idx[q]] -= lt_val[q] * v;
     }
 }
 

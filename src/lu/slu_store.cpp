@@ -129,7 +129,7 @@ void resize_line(slu_inv *f, const Store &s, int x, int room) {
 int slu_alloc_inv(slu_inv *f) {
     const int n = f->n;
     const uint64_t nn = n > 0 ? static_cast<uint64_t>(n) : 0;
-    if (IntCalloc(&f->iblock, 23 * nn + 9, __FILE__, __LINE__) != 0 ||
+    if (IntCalloc(&f->iblock, 24 * nn + 9, __FILE__, __LINE__) != 0 ||
         DoubleCalloc(&f->dblock, 3 * nn, __FILE__, __LINE__) != 0 ||
         KXI_BytesCalloc(reinterpret_cast<void **>(&f->nblock), sizeof(slu_node) * (2 * nn), __FILE__,
                         __LINE__) != 0 ||
@@ -161,7 +161,9 @@ int slu_alloc_inv(slu_inv *f) {
     f->lcol_row = p; p += nn;
     f->sv_mark = p; p += nn;
     f->sv_stack = p; p += nn;
-    f->sv_reach = p;
+    f->sv_reach = p; p += nn;
+    f->lt_rows = p;
+    f->lt_nrows = 0;
     f->sv_stamp = 0;
     f->lcol_ok = 0;
     for (int i = 0; i < n; ++i) f->lcol_row[i] = -1;

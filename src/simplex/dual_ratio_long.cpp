@@ -119,6 +119,7 @@ struct LongStep {
     [[gnu::always_inline]] inline bool key_phase1(int j, double a, double *key) const;
     [[gnu::always_inline]] inline bool key_phase2(int j, double a, double *key) const;
     [[gnu::always_inline]] inline bool key_phase3(int j, double v, double *key);
+    template <int Phase, bool Dense> void collect_pass();
     void collect();
     void fixed_fallback();
     int pass_phase1(double w);
@@ -204,21 +205,54 @@ inline bool LongStep::key_phase3(int j, double v, double *key)
     return true;
 }
 
-void LongStep::collect()
+/* One pass over the pivot row for one phase and one row form: the phase
+ * is fixed at compile time, so the key function and the heap direction are
+ * resolved once, not per entry. */
+template <int Phase, bool Dense> void LongStep::collect_pass()
 {
-    each_entry([&](int j, double v) {
-        if (g->cbas[j] >= 0) return;
+    const sparsv &row = g->alpharow;
+    const int32_t *cbas = g->cbas;
+    const auto entry = [&](int j, double v) [[gnu::always_inline]] {
+        if (cbas[j] >= 0) return;
         double key;
         bool ok;
-        if (phase == 3) {
+        if constexpr (Phase == 3) {
             ok = key_phase3(j, v, &key);
         } else {
             const double a = sgn * v;
             if (std::fabs(a) > amax) amax = std::fabs(a);
-            ok = phase == 1 ? key_phase1(j, a, &key) : (g->cbas[j] != CBAS_FIXED && key_phase2(j, a, &key));
+            if constexpr (Phase == 1) ok = key_phase1(j, a, &key);
+            else ok = cbas[j] != CBAS_FIXED && key_phase2(j, a, &key);
         }
-        if (ok) push(kxi_brk{key, v, j});
-    });
+        if (ok) {
+            heap_push<Phase == 3>(hp, &len, kxi_brk{key, v, j});
+            ++queued;
+        }
+    };
+    if constexpr (Dense) {
+        const int N = g->n + g->m;
+        const double *val = row.val;
+        for (int j = 0; j < N; ++j)
+            if (val[j] != 0.0) entry(j, val[j]);
+    } else {
+        const int32_t *ind = row.ind;
+        const double *val = row.val;
+        const int nnz = row.nnz;
+        for (int k = 0; k < nnz; ++k) entry(ind[k], val[k]);
+    }
+}
+
+void LongStep::collect()
+{
+    if (dense == 1) {
+        if (phase == 1) collect_pass<1, true>();
+        else if (phase == 2) collect_pass<2, true>();
+        else collect_pass<3, true>();
+    } else {
+        if (phase == 1) collect_pass<1, false>();
+        else if (phase == 2) collect_pass<2, false>();
+        else collect_pass<3, false>();
+    }
 }
 
 /* Nothing queued and the leaving variable is a fixed structural: its row
