@@ -35,13 +35,4 @@ int bnb_loadbasic_pool(bnb *b, int node, int *stat_buf, double *bound_work, int 
 /* The bound (internal sense) a node LP is expected to reach. */
 double bnb_get_globalbound_opt(bnb *b);
 
-/* Re-solves the working LP on the currently applied (relaxed) bounds from
- * the basis given (cstat/rstat, or none) for one level of a scan-back.
- * result: 1 optimal with sense x objective above threshold (obj_out set),
- * -1 infeasible, -2 cut off (status 10), 0 otherwise; 2023 goes to err.
- * 0 or a code. */
-int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vio_work, int *result,
-                     double threshold, int *err, int load_sol, int work_len, int list_len, double *obj_out,
-                     double *part_obj_out);
-
 #endif

@@ -17,6 +17,7 @@
 #include "korva.h"
 #include "mip/bnb/bnb.h"
 #include "mip/bnb/stored_bases.h"
+#include "mip/bnb/node_loop.h"
 #include "mip/branch/branch_standin_calls.h"
 #include "mip/branch/branching.h"
 #include "mip/nodes/model_calls.h"
