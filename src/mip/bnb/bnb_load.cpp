@@ -10,6 +10,7 @@
 #include "mip/branch/cgraph.h"
 #include "mip/nodes/model_calls.h"
 #include "mip/tighten/tighten.h"
+#include "mip/root/root.h"
 #include "model/model.h"
 #include "model/model_load.h"
 #include "model/model_results.h"
@@ -499,6 +500,7 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->pool_cand);
     KXI_Free(&b->pool_obj);
     bnb_tighten_release(b);
+    bnb_root_release(b);
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;

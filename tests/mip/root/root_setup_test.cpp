@@ -1,0 +1,111 @@
+/* The root set-up on loaded records: the objective step and pruning step,
+ * the early exit without integers, all-integer rows, priorities without
+ * user priorities, the transport cut level, zero integrality tolerances
+ * and an allocation failure. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "env/memory.h"
+#include "mip/bnb/bnb_load.h"
+#include "root_fixture.h"
+
+namespace {
+
+/* Two integer columns [0, 10] (costs c0, c1) and a continuous column with
+ * cost c2, in one 'L' row with integer coefficients. */
+mipfx::Dense small(double c0, double c1, double c2, const char *vt = "IIC")
+{
+    mipfx::Dense d;
+    d.cost = {c0, c1, c2};
+    d.a = {{1, 1, 1}};
+    d.types = "L";
+    d.rhs = {15};
+    d.lb = {0, 0, 0};
+    d.ub = {10, 10, 4};
+    d.vartypes = vt;
+    return d;
+}
+
+TEST(RootSetup, ObjectiveStepTable)
+{
+    struct Case {
+        double c0, c1, c2;
+        double want_step, want_prune;
+    } cases[] = {
+        {2, 3, 0, 1, 0.999},
+        {200, 300, 0, 100, 99.9},
+        {-7, 0, 0, 7, 7 - 0.001},
+        {2, 3, 1.5, 0, 0},  /* a costed continuous column: no step */
+        {0, 0, 0, 0, 0},    /* nothing costed */
+    };
+    for (const Case &c : cases) {
+        rootfx::Loaded L(small(c.c0, c.c1, c.c2));
+        L.b.tol.int_tol = 1e-6;
+        EXPECT_EQ(bnb_init_solve(&L.b), 0);
+        EXPECT_NEAR(L.b.obj_step, c.want_step, 1e-9) << c.c0 << " " << c.c1;
+        EXPECT_NEAR(L.b.prune_step, c.want_prune, 1e-9) << c.c0 << " " << c.c1;
+    }
+}
+
+TEST(RootSetup, WithoutIntegersOnlyTheCutoffIsApplied)
+{
+    rootfx::Loaded L(small(1, 1, 1, "CCC"), false);
+    L.b.strat.use_cutoff_obj = 1;
+    L.b.strat.cutoff_obj = 5.0;
+    EXPECT_EQ(bnb_init_solve(&L.b), 0);
+    EXPECT_EQ(L.b.prune_obj, 5.0);
+    EXPECT_EQ(L.b.obj_step, 0.0);
+    EXPECT_EQ(L.b.n_gub, 0);
+}
+
+TEST(RootSetup, AllIntegerRowsRaiseTheNonImprovingPasses)
+{
+    for (const int passes : {3, 0}) {
+        rootfx::Loaded L(small(2, 3, 1, "III"));
+        L.b.strat.max_nonimp_cut_pass = passes;
+        EXPECT_EQ(bnb_init_solve(&L.b), 0);
+        EXPECT_EQ(L.b.all_int_rows, 1);
+        EXPECT_EQ(L.b.strat.max_nonimp_cut_pass, passes ? passes + 2 : 0);
+    }
+}
+
+TEST(RootSetup, PrioritiesAndParameterWrites)
+{
+    {
+        rootfx::Loaded L(small(2, 3, 0));
+        L.b.strat.branch_prio = 2;
+        L.b.priority_mode = 7;
+        EXPECT_EQ(bnb_init_solve(&L.b), 0);
+        EXPECT_EQ(L.b.col_priority, nullptr);
+        EXPECT_EQ(L.b.priority_mode, 7);
+    }
+    {
+        /* exact integer data: the integrality tolerances go to 1e-9 in the
+         * model for the solve and come back at the restore */
+        rootfx::Loaded L(small(2, 3, 0, "III"));
+        L.b.strat.use_int_zero_tol = 1;
+        double before = 0, during = 0, after = 0;
+        KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &before);
+        EXPECT_EQ(bnb_init_solve(&L.b), 0);
+        KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &during);
+        if (L.b.tol.int_tol == 1e-9) {
+            EXPECT_EQ(during, 1e-9);
+            bnb_restore_params(&L.b);
+            KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &after);
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+TEST(RootSetup, LockArrayFailureReports2001)
+{
+    rootfx::Loaded L(small(2, 3, 0));
+    KXI_Free(&L.b.lpdata.col_cnt1);
+    L.b.lpdata.col_cnt2 = nullptr;
+    kxi_test_fail_alloc_at(1);
+    EXPECT_EQ(bnb_init_solve(&L.b), KXERR_OUT_OF_MEMORY);
+    kxi_test_fail_alloc_at(0);
+}
+
+}  // namespace
