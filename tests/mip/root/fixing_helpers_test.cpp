@@ -185,3 +185,49 @@ TEST(RootFixing, ConflictGraphFixingAtANode)
 }
 
 }  // namespace
+
+namespace {
+
+/* Three rows over two binaries: 'L' marked, 'E' marked, 'L' unmarked. */
+mipfx::Dense slack_rows()
+{
+    mipfx::Dense d;
+    d.cost = {1, 1};
+    d.a = {{1, 1}, {1, -1}, {2, 1}};
+    d.types = "LEL";
+    d.rhs = {2, 0, 3};
+    d.lb = {0, 0};
+    d.ub = {1, 1};
+    d.vartypes = "BB";
+    return d;
+}
+
+TEST(RootFixing, DualSlackTestTurnsOnlyMarkedInequalitiesOnce)
+{
+    rootfx::Loaded L(slack_rows());
+    bnb &b = L.b;
+    for (int i = 0; i < 3; ++i) {
+        b.lpdata.rclass[i] = 2;
+        b.row_rc[i] = -100.0;
+        b.lpdata.rflag[i] &= ~LPD_RF_ASEQ;
+    }
+    b.lpdata.rflag[0] |= LPD_RF_INTCOEF;
+    b.lpdata.rflag[1] |= LPD_RF_INTCOEF;
+    b.lpdata.rflag[2] &= ~LPD_RF_INTCOEF;
+    b.rc_ready = 1;
+    b.strat.redcost_fix_cutoff = 0.99;
+    b.search_status = 3;
+    b.prune_obj = 10;
+    b.top_obj = 9;
+    b.rcfix_target = 10;
+    EXPECT_EQ(bnb_rec_cost_fixing_ini_check_slacks(&b, nullptr), 1);
+    EXPECT_EQ(bnb_rec_cost_fixing_ini_check_slacks(&b, nullptr), 0);
+    mipfx::LPData during(L.model);
+    EXPECT_EQ(during.rt[0], 'E');
+    EXPECT_EQ(during.rt[2], 'L');
+    EXPECT_EQ(restore_bounds(&b), 0);
+    mipfx::LPData after(L.model);
+    EXPECT_EQ(after.rt[0], 'L');
+}
+
+}  // namespace

@@ -31,6 +31,19 @@ struct Loaded {
             EXPECT_EQ(bnb_set_rowcla(&b), 0);
         }
     }
+    /* A model file of the shared data, its relaxation solved and loaded
+     * as the top solve. */
+    explicit Loaded(const char *rel)
+    {
+        EXPECT_EQ(model.read(rel), 0);
+        BandBPam *pam = model.get()->BandBPam;
+        const lt_time t0 = lt_get_cputime();
+        EXPECT_EQ(bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0), 0);
+        int status = 0;
+        EXPECT_EQ(KXoptimize(model, 0, &status), 0);
+        EXPECT_EQ(solution_load(&b.node_sol, &b, 1, nullptr), 0);
+        b.top_lp_status = 1;
+    }
     ~Loaded() { bnb_unload(&b); }
     Loaded(const Loaded &) = delete;
     Loaded &operator=(const Loaded &) = delete;
