@@ -166,14 +166,8 @@ int bnb_cgraph_fixing(bnb *b, int j, int *queue, int nd, int *count, double *lb_
                 /* (c) one more node between nd and its former parent */
                 return rc;
             }
-            if (lb_vals) lb_vals[u] = std::max(lb_vals[u], static_cast<double>(ip.ilb[k]));
-            if (ub_vals) ub_vals[u] = std::min(ub_vals[u], static_cast<double>(ip.iub[k]));
-            if (out_list && nout) out_list[(*nout)++] = u;
-            else if (nout) ++*nout;
-            if (ilb_copy && iub_copy) {
-                ilb_copy[k] = ip.ilb[k];
-                iub_copy[k] = ip.iub[k];
-            }
+            /* the value arrays and copies hold top values: a node's change
+             * stays in the node */
         }
         len += got;
     }
