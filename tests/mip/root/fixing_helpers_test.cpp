@@ -6,6 +6,7 @@
 
 #include "mip/bnb/tree_fixture.h"
 #include "mip/branch/cgraph.h"
+#include "mip/nodes/model_calls.h"
 #include "mip/nodes/modification.h"
 #include "root_fixture.h"
 
@@ -228,6 +229,63 @@ TEST(RootFixing, DualSlackTestTurnsOnlyMarkedInequalitiesOnce)
     EXPECT_EQ(restore_bounds(&b), 0);
     mipfx::LPData after(L.model);
     EXPECT_EQ(after.rt[0], 'L');
+}
+
+}  // namespace
+
+namespace {
+
+/* x0..x2 binary in one GUB row x0 + x1 + x2 <= 1; x3 continuous [0, 4]
+ * in x3 - 2 x0 <= 1 (the slack bound test). */
+mipfx::Dense gub()
+{
+    mipfx::Dense d;
+    d.cost = {1, 2, 3, -1};
+    d.a = {{1, 1, 1, 0}, {-2, 0, 0, 1}};
+    d.types = "LL";
+    d.rhs = {1, 1};
+    d.lb = {0, 0, 0, 0};
+    d.ub = {1, 1, 1, 4};
+    d.vartypes = "BBBC";
+    return d;
+}
+
+TEST(RootFixing, GubFixingAtTheTop)
+{
+    for (const bool conflict : {false, true}) {
+        rootfx::Loaded L(gub());
+        bnb &b = L.b;
+        ASSERT_EQ(b.lpdata.rclass[0], 3);
+        b.strat.pre_level_tree &= ~0x80;
+        if (conflict) fix(b, 1, 1);
+        fix(b, 0, 1);
+        int queue[16];
+        const int got = bnb_fixe_on_int_j_top(0, &b, queue, nullptr, nullptr);
+        if (conflict) {
+            EXPECT_EQ(got, -1);
+            continue;
+        }
+        EXPECT_EQ(got, 2);
+        EXPECT_EQ(b.ipdata.iub[kof(b, 1)], 0);
+        EXPECT_EQ(b.ipdata.iub[kof(b, 2)], 0);
+        EXPECT_EQ(b.col_ub[2], 0.0);
+        EXPECT_EQ(bnb_model_ub(&b, 2), 0.0);
+    }
+}
+
+TEST(RootFixing, SlackBoundsAndTwoPointObjective)
+{
+    rootfx::Loaded L(gub());
+    bnb &b = L.b;
+    b.row_slack_bound[0] = b.row_slack_bound[1] = 1e30;
+    bnb_set_slack_bounds(&b, b.col_lb, b.col_ub, 0);
+    /* row 0: 1 - 0; row 1: 1 - (-2) = 3 */
+    EXPECT_DOUBLE_EQ(b.row_slack_bound[0], 1.0);
+    EXPECT_DOUBLE_EQ(b.row_slack_bound[1], 3.0);
+    /* columns where the points agree count at their value, the others at
+     * their best over the top bounds */
+    const double x1[4] = {1, 0, 1, 2}, x2[4] = {1, 1, 0, 2};
+    EXPECT_DOUBLE_EQ(bnb_cal_dadd_dtwo_obj(&b, x1, x2), 1 + 0 + 0 - 2);
 }
 
 }  // namespace
