@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "env/memory.h"
 #include "mip/bnb/bnb.h"
@@ -657,25 +656,29 @@ void switch_gub(Ctx &c)
             int *cntr = b->row_scratch;
             int best = 0;
             bool cancel = false;
-            std::vector<int> touched;
+            auto literal_row = [&](int j) {
+                int col;
+                bool plain;
+                switch_lit(j, &col, &plain);
+                return literal_gub(col, plain);
+            };
             each_row_entry(lp, i, [&](int j, double a) {
                 if (cancel || !unfixed(b, j)) return;
                 const bool has_sw = b->vub_switch[j] != 0;
                 if (has_sw && b->vub_ratio && b->vub_ratio[j] != 0.0) return;
                 if (linked(b, j) && g * a > 0) {
-                    int col;
-                    bool plain;
-                    switch_lit(j, &col, &plain);
-                    const int gr = literal_gub(col, plain);
-                    if (gr >= 0) {
-                        if (cntr[gr]++ == 0) touched.push_back(gr);
-                        best = std::max(best, cntr[gr]);
-                    }
+                    const int gr = literal_row(j);
+                    if (gr >= 0) best = std::max(best, ++cntr[gr]);
                 } else if ((!has_sw && g * a > 0 && b->col_ub[j] > 1e8) || (g * a < 0 && b->col_lb[j] < -1e8)) {
                     cancel = true;
                 }
             });
-            for (int gr : touched) cntr[gr] = 0;
+            /* the counters back to zero */
+            each_row_entry(lp, i, [&](int j, double) {
+                if (!unfixed(b, j) || !linked(b, j)) return;
+                const int gr = literal_row(j);
+                if (gr >= 0) cntr[gr] = 0;
+            });
             if (!cancel && best >= 2) {
                 lp.rflag[i] |= 0x8000;
                 c.ip.maxgubnz = std::max(c.ip.maxgubnz, best);
@@ -689,27 +692,34 @@ void switch_gub(Ctx &c)
         if (g != 0 && !clique_try(g) && g > 0 && sense == LPD_ROW_E && nlink[1] >= 2) clique_try(-1);
         /* side literals, common GUB row and targets */
         auto side_info = [&](int side, bool *common, int *ntarget, bool *distinct) {
-            int gub = -2, nlit = 0;
+            int gub = -2, nlit = 0, nt = 0;
             *common = true;
             int *mark = b->col_scratch;
-            std::vector<int> targets;
+            auto side_literal = [&](int j, double a, int *col, bool *plain) {
+                if (!unfixed(b, j) || (a > 0 ? 0 : 1) != side) return false;
+                if (linked(b, j)) switch_lit(j, col, plain);
+                else if (b->vub_switch[j] == 0) *col = j, *plain = true;
+                else return false;
+                return true;
+            };
             each_row_entry(lp, i, [&](int j, double a) {
-                if (!unfixed(b, j) || (a > 0 ? 0 : 1) != side) return;
                 int col;
                 bool plain;
-                if (linked(b, j)) switch_lit(j, &col, &plain);
-                else if (b->vub_switch[j] == 0) col = j, plain = true;
-                else return;
+                if (!side_literal(j, a, &col, &plain)) return;
                 ++nlit;
                 const int gr = literal_gub(col, plain);
                 if (gr < 0 || (gub != -2 && gr != gub)) *common = false;
                 gub = gr;
-                if (mark[col]++ == 0) targets.push_back(col);
+                if (mark[col]++ == 0) ++nt;
             });
-            for (int t : targets) mark[t] = 0;
+            each_row_entry(lp, i, [&](int j, double a) {
+                int col;
+                bool plain;
+                if (side_literal(j, a, &col, &plain)) mark[col] = 0;
+            });
             if (nlit == 0) *common = false;
-            *ntarget = static_cast<int>(targets.size());
-            *distinct = *ntarget == ncol[side];
+            *ntarget = nt;
+            *distinct = nt == ncol[side];
         };
         bool foundP = false, foundN = false;
         if (elig[0]) {

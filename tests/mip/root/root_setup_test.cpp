@@ -89,12 +89,12 @@ TEST(RootSetup, PrioritiesAndParameterWrites)
         KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &before);
         EXPECT_EQ(bnb_init_solve(&L.b), 0);
         KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &during);
-        if (L.b.tol.int_tol == 1e-9) {
-            EXPECT_EQ(during, 1e-9);
-            bnb_restore_params(&L.b);
-            KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &after);
-            EXPECT_EQ(after, before);
-        }
+        ASSERT_EQ(L.b.tol.int_tol, 1e-9);
+        EXPECT_EQ(L.b.tol.rel_int_tol, 1e-9);
+        EXPECT_EQ(during, 1e-9);
+        bnb_restore_params(&L.b);
+        KXgetModelDouParameter(L.model, KX_DPARAM_MIP_INTTOL, &after);
+        EXPECT_EQ(after, before);
     }
 }
 
@@ -106,6 +106,54 @@ TEST(RootSetup, LockArrayFailureReports2001)
     kxi_test_fail_alloc_at(1);
     EXPECT_EQ(bnb_init_solve(&L.b), KXERR_OUT_OF_MEMORY);
     kxi_test_fail_alloc_at(0);
+}
+
+}  // namespace
+
+namespace {
+
+/* y0 + y1 <= 1 (a GUB row); x2 + x3 >= 5 with x2 switched by y0 and x3
+ * by y1 (variable upper bounds handed in as their detection leaves them). */
+mipfx::Dense switched()
+{
+    mipfx::Dense d;
+    d.cost = {1, 1, 0, 0};
+    d.a = {{1, 1, 0, 0}, {0, 0, 1, 1}};
+    d.types = "LG";
+    d.rhs = {1, 5};
+    d.lb = {0, 0, 0, 0};
+    d.ub = {1, 1, 10, 10};
+    d.vartypes = "BBCC";
+    return d;
+}
+
+TEST(RootSetup, SwitchGubRowsAndNewRelations)
+{
+    rootfx::Loaded L(switched());
+    bnb &b = L.b;
+    int vub[4] = {0, 0, 1, 2}; /* x2 by column 0, x3 by column 1 */
+    b.vub_switch = vub;
+    EXPECT_EQ(bnb_init_solve(&b), 0);
+    b.vub_switch = nullptr;
+    ASSERT_EQ(b.n_gub, 1);
+    EXPECT_EQ(b.gub_rows[0], 0);
+    EXPECT_EQ(b.gub_row_of_col[0], 1);
+    EXPECT_EQ(b.gub_row_of_col[1], 1);
+    const int cls = b.lpdata.rclass[1];
+    if (cls == 8 || cls == 9 || cls == 16 || cls == 24 || cls == 25 || cls == 28 || cls == 33 || cls == 36) {
+        /* two linked columns whose switches share one GUB: a clique mark */
+        EXPECT_TRUE(b.lpdata.rflag[1] & 0x8000);
+        EXPECT_GE(b.ipdata.maxgubnz, 2);
+        /* and, the row being >= with residual 5, one relation per column */
+        ASSERT_EQ(b.sc_list.len, 2);
+        EXPECT_EQ(b.sc_list.entries[0].swcol, 0);
+        EXPECT_EQ(b.sc_list.entries[0].sccol, 2);
+        EXPECT_DOUBLE_EQ(b.sc_list.entries[0].loratio, 5.0);
+        EXPECT_EQ(b.sc_list.entry_of[3], 2);
+        EXPECT_FALSE(b.lpdata.rflag[1] & 0x10000);
+    } else {
+        ADD_FAILURE() << "row class " << cls;
+    }
 }
 
 }  // namespace
