@@ -157,3 +157,22 @@ TEST(RootSetup, SwitchGubRowsAndNewRelations)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RootSetup, GubTableFailureReports2001AndLeaksNothing)
+{
+    rootfx::Loaded L(switched());
+    bnb &b = L.b;
+    ASSERT_EQ(bnb_init_solve(&b), 0);
+    ASSERT_EQ(b.n_gub, 1);
+    /* again, with every allocation failing: the GUB table is the first that
+     * must succeed */
+    kxi_test_fail_alloc_from(1);
+    const int rc = bnb_init_solve(&b);
+    kxi_test_fail_alloc_from(0);
+    EXPECT_EQ(rc, KXERR_OUT_OF_MEMORY);
+    EXPECT_EQ(b.col_priority, nullptr);
+}
+
+}  // namespace
