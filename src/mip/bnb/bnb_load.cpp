@@ -13,6 +13,7 @@
 #include "mip/nodes/model_calls.h"
 #include "mip/probe/probe.h"
 #include "mip/tighten/tighten.h"
+#include "mip/root/root.h"
 #include "model/model.h"
 #include "model/model_load.h"
 #include "model/model_results.h"
@@ -519,6 +520,7 @@ void bnb_unload(bnb *b)
     bnb_probe_release(b);
 
     bnb_analysis_release(b);
+    bnb_root_release(b);
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;

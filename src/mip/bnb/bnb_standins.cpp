@@ -38,7 +38,6 @@ KX_WEAK int bnb_solve_root(bnb *b, int *finished)
     return bnb_set_rowcla(b);
 }
 
-KX_WEAK void bnb_setup_ini_data(bnb *, int *, double *) {}
 KX_WEAK int bnb_restart_available(bnb *) { return 0; }
 KX_WEAK int bnb_check_if_simple_enum(bnb *, int *, int *) { return 0; }
 

@@ -23,3 +23,36 @@ __attribute__((weak)) int bnb_cgraph_fixing(bnb *, int, int *, int, int *count, 
     if (count) *count = 0;
     return 0;
 }
+__attribute__((weak)) int bnb_bound_tighting(bnb *, int *n, int *, int, int, int *, int *, double *, double *)
+{
+    if (n) *n = 0;
+    return 0;
+}
+
+__attribute__((weak)) void bnb_restore_int_bounds(bnb *b, const int *lb, const int *ub, int *, double *,
+                                                  int to_model)
+{
+    int *ilb = b->int_lb();
+    int *iub = b->int_ub();
+    const int *cols = b->int_cols();
+    for (int k = 0; k < b->ipdata.nint; ++k) {
+        const int j = cols[k];
+        if (lb && ilb[k] != lb[k]) {
+            lpdata_update_row_lbound(&b->lpdata, j, ilb[k], lb[k]);
+            ilb[k] = lb[k];
+            if (to_model) {
+                const double v = lb[k] <= -2147483645 ? -1e30 : static_cast<double>(lb[k]);
+                bnb_KXmodifyLowerBounds(b, 1, &j, &v);
+            }
+        }
+        if (ub && iub[k] != ub[k]) {
+            lpdata_update_row_ubound(&b->lpdata, j, iub[k], ub[k]);
+            iub[k] = ub[k];
+            if (to_model) {
+                const double v = ub[k] >= 2147483645 ? 1e30 : static_cast<double>(ub[k]);
+                bnb_KXmodifyUpperBounds(b, 1, &j, &v);
+            }
+        }
+    }
+}
+

@@ -23,5 +23,10 @@ int check_if_round_col(bnb *b, int j, const int *row_flags);
  * 1 when some were listed, 0 none, -1 when a forced value contradicts a
  * column fixed the other way below the top. */
 int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, int *count, const int *int_lb, const int *int_ub);
+/* Fixes the other members of the GUB rows of a fixed column j (the root
+ * analyses' service), directly (nd -1) or recorded at node nd; count
+ * receives how many (negative: contradiction).  0 or 2001.  Least form:
+ * nothing fixed. */
+int gub_fixing(bnb *b, int j, int nd, int *count);
 
 #endif

@@ -41,3 +41,8 @@ __attribute__((weak)) int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, 
 }
 
 __attribute__((weak)) int check_if_round_col(bnb *, int, const int *) { return 0; }
+__attribute__((weak)) int gub_fixing(bnb *, int, int, int *count)
+{
+    if (count) *count = 0;
+    return 0;
+}

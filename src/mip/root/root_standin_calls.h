@@ -1,0 +1,45 @@
+/* Services of other parts of the MIP engine that the root phase calls
+ * before those parts exist; their least forms are weak definitions in
+ * root_standins.cpp, replaced by the owners' own.  None claims a result:
+ * they find nothing, change nothing, or do exactly the move asked for. */
+#ifndef KORVA_MIP_ROOT_ROOT_STANDIN_CALLS_H
+#define KORVA_MIP_ROOT_ROOT_STANDIN_CALLS_H
+
+struct bnb;
+
+/* ---- root analyses ---- */
+/* Level and chain rounding candidates: finds none. */
+void find_level_round_vars(bnb *b);
+/* 1 for a fixed-charge transport problem: 0. */
+int test_for_transport_problem(bnb *b);
+/* Variable upper bounds: finds none (vub_switch stays NULL), 0. */
+int setup_ivbndup(bnb *b, int *prio);
+/* 1 when only equality GUB rows stop free rounding: 0. */
+int test_if_round_except_eq_gub(bnb *b);
+/* Problem class code: 0. */
+int bnb_find_mip_prob_class(bnb *b);
+
+/* ---- tree tightening ---- */
+/* Strengthens the stored reduced-cost parts through the rows: leaves them
+ * as they are (still valid, only weaker). */
+void update_rc_use_rows(bnb *b, const double *rc, double *rc_pos, double *rc_neg, int *iwork, double *dwork,
+                        double c0);
+
+/* ---- cut driver ---- */
+/* Marks the columns integral in every solution; the number of continuous
+ * ones found: 0, nothing marked, round_rows not allocated. */
+int bnb_find_ints(bnb *b, int *var_mark, int *cont_count, double *work, double eps);
+
+/* ---- heuristics and small solvers ---- */
+/* Puts into the working model the integer bounds that differ between the
+ * old and the new arrays (per integer position); the model's code. */
+int bnb_apply_int_bounds(bnb *b, const int *old_lb, const int *old_ub, const int *new_lb, const int *new_ub,
+                         double *work);
+/* Rounding of a fractional point: finds nothing (*found 0), 0. */
+int bnb_try_round_solution(bnb *b, const double *x, const double *slacks, void *reserved, int nfrac, int ntail,
+                           double objval, int tail_flag, int *frac_list, int *found, int *iwork, double *dwork,
+                           int ilen, int dlen, int effort, int tag);
+/* Block priorities: writes none, 0. */
+int bnb_find_bloks_priority(bnb *b, int *prio, int *iwork, double *dwork, int ilen, int dlen);
+
+#endif
