@@ -554,6 +554,22 @@ struct bnb {
     /* vub_lit, vub_lit2 and has_root_rcost: with the branching fields above */
     int32_t *vub_data{};        /* per column: nonzero exempts it from the switching steps */
 
+    /* root phase */
+    int32_t top_lp_status{};    /* status of the last top solve judged by check_lpstatus */
+    double *saved_start{};      /* the model's start point at entry (n), owned */
+    int32_t start_saved{};      /* 1: the closing puts saved_start back (NULL: the model had none) */
+    int32_t crossover_asked{};  /* the root solve asked the barrier for a crossover */
+    int32_t top_cut_count{};    /* cut rows in the working model after the top cut rounds */
+    /* linking columns found before the relaxation (none: n_link 0) */
+    int32_t n_link{};
+    int32_t *link_list{};       /* owned */
+    int32_t link_flags{};       /* bit 2: the linking heuristic may run; bit 16: the enumerator */
+    int32_t link_enum_full{};   /* the enumerator may use the whole time limit */
+    /* variable upper bounds: per column the switch bounding it (0 none) and
+     * the ratio of a general switch (0 or absent: a binary switch); not owned */
+    int32_t *vub_switch{};
+    double *vub_ratio{};
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */
