@@ -48,7 +48,7 @@ int run_passes(bnb *b, int max_passes, int first_setup, int *err, char *buf, loo
         if (pass == 0 && (first_setup & 0x1)) {
             bnb_setup_ini_data(b, b->int_work, b->dbl_work, 1);
             if (has_cutoff(b)) {
-                rc = bnb_rec_cost_fixing_ini(b, 1, nullptr);
+                rc = root::rc_fixing(b, 1, nullptr);
                 if (rc < 0) {
                     root::settle_decided(b);
                     b->stop_reason = 0;
@@ -58,9 +58,7 @@ int run_passes(bnb *b, int max_passes, int first_setup, int *err, char *buf, loo
             if (b->strat.solver_type == 3) {
                 int found = 0;
                 const double *dj = b->has_root_rcost ? b->top_rc : nullptr;
-                const int e = bnb_simple_enumerator(b, b->node_sol.x, dj, &found, b->int_work, b->dbl_work,
-                                                    b->int_work_len, b->dbl_work_len, 0, 0, nullptr, nullptr,
-                                                    nullptr, nullptr);
+                const int e = root::enumerate(b, b->node_sol.x, dj, &found, 0);
                 if (e) {
                     *err = e;
                     b->stop_reason = 3;
@@ -77,18 +75,18 @@ int run_passes(bnb *b, int max_passes, int first_setup, int *err, char *buf, loo
             }
             k = 0;
             while (k < m && !(b->lpdata.rflag[k] & LPD_RF_ASEQ)) ++k;
-            if (rc == 0) rc = bound_tighing(b, 0);
+            if (rc == 0) rc = root::tighten(b, 0);
         }
 
         /* probing and propagation */
         bool infeasible = false, to_resolve = false;
         if (!(b->is_sub_mip && b->outer_bound_mode <= 1)) {
-            np = bnb_do_probe(b, 1, pass, pass == 0, 0, &st.nfix, err, &lp_status);
+            np = root::probe(b, 1, pass, pass == 0, 0, &st.nfix, err, &lp_status);
             if (*err) return 1;
             lp_done = lp_status != -1;
             const bool probe_infeasible = st.nfix < 0;
             if (np != 0 && (st.nfix > 10 || pass == 0)) {
-                rc = bound_tighing(b, 0);
+                rc = root::tighten(b, 0);
                 if (rc == 0) {
                     infeasible = probe_infeasible;
                 } else if (probe_infeasible || rc < 0) {
@@ -167,7 +165,7 @@ int run_passes(bnb *b, int max_passes, int first_setup, int *err, char *buf, loo
                 if (2 * static_cast<int>(solve_secs * 100) > ref) return 0;
             }
             if (!has_cutoff(b) || pass > 10 || again) break;
-            rc = bnb_rec_cost_fixing_ini(b, 1, nullptr);
+            rc = root::rc_fixing(b, 1, nullptr);
             if (rc < 0) {
                 b->stop_reason = 0;
                 return 1;

@@ -43,9 +43,7 @@ bool simple_enumerator(bnb *b, root::run &r)
     const double keep = b->lim.time_limit;
     b->lim.time_limit = bnb_cal_time_limit(b, keep, 1.0);
     int solved = 0;
-    int rc = bnb_simple_enumerator(b, b->node_sol.x, b->has_root_rcost ? b->top_rc : nullptr, &solved, b->int_work,
-                                   b->dbl_work, b->int_work_len, b->dbl_work_len, 1, 0, nullptr, nullptr, nullptr,
-                                   nullptr);
+    int rc = root::enumerate(b, b->node_sol.x, b->has_root_rcost ? b->top_rc : nullptr, &solved, 1);
     b->lim.time_limit = keep;
     if (rc == KXERR_TIME_LIMIT) rc = 0;
     if (rc) {
@@ -243,12 +241,12 @@ bool probing_rounds(bnb *b, run &r)
 {
     const double s = sense(b);
     const bool cutoff = b->search_status == 3 || b->strat.use_cutoff_obj != 0;
-    if (cutoff && bnb_rec_cost_fixing_ini(b, 1, nullptr) < 0) return bound_closing(b, r, 0);
+    if (cutoff && root::rc_fixing(b, 1, nullptr) < 0) return bound_closing(b, r, 0);
     if (b->is_sub_mip && b->outer_bound_mode < 2) return false;
     bool lifted = false;
     for (int k = 1; k <= 2; ++k) {
         int nfix = 0, err = 0, lp_status = 0;
-        const int p = bnb_do_probe(b, 1, k - 1, k == 1, 1, &nfix, &err, &lp_status);
+        const int p = root::probe(b, 1, k - 1, k == 1, 1, &nfix, &err, &lp_status);
         if (nfix < 0) {
             if (err) {
                 b->stop_reason = 3;
@@ -262,7 +260,7 @@ bool probing_rounds(bnb *b, run &r)
         }
         bool check = lp_status != -1;
         if (p > 0) {
-            const int t = bound_tighing(b, 0);
+            const int t = root::tighten(b, 0);
             if (t < 0) return bound_closing(b, r, 0);
             if (t > 0 || lp_status == -1) {
                 int suspect = 0;
@@ -301,7 +299,7 @@ bool probing_rounds(bnb *b, run &r)
                 }
                 if (b->search_status == 3 || b->strat.use_cutoff_obj != 0) {
                     bnb_setup_ini_data(b, b->int_work, b->dbl_work, 1);
-                    if (bnb_rec_cost_fixing_ini(b, 1, nullptr) < 0) {
+                    if (root::rc_fixing(b, 1, nullptr) < 0) {
                         b->stop_reason = 0;
                         return close(r, 0);
                     }
@@ -325,7 +323,7 @@ bool probing_rounds(bnb *b, run &r)
             return bound_closing(b, r, 0);
         }
         if (b->prune_obj >= p0 || lifted || bnb_use_reduced_prg(b) != 0) return false;
-        if ((b->search_status == 3 || b->strat.use_cutoff_obj != 0) && bnb_rec_cost_fixing_ini(b, 1, nullptr) < 0)
+        if ((b->search_status == 3 || b->strat.use_cutoff_obj != 0) && root::rc_fixing(b, 1, nullptr) < 0)
             return bound_closing(b, r, 0);
         lifted = true;
     }

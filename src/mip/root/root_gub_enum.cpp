@@ -214,7 +214,7 @@ bool gub_enumeration(bnb *b, run &r)
         bool repeat = false, ended = false;
         for (int pass = 0; pass < 2 && !ended; ++pass) {
             ++e;
-            if (bound_tighing(b, 0) < 0) {
+            if (root::tighten(b, 0) < 0) {
                 found = true;
                 ended = true;
                 break;
@@ -271,7 +271,7 @@ bool gub_enumeration(bnb *b, run &r)
                 break;
             }
             if (repeat) break;
-            const int fx = bnb_rec_cost_fixing_ini(b, 1, nullptr);
+            const int fx = root::rc_fixing(b, 1, nullptr);
             if (fx < 0 || chosen < 0) {
                 found = true;
                 ended = true;

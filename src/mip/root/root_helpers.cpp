@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "mip/bnb/bnb_calls.h"
+#include "mip/bnb/bnb_standin_calls.h"
+#include "mip/root/root_standin_calls.h"
 #include "mip/root/root_internal.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
@@ -105,6 +107,50 @@ bool bound_closing(bnb *b, run &r, int rc, bool with_optimal)
     exhausted_bound_update(b, with_optimal);
     b->stop_reason = 0;
     return close(r, rc);
+}
+
+}  // namespace root
+
+#if defined(KORVA_TEST_HOOKS)
+namespace {
+kxi_root_doubles g_doubles{};
+}
+kxi_root_doubles *kxi_test_root_doubles(void) { return &g_doubles; }
+#define ROOT_DOUBLE(name, ...)                                   \
+    do {                                                         \
+        if (g_doubles.name) return g_doubles.name(__VA_ARGS__);  \
+    } while (0)
+#else
+#define ROOT_DOUBLE(name, ...) \
+    do {                       \
+    } while (0)
+#endif
+
+namespace root {
+
+int tighten(bnb *b, int mode)
+{
+    ROOT_DOUBLE(tighten, b, mode);
+    return bound_tighing(b, mode);
+}
+
+int probe(bnb *b, int top, int again, int resolve, int spare, int *nfix, int *err, int *lpstatus)
+{
+    ROOT_DOUBLE(probe, b, top, again, resolve, spare, nfix, err, lpstatus);
+    return bnb_do_probe(b, top, again, resolve, spare, nfix, err, lpstatus);
+}
+
+int rc_fixing(bnb *b, int mode, int *nfixed)
+{
+    ROOT_DOUBLE(rc_fixing, b, mode, nfixed);
+    return bnb_rec_cost_fixing_ini(b, mode, nfixed);
+}
+
+int enumerate(bnb *b, const double *xref, const double *dj, int *found, int stop_first)
+{
+    ROOT_DOUBLE(enumerate, b, xref, dj, found, stop_first);
+    return bnb_simple_enumerator(b, xref, dj, found, b->int_work, b->dbl_work, b->int_work_len, b->dbl_work_len,
+                                 stop_first, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace root

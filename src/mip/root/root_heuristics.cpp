@@ -222,7 +222,7 @@ namespace root {
 bool root_heuristics(bnb *b, run &r)
 {
     /* bound tightening */
-    const int t = bound_tighing(b, 0);
+    const int t = root::tighten(b, 0);
     if (t < 0) {
         b->stop_reason = 0;
         return close(r, 0);

@@ -88,4 +88,27 @@ void homogeneous_equality_bound(bnb *b);
 /* Row flag 0x20000 on the rows switched by binary variable upper bounds. */
 void mark_switched_rows(bnb *b);
 
+namespace root {
+
+/* The neighbours' passes the root phase calls, through one door each so
+ * that test builds can put doubles in their place. */
+int tighten(bnb *b, int mode);
+int probe(bnb *b, int top, int again, int resolve, int spare, int *nfix, int *err, int *lpstatus);
+int rc_fixing(bnb *b, int mode, int *nfixed);
+int enumerate(bnb *b, const double *xref, const double *dj, int *found, int stop_first);
+
+}  // namespace root
+
+#if defined(KORVA_TEST_HOOKS)
+/* Doubles of the neighbours' passes (test builds); a NULL entry calls the
+ * real one. */
+struct kxi_root_doubles {
+    int (*tighten)(bnb *b, int mode);
+    int (*probe)(bnb *b, int top, int again, int resolve, int spare, int *nfix, int *err, int *lpstatus);
+    int (*rc_fixing)(bnb *b, int mode, int *nfixed);
+    int (*enumerate)(bnb *b, const double *xref, const double *dj, int *found, int stop_first);
+};
+kxi_root_doubles *kxi_test_root_doubles(void);
+#endif
+
 #endif

@@ -314,7 +314,7 @@ bool prepare(bnb *b, run &r)
     if (count_locks(b, r)) return true;
     find_level_round_vars(b);
     if (b->sub_search == 0) homogeneous_equality_bound(b);
-    if (bound_tighing(b, 0) < 0) return infeasible_exit(b, r);
+    if (root::tighten(b, 0) < 0) return infeasible_exit(b, r);
     b->stop_reason = 3;
     return false;
 }

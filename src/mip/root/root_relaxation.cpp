@@ -117,8 +117,7 @@ bool exact_methods(bnb *b, run &r)
     if (b->parts.n_parts == 0) bnb_find_linking_columns_solve(b);
     if (st.solver_type == 2) {
         int found = 0;
-        const int rc = bnb_simple_enumerator(b, nullptr, nullptr, &found, b->int_work, b->dbl_work, b->int_work_len,
-                                             b->dbl_work_len, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        const int rc = enumerate(b, nullptr, nullptr, &found, 0);
         if (rc) {
             b->stop_reason = 3;
             return close(r, rc);
