@@ -6,7 +6,7 @@
 
 #include "env/memory.h"
 #include "mip/bnb/bnb_load.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/bnb/bnb_services.h"
 #include "mip/branch/cgraph.h"
 #include "mip/nodes/model_calls.h"

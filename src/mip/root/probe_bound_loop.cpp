@@ -11,7 +11,7 @@
 #include "mip/root/root2_standin_calls.h"
 #include "mip/root/root_internal.h"
 #include "mip/root/root_phase.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 

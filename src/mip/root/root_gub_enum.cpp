@@ -13,7 +13,7 @@
 #include "mip/nodes/model_calls.h"
 #include "mip/root/root2_standin_calls.h"
 #include "mip/root/root_internal.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 

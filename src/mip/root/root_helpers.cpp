@@ -5,7 +5,7 @@
 
 #include "mip/bnb/bnb_calls.h"
 #include "mip/bnb/bnb_standin_calls.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/root/root_internal.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"

@@ -15,7 +15,7 @@
 #include "mip/nodes/model_calls.h"
 #include "mip/root/root_internal.h"
 #include "mip/root/root_phase.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "model/model.h"
 
 namespace {

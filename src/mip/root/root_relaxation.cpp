@@ -17,7 +17,7 @@
 #include "mip/data/lpdata.h"
 #include "mip/root/root_internal.h"
 #include "mip/root/root_phase.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 

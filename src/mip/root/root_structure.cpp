@@ -9,7 +9,7 @@
 #include "mip/bnb/node_lp.h"
 #include "mip/data/lpdata.h"
 #include "mip/root/root_internal.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 #include "nlp/objective_slacks.h"

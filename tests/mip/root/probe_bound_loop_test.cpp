@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "mip/root/root_fixture.h"
+#include "mip/root/root_phase_fixture.h"
 #include "mip/root/root_internal.h"
 #include "mip/root/root_phase.h"
 
 namespace {
 
-using rootfx::Search;
+using rootph::Search;
 
 struct Script {
     int probe_calls = 0, tighten_calls = 0, enum_calls = 0;
@@ -68,8 +68,8 @@ TEST(ProbeBoundLoop, PassesAndChangeTest)
         g.probe_result = c.probe_result;
         g.tighten_result = c.tighten_result;
         Search s;
-        ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         s.b.node_lp.switch_ref_time = 100; /* re-solves are cheap here */
         const int lp0 = s.b.LP_count;
         int err = -1;
@@ -85,8 +85,8 @@ TEST(ProbeBoundLoop, RestrictedSubMipNeverProbesButResolves)
     Doubles d;
     g.tighten_result = 1;
     Search s;
-    ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
-    ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+    ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
+    ASSERT_TRUE(rootph::optimal(s.solve_top()));
     s.b.is_sub_mip = 1;
     s.b.outer_bound_mode = 1;
     s.b.node_lp.switch_ref_time = 100;
@@ -105,8 +105,8 @@ TEST(ProbeBoundLoop, ProbingProvesInfeasibility)
         g.probe_result = 1;
         g.probe_nfix = -1;
         Search s;
-        ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         if (incumbent) {
             s.b.search_status = 3;
             s.b.best_obj = -12;
@@ -126,8 +126,8 @@ TEST(ProbeBoundLoop, IntegralTopNoBetterThanTheCutoffGoesOn)
     Doubles d;
     g.probe_result = 1;
     Search s;
-    ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
-    ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+    ASSERT_EQ(s.load(rootph::integral_lp()), 0);
+    ASSERT_TRUE(rootph::optimal(s.solve_top()));
     s.b.prune_obj = -20;
     s.b.node_lp.switch_ref_time = 100;
     int err = 0;
@@ -140,8 +140,8 @@ TEST(ProbeBoundLoop, EnumeratorTakesOverBeforeProbing)
 {
     Doubles d;
     Search s;
-    ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
-    ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+    ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
+    ASSERT_TRUE(rootph::optimal(s.solve_top()));
     s.capture_log();
     ASSERT_EQ(KXsetModelIntParameter(s.model, KX_IPARAM_MIP_PRINTLEVEL, 7), 0);
     s.b.strat.solver_type = 3;

@@ -6,11 +6,11 @@
 
 #include "env/memory.h"
 #include "mip/bnb/bnb_driver.h"
-#include "mip/root/root_fixture.h"
+#include "mip/root/root_phase_fixture.h"
 
 namespace {
 
-using rootfx::Search;
+using rootph::Search;
 
 TEST(RootPhase, SolvesSmallModelsThroughTheDriver)
 {
@@ -20,15 +20,15 @@ TEST(RootPhase, SolvesSmallModelsThroughTheDriver)
         int want_status;
         double want_obj;
     };
-    mipfx::Dense lp = rootfx::fractional_lp();
+    mipfx::Dense lp = rootph::fractional_lp();
     lp.vartypes = "CCC";
-    mipfx::Dense crossed = rootfx::fractional_lp();
+    mipfx::Dense crossed = rootph::fractional_lp();
     crossed.lb = {0, 0.4, 0};
     crossed.ub = {5, 0.6, 3};
     const std::vector<Case> cases = {
         {"no integer columns: the LP optimum", lp, 1, -14.5},
-        {"integral root", rootfx::integral_lp(), 1, -15},
-        {"fractional root: the search", rootfx::fractional_lp(), 1, -14},
+        {"integral root", rootph::integral_lp(), 1, -15},
+        {"fractional root: the search", rootph::fractional_lp(), 1, -14},
         {"crossed integer bounds: infeasible exit", crossed, 3, 0},
     };
     for (const Case &c : cases) {
@@ -59,7 +59,7 @@ TEST(RootPhase, FailedAllocationsLeaveTheModelAsBefore)
     bool failed_somewhere = false;
     for (uint64_t k = 1; k < 400; ++k) {
         Search s;
-        ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
+        ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
         const double start[3] = {1, 2, 0.5};
         ASSERT_EQ(KXloadVarStartPoint(s.model, start), 0);
         const mipfx::LPData before(s.model);

@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "mip/root/root_fixture.h"
+#include "mip/root/root_phase_fixture.h"
 #include "mip/root/root_internal.h"
 
 namespace {
 
-using rootfx::Search;
+using rootph::Search;
 
 int int_lb(const bnb &b, int j) { return b.ipdata.ilb[b.ipdata.col2int[j]]; }
 

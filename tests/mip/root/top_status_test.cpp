@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "mip/bnb/bnb_incumbent.h"
-#include "mip/root/root_fixture.h"
+#include "mip/root/root_phase_fixture.h"
 #include "mip/root/root_phase.h"
 
 namespace {
 
-using rootfx::Search;
+using rootph::Search;
 
 TEST(CheckLpStatus, StatusesOtherThanSolvedTable)
 {
@@ -42,7 +42,7 @@ TEST(CheckLpStatus, StatusesOtherThanSolvedTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Search s;
-        ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
+        ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
         s.capture_log();
         s.b.print_level = 2;
         s.b.is_sub_mip = c.sub;
@@ -69,8 +69,8 @@ TEST(CheckLpStatus, SolvedRootPoint)
      * installed nor handed to the set-up */
     {
         Search s;
-        ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::integral_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         s.b.prune_obj = -20;
         int err = 0;
         EXPECT_EQ(check_lpstatus(&s.b, 1, 1, &err, nullptr), TOP_FINISHED);
@@ -82,8 +82,8 @@ TEST(CheckLpStatus, SolvedRootPoint)
     /* a better one is installed */
     {
         Search s;
-        ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::integral_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         int err = 0;
         EXPECT_EQ(check_lpstatus(&s.b, 1, 1, &err, nullptr), TOP_FINISHED);
         EXPECT_EQ(s.b.search_status, 3);
@@ -92,8 +92,8 @@ TEST(CheckLpStatus, SolvedRootPoint)
     /* a re-solve does not look at integrality */
     {
         Search s;
-        ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::integral_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         int err = 0;
         EXPECT_EQ(check_lpstatus(&s.b, 1, 0, &err, nullptr), TOP_SOLVED);
         EXPECT_EQ(s.b.search_status, 0);
@@ -103,8 +103,8 @@ TEST(CheckLpStatus, SolvedRootPoint)
      * bound and proves nothing: the set-up runs */
     {
         Search s;
-        ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::integral_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         s.b.global_bound = -1e30;
         int err = 0;
         EXPECT_EQ(check_lpstatus(&s.b, 50, 1, &err, nullptr), TOP_SOLVED);
@@ -116,8 +116,8 @@ TEST(CheckLpStatus, SolvedRootPoint)
      * solution when it beats the record */
     {
         Search s;
-        ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
-        ASSERT_TRUE(rootfx::optimal(s.solve_top()));
+        ASSERT_EQ(s.load(rootph::integral_lp()), 0);
+        ASSERT_TRUE(rootph::optimal(s.solve_top()));
         int err = 0;
         EXPECT_EQ(check_lpstatus(&s.b, 2016, 1, &err, nullptr), TOP_STOPPED);
         EXPECT_EQ(err, 2016);
@@ -130,7 +130,7 @@ TEST(CheckLpStatus, SolvedRootPoint)
 TEST(DoTopOptimize, IntegralTopProvesTheIncumbentOptimal)
 {
     Search s;
-    ASSERT_EQ(s.load(rootfx::integral_lp()), 0);
+    ASSERT_EQ(s.load(rootph::integral_lp()), 0);
     /* a worse incumbent first */
     const double zero[3] = {0, 0, 0};
     int err = 0;
@@ -147,7 +147,7 @@ TEST(DoTopOptimize, IntegralTopProvesTheIncumbentOptimal)
 TEST(DoTopOptimize, FractionalTopGoesOn)
 {
     Search s;
-    ASSERT_EQ(s.load(rootfx::fractional_lp()), 0);
+    ASSERT_EQ(s.load(rootph::fractional_lp()), 0);
     int err = 0;
     EXPECT_EQ(do_top_optimize(&s.b, &err, nullptr), 0);
     EXPECT_EQ(err, 0);

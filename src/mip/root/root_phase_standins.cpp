@@ -2,7 +2,7 @@
  * calls (weak: the modules that own them replace them).  Each finds
  * nothing and settles nothing, so the root phase goes on to the search. */
 #include "mip/bnb/bnb.h"
-#include "mip/root/root_standin_calls.h"
+#include "mip/root/root_phase_standin_calls.h"
 
 #define KX_WEAK __attribute__((weak))
 

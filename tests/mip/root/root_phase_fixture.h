@@ -1,6 +1,6 @@
 /* A search record loaded on a small model, for the root-phase tests. */
-#ifndef KORVA_TESTS_MIP_ROOT_ROOT_FIXTURE_H
-#define KORVA_TESTS_MIP_ROOT_ROOT_FIXTURE_H
+#ifndef KORVA_TESTS_MIP_ROOT_ROOT_PHASE_FIXTURE_H
+#define KORVA_TESTS_MIP_ROOT_ROOT_PHASE_FIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "model/model.h"
 #include "simplex/splex_pam.h"
 
-namespace rootfx {
+namespace rootph {
 
 struct Search {
     mipfx::Model model;
@@ -73,6 +73,6 @@ inline mipfx::Dense fractional_lp()
     return d;
 }
 
-}  // namespace rootfx
+}  // namespace rootph
 
 #endif
