@@ -145,10 +145,20 @@ TEST(BnbSearch, StartAndEndLinesOnlyAboveMipPrintLevelSix)
         bool shown;
         const char *who;
     };
+    /* min -x1 - x2 - x3, 2x1 + 2x2 + 2x3 <= 3: the root leaves it open, the
+     * search decides it */
+    mipfx::Dense open;
+    open.cost = {-1, -1, -1};
+    open.a = {{2, 2, 2}};
+    open.types = "L";
+    open.rhs = {3};
+    open.lb.assign(3, 0);
+    open.ub.assign(3, 1);
+    open.vartypes = "BBB";
     for (const Case c : {Case{7, 0, true, "master"}, Case{7, 1, true, "sub"}, Case{6, 0, false, "master"}}) {
         SCOPED_TRACE(c.level * 10 + c.sub);
         mipfx::Model model;
-        ASSERT_EQ(model.load(binary_program(1, false)), 0);
+        ASSERT_EQ(model.load(open), 0);
         std::string log;
         ASSERT_EQ(KXsetModelLogfunc(model, collect, &log), 0);
         ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRINTLEVEL, c.level), 0);
@@ -163,13 +173,13 @@ TEST(BnbSearch, AnIncumbentProvenBeforeTheSearchEndsItAtOnce)
 {
     mipfx::Model model;
     ASSERT_EQ(model.load(binary_program(1, false)), 0);
+    /* the incumbent is the optimum (5), which the root relaxation reaches */
     const SearchRun r = search(model, 0, [](bnb &b) {
         b.tol.rel_opt_tol = 1e-6;
         b.search_status = 3;
-        b.best_obj = 10;
-        b.prune_obj = 10;
-        b.global_bound = 10 - 1e-6;
-        b.model->mipsol->mip_obj = 10;
+        b.best_obj = 5;
+        b.prune_obj = 5;
+        b.model->mipsol->mip_obj = 5;
         b.model->mipsol->MIPstatus = 5;
     });
     EXPECT_EQ(r.rc, 0);
