@@ -639,6 +639,16 @@ struct bnb {
     int32_t *knap_rows{};
     int32_t int_zero_tried{};   /* the all-integers-at-zero trial concluded */
 
+    /* root phase */
+    double *saved_start{};      /* the model's start point at entry (n), owned */
+    int32_t start_saved{};      /* 1: the closing puts saved_start back (NULL: the model had none) */
+    int32_t crossover_asked{};  /* the root solve asked the barrier for a crossover */
+    /* linking columns found before the relaxation (none: n_link 0) */
+    int32_t n_link{};
+    int32_t *link_list{};       /* owned */
+    int32_t link_flags{};       /* bit 2: the linking heuristic may run; bit 16: the enumerator */
+    int32_t link_enum_full{};   /* the enumerator may use the whole time limit */
+
     void reset() { *this = bnb{}; }
 
     /* per-integer arrays kept in the integer data */

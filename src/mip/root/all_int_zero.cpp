@@ -12,6 +12,7 @@
 #include "mip/bnb/node_lp.h"
 #include "mip/branch/branch_standin_calls.h"
 #include "mip/root/root.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/root/root_standin_calls.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
@@ -158,8 +159,8 @@ void test_if_all_int_eq_null_get_mip(bnb *b)
         }
     } else {
         int found = 0;
-        bnb_try_round_solution(b, point, nullptr, nullptr, k, 0, obj, 0, ip.frac_list, &found, save_ub + nint,
-                               b->dbl_work + n, b->int_work_len - 2 * nint, b->dbl_work_len - n, 20, 101);
+        bnb_try_round_solution(b, point, nullptr, 0, k, 0, obj, 0, ip.frac_list, &found, save_ub + nint,
+                               b->int_work_len - 2 * nint, b->dbl_work + n, b->dbl_work_len - n, 20, 101);
     }
     /* 9 */
     b->int_zero_tried = 1;

@@ -114,8 +114,11 @@ int bnb_ip_fix_j(bnb *b, int j, int side, int *new_lb, int *new_ub, int *flag)
         KXgetModelIntParameter(b->model, KX_IPARAM_NLP_CONVEX, &convex);
         if (!convex && b->model->n_cones == 0) useobj = false;
     }
-    const double objlo = s < 0 ? (has_cut ? cutoff : -1e30) : -1e30;
-    const double objhi = s < 0 ? 1e30 : (has_cut ? cutoff : 1e30);
+    /* the objective row's limits: objhi is the cutoff side in either
+     * sense (a lower limit of the objective when maximising), objlo the
+     * other side, absent here */
+    const double objlo = s < 0 ? 1e30 : -1e30;
+    const double objhi = has_cut ? cutoff : -objlo;
 
     const bool ufin = oup < 2147483645, lfin = olo >= -2147483645;
     const double curlb = lfin ? olo : -1e30, curub = ufin ? oup : 1e30;

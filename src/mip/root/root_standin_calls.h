@@ -5,19 +5,9 @@
 #ifndef KORVA_MIP_ROOT_ROOT_STANDIN_CALLS_H
 #define KORVA_MIP_ROOT_ROOT_STANDIN_CALLS_H
 
-struct bnb;
+#include "mip/analysis/analysis.h"
 
-/* ---- root analyses ---- */
-/* Level and chain rounding candidates: finds none. */
-void find_level_round_vars(bnb *b);
-/* 1 for a fixed-charge transport problem: 0. */
-int test_for_transport_problem(bnb *b);
-/* Variable upper bounds: finds none (vub_switch stays NULL), 0. */
-int setup_ivbndup(bnb *b, int *prio);
-/* 1 when only equality GUB rows stop free rounding: 0. */
-int test_if_round_except_eq_gub(bnb *b);
-/* Problem class code: 0. */
-int bnb_find_mip_prob_class(bnb *b);
+struct bnb;
 
 /* ---- tree tightening ---- */
 /* Strengthens the stored reduced-cost parts through the rows: leaves them
@@ -35,10 +25,6 @@ int bnb_find_ints(bnb *b, int *var_mark, int *cont_count, double *work, double e
  * old and the new arrays (per integer position); the model's code. */
 int bnb_apply_int_bounds(bnb *b, const int *old_lb, const int *old_ub, const int *new_lb, const int *new_ub,
                          double *work);
-/* Rounding of a fractional point: finds nothing (*found 0), 0. */
-int bnb_try_round_solution(bnb *b, const double *x, const double *slacks, void *reserved, int nfrac, int ntail,
-                           double objval, int tail_flag, int *frac_list, int *found, int *iwork, double *dwork,
-                           int ilen, int dlen, int effort, int tag);
 /* Block priorities: writes none, 0. */
 int bnb_find_bloks_priority(bnb *b, int *prio, int *iwork, double *dwork, int ilen, int dlen);
 

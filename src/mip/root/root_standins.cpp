@@ -9,12 +9,6 @@
 
 #define KX_WEAK __attribute__((weak))
 
-KX_WEAK void find_level_round_vars(bnb *) {}
-KX_WEAK int test_for_transport_problem(bnb *) { return 0; }
-KX_WEAK int setup_ivbndup(bnb *, int *) { return 0; }
-KX_WEAK int test_if_round_except_eq_gub(bnb *) { return 0; }
-KX_WEAK int bnb_find_mip_prob_class(bnb *) { return 0; }
-
 KX_WEAK void update_rc_use_rows(bnb *, const double *, double *, double *, int *, double *, double) {}
 
 KX_WEAK int bnb_find_ints(bnb *, int *, int *, double *, double) { return 0; }
@@ -39,13 +33,6 @@ KX_WEAK int bnb_apply_int_bounds(bnb *b, const int *old_lb, const int *old_ub, c
         }
     }
     return rc;
-}
-
-KX_WEAK int bnb_try_round_solution(bnb *, const double *, const double *, void *, int, int, double, int, int *,
-                                   int *found, int *, double *, int, int, int, int)
-{
-    if (found) *found = 0;
-    return 0;
 }
 
 KX_WEAK int bnb_find_bloks_priority(bnb *, int *, int *, double *, int, int) { return 0; }

@@ -193,6 +193,16 @@ void bnb_setup_ini_data(bnb *b, int *int_work, double *dbl_work, int update_boun
         b->has_root_rcost = 1;
         b->root_lp_obj = z;
     }
+    /* the top reduced costs with the constant of their dual bound, as the
+     * dual fixing reads them: only from an optimal solve whose bound is
+     * safe */
+    if (optimal && b->top_rc && d && !sol.cut_flag) {
+        b->root_rcost = b->top_rc;
+        b->root_rcost_obj = b->top_row_dual_obj;
+    } else {
+        b->root_rcost = nullptr;
+        b->root_rcost_obj = 0.0;
+    }
 
     /* 11, 12 */
     double norm = 0.0, est = lp.objconst;

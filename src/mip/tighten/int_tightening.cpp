@@ -63,6 +63,13 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
     if (col_work)
         for (int j = 0; j < n; ++j) col_work[j] = -1;
 
+    /* The conflict-graph queue lies behind what the callers keep in the
+     * integer work area: the row words (m), the node marks (2 per integer)
+     * and the column work (n + m).  Without room the graph step is left
+     * out. */
+    const int64_t qoff = 2 * int64_t{lp.m} + 2 * int64_t{ip.nint} + n;
+    int *queue = int64_t{b->int_work_len} - qoff >= 2 * int64_t{n} + 1 ? b->int_work + qoff : nullptr;
+
     int counter = 0;
     const int level = b->strat.pre_level_tree;
     const bool parts = b->parts.n_parts != 0 && b->parts.col_part;
@@ -138,7 +145,7 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
                           ub);
             if (ip.ilb[k] == ip.iub[k] && (level & kLevelBinRows)) {
                 int cnt = 0;
-                bnb_cgraph_fixing(b, j, b->int_work, cur, &cnt, lb, ub,
+                bnb_cgraph_fixing(b, j, queue, cur, &cnt, lb, ub,
                                   nullptr, nullptr, nullptr, nullptr);
                 if (cnt < 0) return -1;
                 counter += cnt;

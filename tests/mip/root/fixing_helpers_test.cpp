@@ -59,6 +59,35 @@ TEST(RootFixing, ImproveBoundUseFracTable)
     }
 }
 
+/* The cutoff bounds the objective from the side the search improves on:
+ * when maximising, an incumbent of 0 asks for an objective of at least 1,
+ * which bounds no binary from above (once read as "at most 1", every
+ * column was fixed at 0 and the optimum was lost). */
+TEST(RootFixing, CutoffOfAMaximisationLeavesTheColumnsFree)
+{
+    mipfx::Dense d;
+    d.sense = -1;
+    d.cost = {1, 1, 1};
+    d.a = {{1, 1, 0}, {0, 1, 1}};
+    d.types = "LL";
+    d.rhs = {1, 1};
+    d.lb = {0, 0, 0};
+    d.ub = {1, 1, 1};
+    d.vartypes = "BBB";
+    rootfx::Loaded L(d);
+    bnb &b = L.b;
+    b.strat.pre_level_tree |= 0x2;
+    b.search_status = 3;
+    b.best_obj = 0;
+    b.prune_obj = -0.999; /* internal sense */
+    for (int j = 0; j < 3; ++j) {
+        int lo = -7, hi = -7, flag = 0;
+        EXPECT_EQ(bnb_ip_fix_j(&b, j, 0, &lo, &hi, &flag), 0) << j;
+        EXPECT_EQ(lo, 0) << j;
+        EXPECT_EQ(hi, 1) << j;
+    }
+}
+
 TEST(RootFixing, GatesOfImpliedBoundFixingAndDualRounding)
 {
     rootfx::Loaded L(five());
