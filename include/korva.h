@@ -1892,6 +1892,9 @@ KX_API int KXgetRoundMIPsolution(KXmodel pModel, const double *padPrimal, double
 #define KX_MTMODE_CC        4
 /* Bit of KX_IPARAM_SOLVER_MODE: solve a fully aggregated copy. */
 #define KX_SOLVER_MODE_FULL_AGGR 256
+/* Bit of KX_IPARAM_MIP_GENERAL_MODE: no time events; decisions that
+ * would read the clock use estimated work, so runs are reproducible. */
+#define KX_MIP_MODE_NO_TIME_EVENTS 2
 /* Bit of KX_IPARAM_MIP_GENERAL_MODE: no barrier in the LP solves. */
 #define KX_MIP_MODE_NO_LP_BARRIER 32
 

@@ -268,6 +268,10 @@ typedef struct MIPSolution {
     int relax_marks;          /* KXI_MIPREC_* bits set by relaxation solves of the search */
     double ipm_gap_max;       /* largest relative barrier gap of the relaxation solves; 1e30 after a solve
                                * by another method */
+    int root_lp_method;       /* method of the root relaxation solve */
+    double root_lp_time;      /* seconds of the root relaxation solve */
+    int sym_flags;            /* bit 1: the search uses the model's symmetry */
+    int top_cut_round;        /* 1 while the top cut rounds run */
 } MIPSolution;
 /* Bits of MIPSolution.relax_marks. */
 enum {

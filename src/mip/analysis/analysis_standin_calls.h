@@ -33,7 +33,4 @@ int bnb_solve_reduced_problem_node(bnb *b, int *stop_code, int flag);
 int bnb_solve_reduced_problem_cut(bnb *b, int cut, int *found, double bound);
 int bnb_enum_bin_heu(bnb *b, int *list, int len, int level, int *count, int *err, int *lp_result, int flag);
 
-/* ---- top phase: tree folding, slack fixing, probing ---- */
-int bnb_rec_cost_fixing_ini_check_slacks(bnb *b, const double *slacks);
-
 #endif

@@ -65,5 +65,3 @@ KX_WEAK int bnb_enum_bin_heu(bnb *, int *, int, int, int *, int *err, int *, int
     return 0;
 }
 
-
-KX_WEAK int bnb_rec_cost_fixing_ini_check_slacks(bnb *, const double *) { return 0; }

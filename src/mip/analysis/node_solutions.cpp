@@ -21,6 +21,7 @@
 #include "mip/nodes/modification.h"
 #include "mip/nodes/node_pool.h"
 #include "mip/nodes/solution.h"
+#include "mip/root/root.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 #include "optimize/services/basis_services.h"

@@ -22,6 +22,7 @@
 #include "mip/nodes/modification.h"
 #include "mip/nodes/node_tree.h"
 #include "mip/nodes/solution.h"
+#include "mip/root/root.h"
 #include "mip/tighten/tighten.h"
 #include "model/model.h"
 
@@ -267,7 +268,7 @@ int bnb_do_reopt_top_tree(bnb *b, int *finished)
             bnb_try_round_solution(b, b->node_sol.x, b->node_sol.slack, 0, k, 0, z, 0, b->int_work, &found,
                                    b->int_work + k, b->int_work_len - k, b->dbl_work, b->dbl_work_len, 20, -100);
         }
-        if (s * z >= s * b->top_obj) bnb_setup_ini_data(b, b->int_work, b->dbl_work);
+        if (s * z >= s * b->top_obj) bnb_setup_ini_data(b, b->int_work, b->dbl_work, 0);
         const int f = bnb_rec_cost_fixing_ini(b, 1, nullptr);
         if (f < 0) {
             *finished = 1;

@@ -585,12 +585,69 @@ struct bnb {
     int32_t *mod_cost_rank{};   /* per column: 0 unlisted, else 2 + position in mod_cost_list */
     int32_t round_except_eq_gub{}; /* rounding keeps every row but the equality GUB rows */
     int32_t cut_phase{};        /* 1 while top cuts are made in the tree search, 2 tree cuts, 0 otherwise */
-    /* root phase fields the tree-time services read */
-    double top_obj{};           /* objective of the last top solve (model sense) */
-    int32_t all_int_rows{};     /* every column integer, every row all-integer or redundant */
+    /* root phase fields the tree-time services read (top_obj and
+     * all_int_rows: with the root phase's fields below) */
     int32_t top_cut_count{};    /* cut rows of the working model after the top cut rounds */
     int32_t *sb_link{};         /* per column x: b + 1 / b + n + 1 of a two-column switch row, or 0 */
     double *sb_link_mark{};     /* per column: 1.0 where sb_link is set */
+
+    /* root phase: what the last top solve left (the stored reduced-cost
+     * parts rc_pos, rc_neg and row_rc are doubles, with top_rc and top_x
+     * in the bound block above) */
+    double top_obj{};           /* objective of the last top solve, model sense */
+    double top_row_dual_obj{};  /* row share of its dual objective */
+    int32_t top_lp_status{};    /* status of the last top solve (1, 2 optimal; set by its caller) */
+    int32_t rc_ready{};         /* the stored reduced costs hold */
+    int32_t n_gen_ints{};       /* general integers listed in gen_int_cols */
+    int32_t *gen_int_lb{};      /* their integer bounds (views into gen_int_cols) */
+    int32_t *gen_int_ub{};
+    int32_t n_rc_bins{};        /* binaries by decreasing |reduced cost| that close the gap */
+    int32_t *rc_bin_list{};     /* n_int, owned */
+    double top_round_obj{};     /* objective estimate of a rounded top point (model sense) */
+    double *part_top_obj{};     /* per independent part: its objective at the top point */
+    double *col_rc_int{};       /* per column of a part: reduced cost, internal sense */
+
+    /* root set-up */
+    int32_t *row_lone_col{};    /* per row: 1 + the lone non-binary column of a binary row, or 0; owned */
+    int32_t single_knap_row{};  /* 1 + the only row of class 1 or 28; -1 several; 0 none */
+    int32_t col_class_count[10]{};
+    double max_int_cost{};      /* largest / smallest |cost| of an integer column above zero_tol */
+    double min_int_cost{};
+    int32_t all_int_rows{};     /* every column integer, every row all-integer or redundant */
+    int32_t n_gub{};            /* GUB rows numbered in gub_of_row and listed first in gub_rows */
+    int32_t *gub_of_row{};      /* per row: GUB number or 0 (= gub_row_of_col + n) */
+    int32_t *gub_view1{};       /* views into gub_rows (n + 3 + 4 n_gub ints, owned) */
+    int32_t *gub_view2{};
+    int32_t *gub_view3{};
+    int32_t *gub_view4{};
+    int32_t *gub_pair{};        /* 2 n_gub ints, owned; gub_pair_hi = gub_pair + n_gub */
+    int32_t *gub_pair_hi{};
+    struct bnb_gub_rec {        /* per GUB: filled by the heuristics that use it */
+        int32_t first;
+        int32_t count;
+        double value;
+    } *gub_rec{};
+    uint8_t *gub_mark{};        /* per GUB, owned */
+    int32_t gub_disjoint{};     /* no binary lies in two GUB rows */
+    int32_t n_implied_int_cost{}; /* implied-integral continuous columns with a cost */
+    /* sb_link, sb_link_mark, round_except_eq_gub, top_cut_count: with the
+     * root analyses' fields above; vub_switch, vub_ratio with branching's */
+    int32_t priority_mode{};    /* 1 computed priorities, 2 the user's */
+    int32_t n_round_rows{};     /* rows watched by the rounding heuristics */
+    int32_t *round_rows{};
+    int32_t n_knap_rows{};      /* rows of class 1 or 2 in row order (knapsack bound), owned */
+    int32_t *knap_rows{};
+    int32_t int_zero_tried{};   /* the all-integers-at-zero trial concluded */
+
+    /* root phase */
+    double *saved_start{};      /* the model's start point at entry (n), owned */
+    int32_t start_saved{};      /* 1: the closing puts saved_start back (NULL: the model had none) */
+    int32_t crossover_asked{};  /* the root solve asked the barrier for a crossover */
+    /* linking columns found before the relaxation (none: n_link 0) */
+    int32_t n_link{};
+    int32_t *link_list{};       /* owned */
+    int32_t link_flags{};       /* bit 2: the linking heuristic may run; bit 16: the enumerator */
+    int32_t link_enum_full{};   /* the enumerator may use the whole time limit */
 
     void reset() { *this = bnb{}; }
 

@@ -11,6 +11,8 @@
 #include "mip/branch/branching.h"
 #include "mip/cuts/cut_pool.h"
 #include "mip/nodes/modification.h"
+#include "mip/root/root_phase.h"
+#include "env/memory.h"
 #include "model/model.h"
 
 namespace {
@@ -94,6 +96,11 @@ int bnb_close_solve(bnb *b, int rc, int n_int0)
         }
     }
 
+    return bnb_close_last_step(b, rc);
+}
+
+int bnb_close_last_step(bnb *b, int rc)
+{
     b->solve_time = bnb_seconds_since(b->lim.start_time);
     int first = bnb_delete_all_cuts(b);
     if (b->dbl_work) {
@@ -102,6 +109,7 @@ int bnb_close_solve(bnb *b, int rc, int n_int0)
     }
     if (const int r = restore_bounds(b); !first) first = r;
     if (const int r = bnb_restore_params(b); !first) first = r;
+    bnb_restore_start_point(b);
     if (b->model && b->model->mipsol) {
         MIPSolution *rec = b->model->mipsol;
         rec->active_nodes = b->node_count;
@@ -162,12 +170,22 @@ int bnb_init_Pseudo_cost(bnb *b)
     return 0;
 }
 
+void bnb_restore_start_point(bnb *b)
+{
+    if (!b->start_saved) return;
+    if (b->model) KXloadVarStartPoint(b->model, b->saved_start);
+    KXI_Free(&b->saved_start);
+    b->start_saved = 0;
+}
+
 int bnb_solve(bnb *b, int top)
 {
     const int n_int0 = b->ipdata.nint;
     const double s = b->lpdata.objsense < 0 ? -1.0 : 1.0;
-    int finished = 0;
+    int finished = ROOT_SEARCH;
     int rc = bnb_solve_root(b, &finished);
+    if (finished == ROOT_RETURN) return rc;
+    if (finished == ROOT_CLOSE_LAST) return bnb_close_last_step(b, rc);
     if (rc == 0 && !finished) {
         rc = bnb_init_loop(b, 0);
         if (rc == 0 && b->search_status == 3 && gap_closed(b, false)) {

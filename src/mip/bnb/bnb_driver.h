@@ -23,5 +23,12 @@ int bnb_init_Pseudo_cost(bnb *b);
  * search wrote) and publishes the counters.  Returns rc, or the first
  * failing restore code when rc is 0. */
 int bnb_close_solve(bnb *b, int rc, int n_int0);
+/* The closing's last step alone: the working model back as before (bounds,
+ * rows, cut rows, parameters, start point) and the counters published.
+ * Returns rc, or the first failing restore code when rc is 0. */
+int bnb_close_last_step(bnb *b, int rc);
+/* Gives the working model back the start point it had at the solve's
+ * entry, when the root phase kept it; nothing otherwise. */
+void bnb_restore_start_point(bnb *b);
 
 #endif

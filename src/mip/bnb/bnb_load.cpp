@@ -8,12 +8,14 @@
 #include "linalg/lmat.h"
 #include "mip/bnb/bnb_load.h"
 #include "mip/analysis/analysis.h"
+#include "mip/root/root_phase_standin_calls.h"
 #include "mip/bnb/bnb_services.h"
 #include "mip/branch/branching.h"
 #include "mip/branch/cgraph.h"
 #include "mip/nodes/model_calls.h"
 #include "mip/probe/probe.h"
 #include "mip/tighten/tighten.h"
+#include "mip/root/root.h"
 #include "model/model.h"
 #include "model/model_load.h"
 #include "model/model_results.h"
@@ -565,6 +567,7 @@ void bnb_unload(bnb *b)
     heap_unload(&b->node_heap);
     for (int p = 0; b->parts.part_trees && p < b->parts.n_parts; ++p) heap_unload(&b->parts.part_trees[p]);
     if (b->cgraph) cgraph_destroy(&b->cgraph);
+    if (b->sym_info) KXIdeleteSymInfo(&b->sym_info);
     node_destroy_NodePool(&b->node_pool);
     node_destroy_BasicPool(&b->basic_pool);
     ipdata_delete(&b->ipdata);
@@ -601,6 +604,8 @@ void bnb_unload(bnb *b)
     KXI_Free(&b->same_col_chain1);
     KXI_Free(&b->same_col_chain0);
     KXI_Free(&b->root_x);
+    KXI_Free(&b->saved_start);
+    KXI_Free(&b->link_list);
     KXI_Free(&b->removed_ints);
     KXI_Free(&b->pool_vals);
     KXI_Free(&b->pool_flags);
@@ -610,6 +615,7 @@ void bnb_unload(bnb *b)
     bnb_probe_release(b);
 
     bnb_analysis_release(b);
+    bnb_root_release(b);
     lpdata_delete(&b->lpdata);
     lpdata_delete_SClist(&b->sc_list);
     bnb_parts &pt = b->parts;

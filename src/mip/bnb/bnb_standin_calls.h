@@ -20,12 +20,6 @@ int bnb_add_objcut(bnb *b);
 
 /* ---- root phase, node heuristics and later waves (least forms, weak) ---- */
 
-/* The root phase before the search: runs no root procedure; *finished
- * stays 0 and the search's first node is the root.  A model without
- * integer columns answers 2029 (its relaxation is the root phase's). */
-int bnb_solve_root(bnb *b, int *finished);
-/* Records the top solution and its reduced costs: records nothing. */
-void bnb_setup_ini_data(bnb *b, int *int_work, double *dbl_work);
 /* Whether the reduced-problem restart exists: 0. */
 int bnb_restart_available(bnb *b);
 /* Whether the simple enumerator suits the problem: 0. */

@@ -30,15 +30,6 @@ int bnb_delete_all_cuts(bnb *) { return 0; }
 
 #define KX_WEAK __attribute__((weak))
 
-KX_WEAK int bnb_solve_root(bnb *b, int *finished)
-{
-    *finished = 0;
-    if (b->ipdata.nint == 0 || !b->int_work) return KXERR_NOT_SUPPORTED;
-    /* the row activity bounds and classes every tree operation reads */
-    return bnb_set_rowcla(b);
-}
-
-KX_WEAK void bnb_setup_ini_data(bnb *, int *, double *) {}
 KX_WEAK int bnb_restart_available(bnb *) { return 0; }
 KX_WEAK int bnb_check_if_simple_enum(bnb *, int *, int *) { return 0; }
 

@@ -303,21 +303,16 @@ void set_iteration_budget(lp_call *c)
 
 namespace {
 
-/* The node's dual bound from the reduced costs and the current bounds.
- * Its constant (the objective less what the reduced costs take at their
- * bounds) is also left in `cut_value`, the constant that the fixing by
- * reduced costs adds to them; `cut_flag` stays set when that constant may
- * not be used (no reduced costs, or rows or cuts that make it unsafe). */
-void dual_bound(lp_call *c)
+/* The node's dual bound from the reduced costs and the current bounds. */
+bool dual_bound_of_solution(lp_call *c)
 {
     bnb *b = c->b;
     KXmodel model = b->model;
     const ModelSolution *s = model->sol;
     bnb_node_lp &r = b->node_lp;
     const int st = *c->lp_status;
-    b->cut_flag = 1;
     const bool wanted = st == 1 || st == 2 || st == 10 || st == 50 || (st > 50 && r.lp_dinf < 1e-4);
-    if (!wanted || !s || !s->dj) return;
+    if (!wanted || !s || !s->dj) return false;
     const double sense = b->lpdata.objsign < 0 ? -1.0 : 1.0;
     double d = s->pobj;
     for (int j = 0; j < b->lpdata.n; ++j) {
@@ -330,13 +325,12 @@ void dual_bound(lp_call *c)
     }
     r.node_dual_bound = d;
     r.node_dual_bound_unsafe = 0;
-    b->cut_value = d;
     const int m = b->lpdata.m;
     if (b->rhs_changed && m > 0 && b->row_rhs) {
         for (int i = 0; i < m; ++i)
             if (b->row_rhs[i] != model->rhs[i]) {
                 r.node_dual_bound_unsafe = 1;
-                return;
+                return true;
             }
     }
     const int u = cut_rows(b);
@@ -356,7 +350,7 @@ void dual_bound(lp_call *c)
                 model->cuts_in_use && s->row_status && row < model->n_cons && s->row_status[row] < 0;
             if ((type == 0 && nonbasic) || ((cls & 8) && std::fabs(cut_dual(k)) > zt)) {
                 r.node_dual_bound_unsafe = 1;
-                return;
+                return true;
             }
         }
     } else if (b->n_node_row_mods) {
@@ -365,7 +359,7 @@ void dual_bound(lp_call *c)
             KXgetCut(model, k, nullptr, nullptr, &cls, nullptr, nullptr, nullptr, nullptr, nullptr);
             if ((cls & 8) && std::fabs(cut_dual(k)) > zt) {
                 r.node_dual_bound_unsafe = 1;
-                return;
+                return true;
             }
         }
     }
@@ -373,10 +367,22 @@ void dual_bound(lp_call *c)
         for (int i = 0; i < m; ++i)
             if ((b->lpdata.rflag[i] & ROW_COEF_CHANGED) && std::fabs(s->y[i]) > zt) {
                 r.node_dual_bound_unsafe = 1;
-                return;
+                return true;
             }
     }
-    b->cut_flag = 0;
+    return true;
+}
+
+/* The dual bound, and the constant of the dual bound that goes with the
+ * node's reduced costs as the dual fixing reads it beside them: unusable
+ * (flag set) when no bound was computed or it is unsafe. */
+void dual_bound(lp_call *c)
+{
+    bnb *b = c->b;
+    const bnb_node_lp &r = b->node_lp;
+    const bool computed = dual_bound_of_solution(c);
+    b->cut_value = computed ? r.node_dual_bound : 0.0;
+    b->cut_flag = computed ? r.node_dual_bound_unsafe : 1;
 }
 
 }  // namespace
@@ -412,7 +418,9 @@ int lp_finish(lp_call *c)
     bnb_set_model_int_param(b, KX_IPARAM_IPM_MAX_ITERATIONS, c->ipm_itr);
     bnb_set_model_int_param(b, KX_IPARAM_NLP_ITRLMT, c->nlp_itr);
     bnb_set_model_int_param(b, KX_IPARAM_SOLVER_RESTART, 0);
+
     if ((*c->lp_status == 1 || *c->lp_status == 2) && check_cont_bounds_cutoff(b) > 0) return 1;
+
     if (c->first_timed) {
         if (b->strat.general_mode & 2) b->work_time.last_lp_est_time = c->first_work;
         else r.switch_ref_time = c->first_time;

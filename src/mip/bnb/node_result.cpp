@@ -15,6 +15,7 @@
 #include "mip/bnb/node_loop.h"
 #include "mip/branch/branching.h"
 #include "mip/tighten/tighten.h"
+#include "mip/root/root.h"
 #include "mip/bnb/stored_bases.h"
 #include "mip/nodes/basic_pool.h"
 #include "mip/nodes/heap.h"
@@ -421,7 +422,8 @@ int check_LPnode(bnb *b, int *lp_status, int *stop, int n_weak, int n_extra, int
     }
     if ((status == 1 || status == 2) && nd == root_of(b)) {
         bnb_update_bounds_stack(b, b->dbl_work);
-        bnb_setup_ini_data(b, b->int_work, b->dbl_work);
+        b->top_lp_status = status;
+        bnb_setup_ini_data(b, b->int_work, b->dbl_work, 0);
     }
     node_update_pseudocosts(nd, b, 0);
     double bd = nd_of(b, nd).bound;

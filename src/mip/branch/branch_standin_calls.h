@@ -5,16 +5,10 @@
 #define KORVA_MIP_BRANCH_BRANCH_STANDIN_CALLS_H
 
 #include "mip/tighten/top_tighten.h"
+#include "mip/root/root.h"
 
 struct bnb;
 
-/* Integer bounds that column j's rows and the cutoff imply: 0 nothing new,
- * -1 contradiction, 1 or 2 fixed, 3 tighter bounds. */
-int bnb_ip_fix_j(bnb *b, int j, int down, int *lo, int *hi, int *flag);
-/* Fixings the conflict graph implies once binary j is fixed; count
- * receives how many (negative: contradiction).  0 or 2001. */
-int bnb_cgraph_fixing(bnb *b, int j, int *list, int nd, int *count, double *lb, double *ub, double *out_lb,
-                      double *out_ub, int *nout, int *out_list);
 /* Node markers of the current path: 0, or -1 when the path is infeasible. */
 int bnb_setup_node_markers(bnb *b, int nd, int *mark_lb, int *mark_ub, int *buf, int buflen, int tidy_depth,
                            int hoist);

@@ -13,18 +13,3 @@
 #include "mip/data/lpdata.h"
 #include "mip/nodes/model_calls.h"
 
-__attribute__((weak)) int bnb_ip_fix_j(bnb *b, int j, int, int *lo, int *hi, int *flag)
-{
-    const int k = b->int_index()[j];
-    if (lo) *lo = k >= 0 ? b->int_lb()[k] : 0;
-    if (hi) *hi = k >= 0 ? b->int_ub()[k] : 0;
-    if (flag) *flag = 0;
-    return 0;
-}
-
-__attribute__((weak)) int bnb_cgraph_fixing(bnb *, int, int *, int, int *count, double *, double *, double *,
-                                            double *, int *, int *)
-{
-    if (count) *count = 0;
-    return 0;
-}

@@ -489,8 +489,9 @@ int do_dual_tig_node(bnb *b, int child, int passes, int *save, int *work, int wo
             infeasible = true;
             break;
         }
-        if (b->has_root_rcost && (t > 0 || pass > 0) && b->top_rc) {
-            if (bnb_try_fixe_on_local_use_dual(b, b->top_rc, ilb, iub, b->col_lb, b->col_ub, b->root_lp_obj) < 0) {
+        if (b->has_root_rcost && (t > 0 || pass > 0) && b->root_rcost) {
+            if (bnb_try_fixe_on_local_use_dual(b, b->root_rcost, ilb, iub, b->col_lb, b->col_ub, b->root_rcost_obj) <
+                0) {
                 infeasible = true;
                 break;
             }

@@ -11,11 +11,6 @@
 #include "mip/probe/probe.h"
 #include "mip/probe/probe_standin_calls.h"
 
-__attribute__((weak)) int bnb_fixe_on_int_j_top(int, bnb *, int *, int *, int *)
-{
-    return 0;
-}
-
 __attribute__((weak)) int bnb_add_cut(bnb *, int, int, int, const int *, const double *, double, double, int *, int,
                                       double *, int, const char *)
 {

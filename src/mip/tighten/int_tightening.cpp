@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "mip/bnb/bnb_services.h"
+#include "mip/root/root.h"
 #include "mip/tighten/tighten.h"
 #include "mip/tighten/tighten_int.h"
 #include "mip/tighten/tighten_standin_calls.h"
@@ -128,6 +129,13 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
     if (col_work)
         for (int j = 0; j < n; ++j) col_work[j] = -1;
 
+    /* The conflict-graph queue lies behind what the callers keep in the
+     * integer work area: the row words (m), the node marks (2 per integer)
+     * and the column work (n + m).  Without room the graph step is left
+     * out. */
+    const int64_t qoff = 2 * int64_t{lp.m} + 2 * int64_t{ip.nint} + n;
+    int *queue = int64_t{b->int_work_len} - qoff >= 2 * int64_t{n} + 1 ? b->int_work + qoff : nullptr;
+
     int counter = 0;
     const int level = b->strat.pre_level_tree;
     tighten_at at{cur, curnode, markers_a, markers_b, lb, ub, hint_ok, has_cutoff, cutoff};
@@ -162,7 +170,7 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
             if (moved == 0) continue;
             if (ip.ilb[k] == ip.iub[k] && (level & kLevelBinRows)) {
                 int cnt = 0;
-                bnb_cgraph_fixing(b, j, b->int_work, at.cur, &cnt, lb, ub,
+                bnb_cgraph_fixing(b, j, queue, at.cur, &cnt, lb, ub,
                                   nullptr, nullptr, nullptr, nullptr);
                 if (cnt < 0) return -1;
                 counter += cnt;

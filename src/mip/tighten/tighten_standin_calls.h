@@ -12,25 +12,4 @@
 struct bnb;
 
 
-/* Direction in which column j may be rounded by its locks (1: it may sit
- * at its lower bound, -1 at its upper bound, 0 neither), rows flagged 1
- * in row_flags imposing nothing (the root phase's service).  Least form:
- * 0. */
-int check_if_round_col(bnb *b, int j, const int *row_flags);
-
-/* Codes of the free binaries the conflict graph forces once column j is
- * fixed at 0 or 1 under the given integer bounds (q: to 0, ~q: to 1):
- * 1 when some were listed, 0 none, -1 when a forced value contradicts a
- * column fixed the other way below the top. */
-int bnb_get_probe_graph_fixed_j(bnb *b, int j, int *list, int *count, const int *int_lb, const int *int_ub);
-
-/* Re-checks the candidate bounds new_lo / new_up of column j that came
- * from rows r_lo / r_up (-1 none, -2 the objective): recomputes the source
- * exactly when its stored activity may have drifted, replaces or
- * withdraws the candidates and marks the source exact or wrong (the root
- * phase's service).  Least form: keeps the candidates as they are. */
-void bnb_recal_new_bounds(bnb *b, const double *lb, const double *ub, const double *rhs, int *has_lo, int *has_up,
-                          double cur_lo, double cur_up, double a_obj, double cutoff, double *new_lo, double *new_up,
-                          int j, int r_lo, int r_up, int lo_finite, int up_finite);
-
 #endif

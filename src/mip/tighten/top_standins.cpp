@@ -5,9 +5,5 @@
 
 #define KX_WEAK __attribute__((weak))
 
-KX_WEAK void bnb_improve_bound_use_frac(bnb *, int, int, int, int *, int *) {}
-
-KX_WEAK void bnb_set_slack_bounds(bnb *, double *, double *, int) {}
-
 
 KX_WEAK void test_if_conic(KXmodel) {}

@@ -145,7 +145,10 @@ TEST(TreeTime, TopReoptimisationInstallsAnIntegralTopPoint)
     EXPECT_EQ(b.search_status, 3);
     EXPECT_DOUBLE_EQ(b.best_obj, 4.0);
     const auto bd = model_bounds(T.model);
-    EXPECT_EQ(bd[4 + 1], 1.0); /* the child's bound is not in the model: it stands at the top */
+    /* the model stands at the top: the child's bound is not in it (the top
+     * bound itself may have been fixed by reduced costs once the incumbent
+     * closed the gap) */
+    EXPECT_EQ(bd[4 + 1], b.col_ub[1]);
 }
 
 TEST(TreeTime, SingleTopSolveBannersAnyLabelLength)

@@ -145,10 +145,25 @@ TEST(BnbSearch, StartAndEndLinesOnlyAboveMipPrintLevelSix)
         bool shown;
         const char *who;
     };
+    /* min -c.x over three knapsack rows with 40 general integers in
+     * [0, 10]: too large for the exact small-problem methods, the root
+     * leaves it open and the search decides it */
+    mipfx::Dense open;
+    const int nc = 40;
+    open.a.assign(3, std::vector<double>(nc));
+    for (int j = 0; j < nc; ++j) {
+        open.cost.push_back(-(5 + (7 * j) % 11));
+        for (int i = 0; i < 3; ++i) open.a[i][j] = 3 + (5 * j + 7 * i) % 13;
+    }
+    open.types = "LLL";
+    open.rhs = {101, 97, 89};
+    open.lb.assign(nc, 0);
+    open.ub.assign(nc, 10);
+    open.vartypes.assign(nc, 'I');
     for (const Case c : {Case{7, 0, true, "master"}, Case{7, 1, true, "sub"}, Case{6, 0, false, "master"}}) {
         SCOPED_TRACE(c.level * 10 + c.sub);
         mipfx::Model model;
-        ASSERT_EQ(model.load(binary_program(1, false)), 0);
+        ASSERT_EQ(model.load(open), 0);
         std::string log;
         ASSERT_EQ(KXsetModelLogfunc(model, collect, &log), 0);
         ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRINTLEVEL, c.level), 0);
@@ -163,13 +178,13 @@ TEST(BnbSearch, AnIncumbentProvenBeforeTheSearchEndsItAtOnce)
 {
     mipfx::Model model;
     ASSERT_EQ(model.load(binary_program(1, false)), 0);
+    /* the incumbent is the optimum (5), which the root relaxation reaches */
     const SearchRun r = search(model, 0, [](bnb &b) {
         b.tol.rel_opt_tol = 1e-6;
         b.search_status = 3;
-        b.best_obj = 10;
-        b.prune_obj = 10;
-        b.global_bound = 10 - 1e-6;
-        b.model->mipsol->mip_obj = 10;
+        b.best_obj = 5;
+        b.prune_obj = 5;
+        b.model->mipsol->mip_obj = 5;
         b.model->mipsol->MIPstatus = 5;
     });
     EXPECT_EQ(r.rc, 0);

@@ -9,7 +9,7 @@
 namespace {
 
 using mipfx::Dense;
-using rootfx::Fx;
+using rootph::Fx;
 
 Dense model(std::vector<std::vector<double>> a, const char *types, std::vector<double> rhs, std::string vt,
             std::vector<double> lb = {}, std::vector<double> ub = {}, std::vector<double> cost = {})

@@ -22,7 +22,7 @@ inline bool operator==(const SClist_entry &a, const SClist_entry &b)
 }
 
 
-namespace rootfx {
+namespace rootph {
 
 /* A dense model with its working data, integer data, row bounds, row
  * classes and column classes. */
@@ -148,6 +148,6 @@ struct Root {
     }
 };
 
-}  // namespace rootfx
+}  // namespace rootph
 
 #endif

@@ -44,10 +44,10 @@ TEST_P(RootSequenceModels, RepeatableAndValidAtTheOptimum)
     ASSERT_FALSE(x.empty());
     const mipfx::LPData d(model);
 
-    rootfx::Root first(model), second(model);
+    rootph::Root first(model), second(model);
     ASSERT_TRUE(first.run());
     ASSERT_TRUE(second.run());
-    const rootfx::RootResult &a = first.res, &b = second.res;
+    const rootph::RootResult &a = first.res, &b = second.res;
     EXPECT_EQ(a.rflag, b.rflag);
     EXPECT_EQ(a.cflag, b.cflag);
     EXPECT_EQ(a.colcla, b.colcla);

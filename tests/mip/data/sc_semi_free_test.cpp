@@ -10,7 +10,7 @@
 namespace {
 
 using mipfx::Dense;
-using rootfx::Fx;
+using rootph::Fx;
 
 /* Switch y (column 0) and controlled x (column 1) in x - 10y <= 0 and
  * x - 2y >= 0. */

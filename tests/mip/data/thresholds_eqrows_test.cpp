@@ -13,7 +13,7 @@
 namespace {
 
 using mipfx::Dense;
-using rootfx::Fx;
+using rootph::Fx;
 
 Dense int_row(std::vector<double> a, double rhs, std::vector<double> lb, std::vector<double> ub, std::string vt)
 {
