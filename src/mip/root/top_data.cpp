@@ -185,6 +185,9 @@ void bnb_setup_ini_data(bnb *b, int *int_work, double *dbl_work, int update_boun
     if (optimal && b->rc_pos && b->rc_neg) {
         const bool rebuild = b->rc_ready == 0 || b->nonlinear;
         if (rebuild) rebuild_rc(b, d, sol.dual);
+        /* the scores through rows measure the dual bound against this
+         * solve's objective */
+        b->root_lp_obj = z;
         merge_rc(b, d, sol.dual, z_prev, z, sol.cut_value, !rebuild, int_work, dbl_work);
         /* 9: a usable interior-point solution of the same solve */
         const double tol = 10.0 * b->tol.feas_tol;
