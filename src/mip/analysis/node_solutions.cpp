@@ -383,7 +383,9 @@ int check_sol_add_cuts(bnb *b, int repeat, int *lp_status, int *stop, int *n_bin
         const double zi = s * obj;
         /* 6. prune */
         if (status != 50 && (zi > b->prune_obj || (local_step != 0 && b->search_status == 3 &&
-                                                    bnb_local_bound_obj_objstep(b, zi, local_step) >= s * b->best_obj))) {
+                                                    bnb_local_bound_obj_objstep(b, zi - b->local_step_shift, local_step) +
+                                                            b->local_step_shift >=
+                                                        s * b->best_obj))) {
             *lp_status = 3;
             break;
         }

@@ -549,6 +549,8 @@ struct bnb {
     int32_t sb_avg_iters{};     /* average simplex iterations per strong-branching trial */
     double node_rel_dual_infeas{}; /* relative dual infeasibility of the last node LP */
     double obj_step_exact{};    /* the objective step itself (used while obj_step > 0) */
+    double local_step_shift{};  /* internal objective of the current node's fixed columns: the local
+                                   step's grid starts from the constant plus this */
 
     /* tree tightening and fixing */
     int32_t cut_node_depth{};   /* depth of the node where cuts were last made in the tree; 0 before */

@@ -453,6 +453,17 @@ int bnb_find_local_obj_step(bnb *b, double *step)
     const double os = b->obj_step;
     if (!b->ipdata.obj_int_only || !(os >= 1) || os != std::floor(os)) return 0;
     const double *c = b->model->obj_coef;
+    /* The step comes from the free columns only; the fixed ones add a
+     * constant that need not lie on that grid, so the grid is shifted by
+     * it. */
+    double shift = 0;
+    for (int j = 0; j < b->lpdata.n && c; ++j) {
+        const int k = b->ipdata.col2int[j];
+        const double l = k >= 0 ? b->ipdata.ilb[k] : b->col_lb[j];
+        const double u = k >= 0 ? b->ipdata.iub[k] : b->col_ub[j];
+        if (l == u && std::fabs(c[j]) > b->tol.zero_tol) shift += c[j] * l;
+    }
+    b->local_step_shift = b->lpdata.objsign * shift;
     long long h = -1;
     for (int j = 0; j < b->lpdata.n && c; ++j) {
         const double cj = c[j];
