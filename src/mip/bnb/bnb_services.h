@@ -172,10 +172,11 @@ int reduce_backtrac_pool_ipt(bnb *b, int keep, int h);
  * They feed reduced-cost fixing, so they are kept as doubles. */
 
 /* Refreshes the records from an LP solution, which must be optimal (the
- * records are valid bounds only then): rc the reduced costs, z the
- * objective, rcup/rcdn per column, rowrc per row (only with rowflag, the
- * row flags); mode 1 also refreshes continuous columns.  Old values are
- * carried to z against the reference value rc_ref_obj. */
+ * records are valid bounds only then): rc the reduced costs, rcup/rcdn per
+ * column, rowrc per row (only with rowflag, the row flags); mode 1 also
+ * refreshes continuous columns.  The old values are rises above z, the
+ * objective they were made at; they are carried to the reference value
+ * rc_ref_obj, the objective of the solution rc comes from. */
 void update_rc(bnb *b, const double *rc, const int *rowflag, double *rcup, double *rcdn, double *rowrc, double z,
                int mode);
 /* Raises the records of switch columns from their controlled columns. */

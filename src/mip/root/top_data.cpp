@@ -85,8 +85,10 @@ void merge_rc(bnb *b, const double *d, double *y, double z_prev, double z, doubl
         double *keep_duals = b->row_duals;
         const double keep_ref = b->rc_ref_obj;
         b->row_duals = y;
-        b->rc_ref_obj = z_prev;
-        update_rc(b, d, b->lpdata.rflag, b->rc_pos, b->rc_neg, b->row_rc, z, 0);
+        /* the stored values were bounds above z_prev; they are carried to
+         * the new objective z, which is the reference */
+        b->rc_ref_obj = z;
+        update_rc(b, d, b->lpdata.rflag, b->rc_pos, b->rc_neg, b->row_rc, z_prev, 0);
         b->row_duals = keep_duals;
         b->rc_ref_obj = keep_ref;
     }

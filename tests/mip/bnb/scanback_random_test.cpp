@@ -78,6 +78,33 @@ struct Setting {
     int rule;
 };
 
+/* Solves the program under one setting; the top's reduced-cost fixing is
+ * switched off unless asked for.  Checks the outcome against want. */
+void solve_and_check(const mipfx::Dense &d, double want, Setting s, bool top_fixing)
+{
+    mipfx::Model model;
+    ASSERT_EQ(model.load(d), 0);
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+    ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
+    /* mode 2: the user's search scans back from infeasible nodes */
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, 2), 0);
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
+    if (!top_fixing) {
+        ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
+    }
+    int status = 0;
+    ASSERT_EQ(KXsolveMIP(model, &status), 0);
+    if (want >= 1e30) {
+        EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
+        return;
+    }
+    ASSERT_EQ(status, KX_STATUS_OPTIMAL);
+    double obj = 0;
+    ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
+    EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
+}
+
 TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
 {
     std::mt19937 rng(20261217);
@@ -91,33 +118,12 @@ TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
         for (const Setting s : {Setting{10, 1}, Setting{10, 2}, Setting{10, 4}, Setting{10, 6}, Setting{0, 4},
                                 Setting{0, 6}}) {
             SCOPED_TRACE(testing::Message() << "trial " << trial << " reorder " << s.reorder << " rule " << s.rule);
-            mipfx::Model model;
-            ASSERT_EQ(model.load(d), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
-            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
-            /* mode 2: the user's search scans back from infeasible nodes */
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, 2), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
-            /* the top's reduced-cost fixing is off: with it the search misses
-             * the optimum of one general-integer maximisation of this sample
-             * whatever the reordering (a fault outside the tree search) */
-            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
-            int status = 0;
-            ASSERT_EQ(KXsolveMIP(model, &status), 0);
+            solve_and_check(d, want, s, false);
             kxi_test_scanback_stats(stats);
             lp_max = std::max(lp_max, stats[0]);
             spliced += stats[1];
             global += stats[3];
             contra += stats[4];
-            if (want >= 1e30) {
-                EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
-                continue;
-            }
-            ASSERT_EQ(status, KX_STATUS_OPTIMAL);
-            double obj = 0;
-            ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
-            EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
         }
     }
     /* the sample has both outcomes, and the scan-back ran and reshaped
@@ -130,6 +136,24 @@ TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
     RecordProperty("scanback_contra", contra);
     RecordProperty("scanback_spliced", spliced);
     RecordProperty("scanback_lp_max", lp_max);
+}
+
+/* The same searches with the top's reduced-cost fixing on: the stored
+ * reduced costs and row duals, carried from one top solve to the next,
+ * may only fix what no better solution needs (a record carried without
+ * the rise of the top objective made rows equalities that cut off the
+ * optimum). */
+TEST(ScanBackRandom, TopReducedCostFixingKeepsTheEnumeratedOptimum)
+{
+    std::mt19937 rng(20261217);
+    for (int trial = 0; trial < 400; ++trial) {
+        const mipfx::Dense d = random_program(rng, trial % 3 == 2);
+        const double want = enumerate(d);
+        for (const Setting s : {Setting{10, 1}, Setting{10, 4}}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << s.rule);
+            solve_and_check(d, want, s, true);
+        }
+    }
 }
 
 }  // namespace
