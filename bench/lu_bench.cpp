@@ -54,13 +54,46 @@ long basis_nnz(const Case &c) {
     return s;
 }
 
-void BM_LuFactor(benchmark::State &st) {
+/* The model of the benchmark's argument, labelled; nullptr (the run marked
+ * skipped) when it could not be read or given a basis. */
+Case *open_case(benchmark::State &st) {
     Case &c = load(static_cast<int>(st.range(0)));
     if (!c.ok) {
         st.SkipWithError("model not available");
-        return;
+        return nullptr;
     }
     st.SetLabel(kModels[st.range(0)]);
+    return &c;
+}
+
+long matrix_nnz(const Case &c) {
+    long nz = 0;
+    for (auto &v : c.mat.ind) nz += static_cast<long>(v.size());
+    return nz;
+}
+
+/* Column j as (row, value) pairs. */
+std::vector<std::pair<int, double>> column(const Case &c, int j) {
+    std::vector<std::pair<int, double>> col;
+    for (size_t t = 0; t < c.mat.ind[j].size(); ++t) col.push_back({c.mat.ind[j][t], c.mat.val[j][t]});
+    return col;
+}
+
+/* The nonempty structural columns outside the basis: the entering columns
+ * the solves are timed on. */
+std::vector<int> entering_columns(const Case &c) {
+    std::vector<char> basic(c.mat.ncols(), 0);
+    for (int k : c.head) basic[k] = 1;
+    std::vector<int> cols;
+    for (int j = 0; j < c.nstruct; ++j)
+        if (!basic[j] && !c.mat.ind[j].empty()) cols.push_back(j);
+    return cols;
+}
+
+void BM_LuFactor(benchmark::State &st) {
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     int err = 0;
     slu *e = slu_create(c.mat.n, &c.mat, datacol, &err);
     for (auto _ : st) benchmark::DoNotOptimize(slu_do_factor(e, c.head.data()));
@@ -73,21 +106,14 @@ void BM_LuFactor(benchmark::State &st) {
 /* FTRAN of nonbasic structural columns (entering columns) or BTRAN of unit
  * vectors (pivot rows), with the sparse-result kernels. */
 void solves(benchmark::State &st, bool btran) {
-    Case &c = load(static_cast<int>(st.range(0)));
-    if (!c.ok) {
-        st.SkipWithError("model not available");
-        return;
-    }
-    st.SetLabel(kModels[st.range(0)]);
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     const int m = c.mat.n;
     int err = 0;
     slu *e = slu_create(m, &c.mat, datacol, &err);
     slu_do_factor(e, c.head.data());
-    std::vector<char> basic(c.mat.ncols(), 0);
-    for (int k : c.head) basic[k] = 1;
-    std::vector<int> cols;
-    for (int j = 0; j < c.nstruct; ++j)
-        if (!basic[j] && !c.mat.ind[j].empty()) cols.push_back(j);
+    const std::vector<int> cols = entering_columns(c);
     Vec in(m), out(m);
     long results = 0, total = 0, sparse = 0, k = 0;
     for (auto _ : st) {
@@ -96,8 +122,7 @@ void solves(benchmark::State &st, bool btran) {
             slu_do_btran_ss(e, &in.v, &out.v);
         } else {
             int j = cols.empty() ? static_cast<int>(k % m) : cols[k % cols.size()];
-            std::vector<std::pair<int, double>> col;
-            for (size_t t = 0; t < c.mat.ind[j].size(); ++t) col.push_back({c.mat.ind[j][t], c.mat.val[j][t]});
+            const std::vector<std::pair<int, double>> col = column(c, j);
             in.set_sparse(col);
             slu_do_ftran_ss(e, &in.v, &out.v, 0);
         }
@@ -118,12 +143,9 @@ void BM_LuBtran(benchmark::State &st) { solves(st, true); }
 /* 200 basis exchanges (flagged FTRAN and update), refactorising on the
  * engine's advice; the time per exchange against one factorisation. */
 void BM_LuUpdate(benchmark::State &st) {
-    Case &c = load(static_cast<int>(st.range(0)));
-    if (!c.ok) {
-        st.SkipWithError("model not available");
-        return;
-    }
-    st.SetLabel(kModels[st.range(0)]);
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     const int m = c.mat.n;
     int err = 0;
     slu *e = slu_create(m, &c.mat, datacol, &err);
@@ -138,8 +160,7 @@ void BM_LuUpdate(benchmark::State &st) {
         for (int s = 0; s < 200; ++s) {
             int q = static_cast<int>(rng() % c.mat.ncols());
             if (basic[q] || c.mat.ind[q].empty()) continue;
-            std::vector<std::pair<int, double>> col;
-            for (size_t t = 0; t < c.mat.ind[q].size(); ++t) col.push_back({c.mat.ind[q][t], c.mat.val[q][t]});
+            const std::vector<std::pair<int, double>> col = column(c, q);
             in.set_sparse(col);
             if (slu_do_ftran_ss(e, &in.v, &out.v, 1) != 0) continue;
             int r = -1;
@@ -175,8 +196,7 @@ struct Core3 {
     clu *c = nullptr;
     explicit Core3(Case &k) {
         col = colrecs(k.mat);
-        long nz = 0;
-        for (auto &v : k.mat.ind) nz += static_cast<long>(v.size());
+        const long nz = matrix_nnz(k);
         int st = 0;
         c = clu_create(col.data(), k.mat.n, k.nstruct, static_cast<int>(nz), 5, 200, &st);
     }
@@ -196,8 +216,7 @@ struct Core3 {
 struct Core7 {
     xhlu *x = nullptr;
     explicit Core7(Case &k) {
-        long nz = 0;
-        for (auto &v : k.mat.ind) nz += static_cast<long>(v.size());
+        const long nz = matrix_nnz(k);
         int st = 0;
         x = xhlu_create(k.mat.n, &k.mat, datacol, static_cast<int>(nz), &st);
     }
@@ -216,12 +235,9 @@ struct Core7 {
 
 template <class E>
 void core_factor(benchmark::State &st) {
-    Case &c = load(static_cast<int>(st.range(0)));
-    if (!c.ok) {
-        st.SkipWithError("model not available");
-        return;
-    }
-    st.SetLabel(kModels[st.range(0)]);
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     E e(c);
     for (auto _ : st) benchmark::DoNotOptimize(e.fact(c.head));
     st.counters["m"] = c.mat.n;
@@ -230,20 +246,13 @@ void core_factor(benchmark::State &st) {
 
 template <class E>
 void core_solves(benchmark::State &st, bool btran) {
-    Case &c = load(static_cast<int>(st.range(0)));
-    if (!c.ok) {
-        st.SkipWithError("model not available");
-        return;
-    }
-    st.SetLabel(kModels[st.range(0)]);
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     const int m = c.mat.n;
     E e(c);
     e.fact(c.head);
-    std::vector<char> basic(c.mat.ncols(), 0);
-    for (int k : c.head) basic[k] = 1;
-    std::vector<int> cols;
-    for (int j = 0; j < c.nstruct; ++j)
-        if (!basic[j] && !c.mat.ind[j].empty()) cols.push_back(j);
+    const std::vector<int> cols = entering_columns(c);
     Wv in(m), out(m);
     long results = 0, total = 0, k = 0;
     for (auto _ : st) {
@@ -252,8 +261,7 @@ void core_solves(benchmark::State &st, bool btran) {
             e.btran(in, out);
         } else {
             int j = cols.empty() ? static_cast<int>(k % m) : cols[k % cols.size()];
-            std::vector<std::pair<int, double>> col;
-            for (size_t t = 0; t < c.mat.ind[j].size(); ++t) col.push_back({c.mat.ind[j][t], c.mat.val[j][t]});
+            const std::vector<std::pair<int, double>> col = column(c, j);
             in.sparse(col);
             e.ftran(in, out, 0);
         }
@@ -267,12 +275,9 @@ void core_solves(benchmark::State &st, bool btran) {
 
 template <class E>
 void core_update(benchmark::State &st) {
-    Case &c = load(static_cast<int>(st.range(0)));
-    if (!c.ok) {
-        st.SkipWithError("model not available");
-        return;
-    }
-    st.SetLabel(kModels[st.range(0)]);
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     const int m = c.mat.n;
     E e(c);
     long updates = 0, refactors = 0, etas = 0;
@@ -285,8 +290,7 @@ void core_update(benchmark::State &st) {
         for (int s = 0; s < 200; ++s) {
             int q = static_cast<int>(rng() % c.mat.ncols());
             if (basic[q] || c.mat.ind[q].empty()) continue;
-            std::vector<std::pair<int, double>> col;
-            for (size_t t = 0; t < c.mat.ind[q].size(); ++t) col.push_back({c.mat.ind[q][t], c.mat.val[q][t]});
+            const std::vector<std::pair<int, double>> col = column(c, q);
             Wv in(m), out(m);
             in.sparse(col);
             e.ftran(in, out, 1);
@@ -327,12 +331,9 @@ void BM_XhluUpdate(benchmark::State &st) { core_update<Core7>(st); }
 
 /* The kit alone on the gathered basis. */
 void BM_KitFactor(benchmark::State &st) {
-    Case &c = load(static_cast<int>(st.range(0)));
-    if (!c.ok) {
-        st.SkipWithError("model not available");
-        return;
-    }
-    st.SetLabel(kModels[st.range(0)]);
+    Case *cp = open_case(st);
+    if (!cp) return;
+    Case &c = *cp;
     std::vector<lu_int> beg, end, idx;
     std::vector<double> val;
     for (int k : c.head) {

@@ -43,6 +43,22 @@ int ientry(const xhlu *e, int k) {
     return v;
 }
 
+/* Store entry read by an information id of both reads, or -1 (the ids
+ * that read an engine field are answered by the reads themselves). */
+int info_entry(int id) {
+    switch (id) {
+        case 3004:
+        case 3006: return KIT_X_NFACTOR;
+        case 3008: return BASICLU_LNZ;
+        case 3009: return BASICLU_UNZ;
+        case 3010:
+        case 3013: return KIT_X_RNZ;
+        case 3011: return KIT_X_NSEARCH;
+        case 3106: return KIT_X_PIVERR;
+        default: return -1;
+    }
+}
+
 /* Store entry of a parameter code, or -1. */
 int xstore_entry(int code) {
     switch (code) {
@@ -394,41 +410,25 @@ int xhlu_set_dpar(xhlu *e, int code, double value) {
 
 int xhlu_get_iinfo(xhlu *e, int id, int *value) {
     if (!ready(e) || value == nullptr) return 2010;
-    int k;
-    switch (id) {
-        case 3003: *value = e->update_flag; return 0;
-        case 3004:
-        case 3006: k = KIT_X_NFACTOR; break;
-        case 3008: k = BASICLU_LNZ; break;
-        case 3009: k = BASICLU_UNZ; break;
-        case 3010:
-        case 3013: k = KIT_X_RNZ; break;
-        case 3011: k = KIT_X_NSEARCH; break;
-        case 3106: k = KIT_X_PIVERR; break;
-        default: return 2009;
+    if (id == 3003) {
+        *value = e->update_flag;
+        return 0;
     }
+    const int k = info_entry(id);
     int v;
-    if (!int_of(e->obj.xstore[k], &v)) return 2009;
+    if (k < 0 || !int_of(e->obj.xstore[k], &v)) return 2009;
     *value = v;
     return 0;
 }
 
 int xhlu_get_dinfo(xhlu *e, int id, double *value) {
     if (!ready(e) || value == nullptr) return 2010;
-    int k;
-    switch (id) {
-        case 3101: *value = e->pivot_element; return 0;
-        case 3004:
-        case 3006: k = KIT_X_NFACTOR; break;
-        case 3008: k = BASICLU_LNZ; break;
-        case 3009: k = BASICLU_UNZ; break;
-        case 3010:
-        case 3013: k = KIT_X_RNZ; break;
-        case 3011: k = KIT_X_NSEARCH; break;
-        case 3106: k = KIT_X_PIVERR; break;
-        default: return 2009;
+    if (id == 3101) {
+        *value = e->pivot_element;
+        return 0;
     }
-    if (isnan(e->obj.xstore[k])) return 2009;
+    const int k = info_entry(id);
+    if (k < 0 || isnan(e->obj.xstore[k])) return 2009;
     *value = e->obj.xstore[k];
     return 0;
 }

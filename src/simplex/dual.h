@@ -25,7 +25,8 @@ int check_row(glp *glp);
  * only, plus the fixed slacks of the touched rows when the leaving variable
  * is a fixed structural) from the row of the basis inverse in binvi;
  * row-wise over the nnbrow prefixes when 3 nzmax count < m n, else column
- * by column. */
+ * by column.  A dense binvi leaves packed (its nonzeros in increasing
+ * position), the same vector in its sparse form. */
 void kxi_dual_pivot_row(glp *glp);
 /* 1 when the pivot row is built row-wise for count entries of binvi. */
 int kxi_dual_rowwise(const glp *glp, int count);

@@ -150,25 +150,50 @@ void reset_pivot_search(glp *g)
 /* Mark of basis position i after its value changed: '1' within its bounds
  * (phase 1: a phase-1 value within -ceps and ceps), else '2' (counting
  * down the room before the next merge); rejected rows keep their mark. */
-void mark_row(glp *g, int i)
-{
-    if (g->rhsf[i] == '3') return;
-    bool inside;
-    if (g->dphase == 1) {
-        const double w = g->rlist.val[i];
-        inside = -g->ceps < w && w < g->ceps;
-    } else {
-        const int j = g->rbas[i];
-        const double x = g->xbas[i];
-        inside = g->clb[j] - g->reps < x && x < g->cub[j] + g->reps;
+class RowMarker {
+public:
+    /* The arrays and tolerances are read once, so a pass over many
+     * positions does not reload them after every mark written; the '2'
+     * marks come off the room when the marker goes. */
+    explicit RowMarker(glp *g)
+        : g_(g), rhsf_(g->rhsf), w_(g->rlist.val), x_(g->xbas), lb_(g->clb), ub_(g->cub), rbas_(g->rbas),
+          ceps_(g->ceps), reps_(g->reps), ph1_(g->dphase == 1)
+    {
     }
-    if (inside) {
-        g->rhsf[i] = '1';
-    } else {
-        g->rhsf[i] = '2';
-        --g->rhscndleft;
+    RowMarker(const RowMarker &) = delete;
+    RowMarker &operator=(const RowMarker &) = delete;
+    ~RowMarker() { g_->rhscndleft -= outside_; }
+    void mark(int i)
+    {
+        if (rhsf_[i] == '3') return;
+        bool inside;
+        if (ph1_) {
+            const double w = w_[i];
+            inside = -ceps_ < w && w < ceps_;
+        } else {
+            const int j = rbas_[i];
+            const double x = x_[i];
+            inside = lb_[j] - reps_ < x && x < ub_[j] + reps_;
+        }
+        if (inside) {
+            rhsf_[i] = '1';
+        } else {
+            rhsf_[i] = '2';
+            ++outside_;
+        }
     }
-}
+
+private:
+    glp *g_;
+    char *rhsf_;
+    const double *w_, *x_, *lb_, *ub_;
+    const int32_t *rbas_;
+    double ceps_, reps_;
+    bool ph1_;
+    int outside_ = 0;
+};
+
+void mark_row(glp *g, int i) { RowMarker(g).mark(i); }
 
 void merge_list(glp *g)
 {
@@ -644,6 +669,7 @@ static void update_rhs_phase1(glp *g, int r, double alpha, const sparsv *col)
     }
     in->nnz = cnt;
     in->flags = 0;
+    RowMarker marks(g);
     if (cnt > 0) {
         sparsv *out = &g->rwork2;
         out->flags = 0;
@@ -652,12 +678,12 @@ static void update_rhs_phase1(glp *g, int r, double alpha, const sparsv *col)
             for (int i = 0; i < m; ++i)
                 if (out->val[i] != 0.0) {
                     w[i] += out->val[i];
-                    mark_row(g, i);
+                    marks.mark(i);
                 }
         } else {
             for (int k = 0; k < out->nnz; ++k) {
                 w[out->ind[k]] += out->val[k];
-                mark_row(g, out->ind[k]);
+                marks.mark(out->ind[k]);
             }
         }
     }
@@ -667,18 +693,18 @@ static void update_rhs_phase1(glp *g, int r, double alpha, const sparsv *col)
         for (int i = 0; i < m; ++i)
             if (i != r && col->val[i] != 0.0) {
                 w[i] -= col->val[i] * theta;
-                mark_row(g, i);
+                marks.mark(i);
             }
     } else {
         for (int k = 0; k < col->nnz; ++k) {
             const int i = col->ind[k];
             if (i == r) continue;
             w[i] -= col->val[k] * theta;
-            mark_row(g, i);
+            marks.mark(i);
         }
     }
     w[r] = theta;
-    mark_row(g, r);
+    marks.mark(r);
 }
 
 /* Leaving row of phases 2 and 3 from the candidate list or a scan;
@@ -717,26 +743,32 @@ static int choose_row_phase2(glp *g, double *delta)
     /* dense selection: largest squared violation over its weight
      * (randomised when dpickrow >= 2); rejected rows are skipped */
     kxi_dual_prof prof(g, KXI_PROF_DCHUZR_SCAN);
+    const int32_t *rbas = g->rbas;
+    const double *xbas = g->xbas, *lb = g->clb, *ub = g->cub, *dpwt = g->dpwt;
+    const char *rhsf = g->rhsf;
+    const double reps = g->reps;
+    const int pick = g->dpickrow;
     int ninf = 0;
-    double best = 0.0;
+    double best = 0.0, dist = 0.0;
     for (int i = 0; i < m; ++i) {
-        const int j = g->rbas[i];
-        const double x = g->xbas[i];
+        const int j = rbas[i];
+        const double x = xbas[i];
         double v;
-        if (x < g->clb[j] - g->reps) v = x - g->clb[j];
-        else if (x > g->cub[j] + g->reps) v = x - g->cub[j];
+        if (x < lb[j] - reps) v = x - lb[j];
+        else if (x > ub[j] + reps) v = x - ub[j];
         else continue;
         ++ninf;
-        if (g->rhsf[i] == '3') continue;
-        const double wt = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
+        if (rhsf[i] == '3') continue;
+        const double wt = dpwt[i] > 0.0 ? dpwt[i] : 1.0;
         double merit = v * v / wt;
-        if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
+        if (pick >= 2) merit *= 1.0 + 0.5 * pick * KXgetDoubleRV(g->rg);
         if (merit > best) {
             best = merit;
             r = i;
-            *delta = v;
+            dist = v;
         }
     }
+    *delta = dist;
     g->ncinf = ninf;
     return r;
 }
@@ -764,10 +796,14 @@ static int choose_row_phase1(glp *g)
     kxi_dual_prof prof(g, KXI_PROF_DCHUZR_SCAN);
     int r = -1, ninf = 0;
     double best = 0.0;
+    const double *wv = g->rlist.val;
+    const double ceps = g->ceps;
     for (int i = 0; i < g->m; ++i) {
-        const double w = g->rlist.val[i];
-        if (std::fabs(w) > g->ceps) ++ninf;
-        if (g->rhsf[i] == '3' || !phase1_candidate(g, i, &dir)) continue;
+        const double w = wv[i];
+        const double aw = std::fabs(w);
+        if (aw > ceps) ++ninf;
+        /* a candidate lies at least ceps away from zero */
+        if (!(aw >= ceps) || g->rhsf[i] == '3' || !phase1_candidate(g, i, &dir)) continue;
         const double wt = g->dpwt[i] > 0.0 ? g->dpwt[i] : 1.0;
         double merit = w * w / wt;
         if (g->dpickrow >= 2) merit *= 1.0 + 0.5 * g->dpickrow * KXgetDoubleRV(g->rg);
@@ -1165,19 +1201,20 @@ restart:
             }
             g->xbas[r] = xq + ptheta;
             /* marks of the changed rows, and the candidate list kept up to date */
+            RowMarker marks(g);
             if (col->nnz < 0) {
-                for (int i = 0; i < m; ++i) mark_row(g, i);
+                for (int i = 0; i < m; ++i) marks.mark(i);
             } else {
-                for (int k = 0; k < col->nnz; ++k) mark_row(g, col->ind[k]);
+                for (int k = 0; k < col->nnz; ++k) marks.mark(col->ind[k]);
             }
             if (flipcol) {
                 if (flipcol->nnz < 0) {
-                    for (int i = 0; i < m; ++i) mark_row(g, i);
+                    for (int i = 0; i < m; ++i) marks.mark(i);
                 } else {
-                    for (int k = 0; k < flipcol->nnz; ++k) mark_row(g, flipcol->ind[k]);
+                    for (int k = 0; k < flipcol->nnz; ++k) marks.mark(flipcol->ind[k]);
                 }
             }
-            mark_row(g, r);
+            marks.mark(r);
         }
         kxi_dual_list_upkeep(g);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "simplex/dual.h"
@@ -195,11 +196,16 @@ void kxi_dual_pivot_row(glp *g)
          * with d_i = 0 and the basic columns are never touched. */
         double *d = g->dwork;
         const int32_t *nnb = g->nnbrow;
-        /* The reached columns are read back in increasing order: from a bit
-         * set over the (zero) mark words while the walk is short, else by a
-         * pass over all accumulators, which then costs less than the bits.
-         * A dense row is walked in the same pass that reads it. */
-        bool scan = false;
+        /* The reached columns are read back in increasing order, by one of
+         * three records of the reach: a pass over all accumulators when the
+         * walk is long against n+m (it then costs less than any record); a
+         * byte per column over the (zero) mark words, read eight at a time,
+         * for a walk of at least an eighth of n+m and for a dense row, whose
+         * walk is not counted first; else a bit per column, fewer words to
+         * read back for a short walk.  A dense row is walked in the same
+         * pass that reads it. */
+        enum Reach { kScan, kBits, kBytes };
+        Reach reach = kBytes;
         if (!dense_rho) {
             int64_t walk = 0; /* prefix entries the walk will visit */
             for (int k = 0; k < rho.nnz; ++k)
@@ -208,17 +214,25 @@ void kxi_dual_pivot_row(glp *g)
                     beta += rho.val[k] * rho.val[k];
                     walk += nnb[rho.ind[k]];
                 }
-            scan = 2 * walk > static_cast<int64_t>(N);
+            if (2 * walk > static_cast<int64_t>(N)) reach = kScan;
+            else if (8 * walk < static_cast<int64_t>(N)) reach = kBits;
         }
+        /* the records are read by whole words of the mark array */
+        if (N < 8) reach = kScan;
+        unsigned char *flag = reinterpret_cast<unsigned char *>(mark);
         uint32_t *bits = reinterpret_cast<uint32_t *>(mark);
-        const auto walk_row = [&](int i, double v, auto with_bits) {
+        const auto note = [&](uint32_t j, auto how) {
+            if constexpr (decltype(how)::value == kBits) bits[j >> 5] |= 1U << (j & 31U);
+            else if constexpr (decltype(how)::value == kBytes) flag[j] = 1;
+        };
+        const auto walk_row = [&](int i, double v, auto how) {
             const colrec &r = g->rowmat[i];
             const int32_t *ind = r.ind;
             const double *val = r.val;
             const int len = nnb[i];
             for (int p = 0; p < len; ++p) {
                 const uint32_t j = static_cast<uint32_t>(ind[p]);
-                if constexpr (decltype(with_bits)::value) bits[j >> 5] |= 1U << (j & 31U);
+                note(j, how);
                 acc[j] += v * val[p];
             }
             if (fixedleave) {
@@ -229,26 +243,33 @@ void kxi_dual_pivot_row(glp *g)
                     const colrec &c = g->col[s];
                     for (int e = 0; e < c.len; ++e)
                         if (c.ind[e] == i) acc[s] += v * c.val[e];
-                    if constexpr (decltype(with_bits)::value)
-                        bits[static_cast<uint32_t>(s) >> 5] |= 1U << (static_cast<uint32_t>(s) & 31U);
+                    note(static_cast<uint32_t>(s), how);
                 }
             }
         };
-        const auto walk_all = [&](auto with_bits) {
+        const auto walk_all = [&](auto how) {
             if (dense_rho) {
+                /* the same pass packs the row of the basis inverse in place
+                 * (every nonzero, in increasing position), so the solve
+                 * for the weights reads a list instead of all m values */
+                int packed = 0;
                 for (int i = 0; i < m; ++i) {
                     const double v = rho.val[i];
+                    if (v == 0.0) continue;
+                    rho.ind[packed] = i;
+                    rho.val[packed++] = v;
                     if (std::fabs(v) > drop) {
                         beta += v * v;
-                        walk_row(i, v, with_bits);
+                        walk_row(i, v, how);
                     }
                 }
+                rho.nnz = packed;
             } else {
                 for (int i = 0; i < m; ++i) {
                     const double v = d[i];
                     if (v == 0.0) continue;
                     d[i] = 0.0;
-                    walk_row(i, v, with_bits);
+                    walk_row(i, v, how);
                 }
             }
         };
@@ -260,12 +281,12 @@ void kxi_dual_pivot_row(glp *g)
                 out.val[out.nnz++] = s;
             }
         };
-        if (scan) {
-            walk_all(std::false_type{});
+        if (reach == kScan) {
+            walk_all(std::integral_constant<int, kScan>{});
             for (int j = 0; j < N; ++j)
                 if (acc[j] != 0.0) take(j);
-        } else {
-            walk_all(std::true_type{});
+        } else if (reach == kBits) {
+            walk_all(std::integral_constant<int, kBits>{});
             const int words = (N + 31) >> 5;
             for (int w = 0; w < words; ++w) {
                 uint32_t b = bits[w];
@@ -273,6 +294,19 @@ void kxi_dual_pivot_row(glp *g)
                 bits[w] = 0;
                 while (b != 0) {
                     take((w << 5) + __builtin_ctz(b));
+                    b &= b - 1;
+                }
+            }
+        } else {
+            walk_all(std::integral_constant<int, kBytes>{});
+            const int words = (N + 7) >> 3;
+            for (int w = 0; w < words; ++w) {
+                uint64_t b;
+                std::memcpy(&b, flag + 8 * static_cast<size_t>(w), sizeof b);
+                if (b == 0) continue;
+                std::memset(flag + 8 * static_cast<size_t>(w), 0, sizeof b);
+                while (b != 0) {
+                    take((w << 3) + (__builtin_ctzll(b) >> 3));
                     b &= b - 1;
                 }
             }

@@ -157,6 +157,24 @@ TEST_F(DualParts, RowCopyPrefixesAndPivotRowForms)
         EXPECT_EQ(g->dscratch[j], 0.0);
         EXPECT_EQ(g->iscratch[j], 0);
     }
+    /* a dense row of the basis inverse gives the same pivot row and leaves
+     * packed: the same nonzeros in increasing position */
+    {
+        std::vector<std::pair<int, double>> rho;
+        for (int k = 0; k < g->binvi.nnz; ++k) rho.push_back({g->binvi.ind[k], g->binvi.val[k]});
+        std::sort(rho.begin(), rho.end());
+        std::fill(g->binvi.val, g->binvi.val + g->m, 0.0);
+        for (const auto &[i, v] : rho) g->binvi.val[i] = v;
+        g->binvi.nnz = -1;
+        kxi_dual_pivot_row(g);
+        std::vector<double> c(g->n + g->m, 0.0);
+        for (int k = 0; k < g->alpharow.nnz; ++k) c[g->alpharow.ind[k]] = g->alpharow.val[k];
+        for (size_t j = 0; j < a.size(); ++j) EXPECT_NEAR(a[j], c[j], 1e-12) << j;
+        std::vector<std::pair<int, double>> packed;
+        for (int k = 0; k < g->binvi.nnz; ++k) packed.push_back({g->binvi.ind[k], g->binvi.val[k]});
+        std::erase_if(rho, [](const auto &e) { return e.second == 0.0; });
+        EXPECT_EQ(packed, rho);
+    }
     /* the fixed slacks of the touched rows join the row only when the
      * leaving variable is a fixed structural, in both forms alike */
     g->pivi = r;
