@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/branch/cgraph.h"
 
@@ -32,15 +33,10 @@ const char *const kSolveModels[] = {"p0282", "p0548", "fixnet6", "10teams", "air
 const int kLevels[] = {0, 10, 50};
 const char *const kGraphModels[] = {"air04", "air05", "nw04", "fast0507"};
 
-std::string model_path(const std::string &name)
-{
-    return std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz";
-}
-
 /* The optimum the manifest gives for the miplib3 model, or NaN. */
 double manifest_optimum(const std::string &name)
 {
-    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
+    std::ifstream in(korva_bench::shared_path("MANIFEST.csv"));
     std::string line;
     while (std::getline(in, line)) {
         std::stringstream ss(line);
@@ -52,25 +48,8 @@ double manifest_optimum(const std::string &name)
     return std::nan("");
 }
 
-struct Env {
-    KXenv env = nullptr;
-    KXmodel model = nullptr;
-    explicit Env(const std::string &path)
-    {
-        int rc = 0;
-        env = KXcreateEnv(&rc, nullptr);
-        model = env ? KXcreateModel(env, &rc) : nullptr;
-        if (model && KXreadMPSFile(model, path.c_str(), 1) != 0) {
-            KXdeleteModel(&model);
-            model = nullptr;
-        }
-    }
-    ~Env()
-    {
-        if (model) KXdeleteModel(&model);
-        if (env) KXdeleteEnv(&env);
-    }
-};
+using korva_bench::BenchModel;
+using korva_bench::miplib3_file;
 
 void BM_BranchingSolve(benchmark::State &state)
 {
@@ -82,7 +61,7 @@ void BM_BranchingSolve(benchmark::State &state)
     double obj = 0, t_best = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Env e(model_path(name));
+        BenchModel e(miplib3_file(name));
         if (!e.model) {
             state.SkipWithError("model not readable");
             return;
@@ -144,7 +123,7 @@ void BM_ConflictGraph(benchmark::State &state)
 {
     const std::string name = kGraphModels[state.range(0)];
     state.SetLabel(name);
-    Env e(model_path(name));
+    BenchModel e(miplib3_file(name));
     if (!e.model) {
         state.SkipWithError("model not readable");
         return;

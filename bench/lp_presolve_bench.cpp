@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "env/memory.h"
 #include "korva.h"
 #include "lpsolve/lp_presolve.h"
@@ -64,16 +65,10 @@ struct Input {
 void BM_LpPresolve(benchmark::State &state)
 {
     const char *name = kModels[state.range(0)];
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+    const korva_bench::BenchModel opened(korva_bench::netlib_file(name));
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    KXmodel model = KXcreateModel(env, &err);
-    if (KXreadMPSFile(model, path.c_str(), 1) != 0) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
     KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, 0);
     const Input in(model);
     prep_settings s{model->SplexPam->lp_infinity, model->SplexPam->feastol, model->SplexPam->opttol,
@@ -125,8 +120,6 @@ void BM_LpPresolve(benchmark::State &state)
     state.counters["nnz"] = nnz2;
     state.counters["iter_cold"] = cold;
     state.counters["iter_warm"] = warm;
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 } // namespace

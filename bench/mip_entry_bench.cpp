@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb.h"
@@ -34,22 +35,11 @@ const Entry kModels[] = {
     {"miplib3/gt2.mps.gz", 1},
 };
 
-struct Env {
-    KXenv env = nullptr;
-    KXmodel model = nullptr;
-    explicit Env(const Entry &e)
+/* The entry's model, quiet. */
+struct Env : korva_bench::BenchModel {
+    explicit Env(const Entry &e) : BenchModel(e.file, {.fixed = e.fixed})
     {
-        int rc = 0;
-        env = KXcreateEnv(&rc, nullptr);
-        model = KXcreateModel(env, &rc);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + e.file;
-        if (KXreadMPSFile(model, path.c_str(), e.fixed) != 0) KXdeleteModel(&model);
         if (model) KXsetModelIntParameter(model, KX_IPARAM_MIP_PRINTLEVEL, 0);
-    }
-    ~Env()
-    {
-        if (model) KXdeleteModel(&model);
-        KXdeleteEnv(&env);
     }
 };
 

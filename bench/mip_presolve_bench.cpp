@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/branch/cgraph.h"
@@ -22,16 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 void BM_MipPresolve(benchmark::State &state, const char *name)
 {
-    int rc = 0;
-    KXenv env = KXcreateEnv(&rc, nullptr);
-    KXmodel model = KXcreateModel(env, &rc);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz";
-    if (KXreadMPSFile(model, path.c_str(), 1) || KXmipallocateSolution(model)) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
+    const korva_bench::BenchModel opened(korva_bench::miplib3_file(name), {.mip_record = true});
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     const BandBPam *bb = model->BandBPam;
     int rows = 0, cols = 0, nnz = 0, stack_ints = 0;
     double t_replay = 0, t_check = 0;
@@ -76,8 +70,6 @@ void BM_MipPresolve(benchmark::State &state, const char *name)
     state.counters["stack ints"] = stack_ints;
     state.counters["replay s"] = t_replay;
     state.counters["feas check s"] = t_check;
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 } // namespace
