@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -15,6 +14,7 @@
 
 #include "data/netlib_manifest.h"
 #include "iis/iis_nodes.h"
+#include "iis/objective_cut.h"
 #include "iis/tavl.h"
 #include "korva.h"
 
@@ -40,19 +40,7 @@ KXmodel load_cut(KXenv env, const NetlibModel &e)
         KXdeleteModel(&m);
         return nullptr;
     }
-    int n = 0;
-    KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
-    std::vector<double> c(n), vals;
-    std::vector<int> cols;
-    KXgetLPData(m, nullptr, nullptr, c.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    for (int j = 0; j < n; ++j)
-        if (c[j] != 0) {
-            cols.push_back(j);
-            vals.push_back(c[j]);
-        }
-    const int beg[2] = {0, static_cast<int>(cols.size())};
-    const double rhs = e.optimum - 0.01 * std::max(1.0, std::fabs(e.optimum));
-    KXaddConstraints(m, 1, "L", nullptr, beg, vals.data(), cols.data(), &rhs);
+    iis_test::add_objective_cut(m, e.optimum);
     KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 0);
     KXsetModelIntParameter(m, KX_IPARAM_IIS_PRINT_LEVEL, 0);
     return m;

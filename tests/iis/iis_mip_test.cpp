@@ -7,6 +7,7 @@
 #include <map>
 
 #include "iis/iis_fixture.h"
+#include "iis/objective_cut.h"
 #include "model/model.h"
 
 namespace {
@@ -230,25 +231,8 @@ TEST_P(IisMipCut, IisOfTheCutModelVerified)
     Env env;
     Log log;
     KXmodel m = env.read_mps(std::string(KORVA_SHARED_DATA) + "/miplib3/" + c.name + ".mps.gz", &log);
-    int n = 0;
-    KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
-    std::vector<double> cost(n);
-    KXgetLPData(m, nullptr, nullptr, cost.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr);
-    std::vector<int> cols;
-    std::vector<double> vals;
-    for (int j = 0; j < n; ++j)
-        if (cost[j] != 0.0) {
-            cols.push_back(j);
-            vals.push_back(cost[j]);
-        }
-    const int beg[2] = {0, static_cast<int>(cols.size())};
-    const double rhs = c.fstar - 0.01 * std::max(1.0, std::fabs(c.fstar));
-    const char *names[1] = {"IISCUT"};
-    ASSERT_EQ(KXaddConstraints(m, 1, "L", names, beg, vals.data(), cols.data(), &rhs), 0);
-    int r = 0;
-    KXgetInfo(m, KX_IINFO_NUM_CONS, &r);
-    const int cut = r - 1;
+    const int cut = add_objective_cut(m, c.fstar);
+    ASSERT_GE(cut, 0);
     ASSERT_EQ(solve_mip(m), KX_STATUS_INFEASIBLE);
     const std::string before = snapshot(m);
     log.text.clear();
