@@ -1,6 +1,7 @@
 /* A model of the shared data opened for a benchmark: read into an
  * environment of its own, optionally as a block model of several copies
- * and with its MIP solution record, and released with it. */
+ * and with its MIP solution record, and released with it; and what a MIP
+ * solve of it reports. */
 #ifndef KORVA_BENCH_BENCH_MODEL_H
 #define KORVA_BENCH_BENCH_MODEL_H
 
@@ -96,6 +97,22 @@ struct BenchModel {
     BenchModel(const BenchModel &) = delete;
     BenchModel &operator=(const BenchModel &) = delete;
 };
+
+/* What a MIP solve reports of its search. */
+struct MipCounts {
+    int nodes = 0, sim_iters = 0, lp_solves = 0;
+    double objective = 0.0;
+};
+
+inline MipCounts mip_counts(KXmodel model)
+{
+    MipCounts c;
+    KXgetInfo(model, KX_IINFO_MIP_BRANCHCOUNT, &c.nodes);
+    KXgetInfo(model, KX_IINFO_MIP_SIM_ITER, &c.sim_iters);
+    KXgetInfo(model, KX_IINFO_MIP_LPCOUNT, &c.lp_solves);
+    KXgetInfo(model, KX_DINFO_MIP_OBJ, &c.objective);
+    return c;
+}
 
 }  // namespace korva_bench
 

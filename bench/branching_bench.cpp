@@ -57,8 +57,9 @@ void BM_BranchingSolve(benchmark::State &state)
     const int level = kLevels[state.range(1)];
     state.SetLabel(name + " sbl=" + std::to_string(level));
     const double opt = manifest_optimum(name);
-    int nodes = 0, iters = 0, lps = 0, status = 0;
-    double obj = 0, t_best = 0;
+    korva_bench::MipCounts run;
+    int status = 0;
+    double t_best = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchModel e(miplib3_file(name));
@@ -71,20 +72,17 @@ void BM_BranchingSolve(benchmark::State &state)
         state.ResumeTiming();
         KXsolveMIP(e.model, &status);
         state.PauseTiming();
-        KXgetInfo(e.model, KX_IINFO_MIP_BRANCHCOUNT, &nodes);
-        KXgetInfo(e.model, KX_IINFO_MIP_SIM_ITER, &iters);
-        KXgetInfo(e.model, KX_IINFO_MIP_LPCOUNT, &lps);
-        KXgetInfo(e.model, KX_DINFO_MIP_OBJ, &obj);
+        run = korva_bench::mip_counts(e.model);
         KXgetInfo(e.model, KX_DINFO_MIP_TIME_TO_BESTSOL, &t_best);
         state.ResumeTiming();
     }
-    state.counters["nodes"] = nodes;
-    state.counters["sim_iters"] = iters;
-    state.counters["iters_per_lp"] = lps > 0 ? static_cast<double>(iters) / lps : 0;
-    state.counters["extra_lps"] = lps - nodes;
+    state.counters["nodes"] = run.nodes;
+    state.counters["sim_iters"] = run.sim_iters;
+    state.counters["iters_per_lp"] = run.lp_solves > 0 ? static_cast<double>(run.sim_iters) / run.lp_solves : 0;
+    state.counters["extra_lps"] = run.lp_solves - run.nodes;
     state.counters["status"] = status;
     state.counters["at_optimum"] =
-        std::isnan(opt) ? -1 : (std::fabs(obj - opt) <= 1e-6 * std::max(1.0, std::fabs(opt)) ? 1 : 0);
+        std::isnan(opt) ? -1 : (std::fabs(run.objective - opt) <= 1e-6 * std::max(1.0, std::fabs(opt)) ? 1 : 0);
     state.counters["time_to_best"] = t_best;
 }
 

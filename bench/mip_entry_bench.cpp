@@ -47,8 +47,8 @@ void solve(benchmark::State &state)
 {
     const Entry &e = kModels[state.range(0)];
     state.SetLabel(e.file);
-    int status = 0, nodes = 0, iters = 0, rc = 0;
-    double obj = 0;
+    int status = 0, rc = 0;
+    korva_bench::MipCounts run;
     for (auto _ : state) {
         state.PauseTiming();
         Env env(e);
@@ -59,16 +59,14 @@ void solve(benchmark::State &state)
         }
         rc = KXsolveMIP(env.model, &status);
         state.PauseTiming();
-        KXgetInfo(env.model, KX_DINFO_MIP_OBJ, &obj);
-        KXgetInfo(env.model, KX_IINFO_MIP_BRANCHCOUNT, &nodes);
-        KXgetInfo(env.model, KX_IINFO_MIP_SIM_ITER, &iters);
+        run = korva_bench::mip_counts(env.model);
         state.ResumeTiming();
     }
     state.counters["rc"] = rc;
     state.counters["status"] = status;
-    state.counters["objective"] = obj;
-    state.counters["nodes"] = nodes;
-    state.counters["lp_iterations"] = iters;
+    state.counters["objective"] = run.objective;
+    state.counters["nodes"] = run.nodes;
+    state.counters["lp_iterations"] = run.sim_iters;
 }
 
 /* range(1): 0 the whole pipeline, 1 the tree search alone; presolve off. */

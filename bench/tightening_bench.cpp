@@ -30,8 +30,7 @@ void BM_TreeTighteningSearch(benchmark::State &state)
 {
     const char *name = kSearchModels[state.range(0)];
     const int level = static_cast<int>(state.range(1));
-    int nodes = 0, lps = 0;
-    double obj = 0;
+    korva_bench::MipCounts run;
     for (auto _ : state) {
         state.PauseTiming();
         auto opened = std::make_unique<BenchModel>(miplib3_file(name));
@@ -43,17 +42,15 @@ void BM_TreeTighteningSearch(benchmark::State &state)
         int status = 0;
         KXsolveMIP(model, &status);
         state.PauseTiming();
-        KXgetInfo(model, KX_IINFO_MIP_BRANCHCOUNT, &nodes);
-        KXgetInfo(model, KX_IINFO_MIP_LPCOUNT, &lps);
-        KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj);
+        run = korva_bench::mip_counts(model);
         opened.reset(); /* released outside the timing */
         state.ResumeTiming();
     }
     state.SetLabel(std::string(name) + " prelevel_tree " + std::to_string(level));
-    state.counters["nodes"] = nodes;
-    state.counters["lp_solves"] = lps;
-    state.counters["no_lp_share"] = nodes > 0 ? static_cast<double>(nodes - lps) / nodes : 0.0;
-    state.counters["objective"] = obj;
+    state.counters["nodes"] = run.nodes;
+    state.counters["lp_solves"] = run.lp_solves;
+    state.counters["no_lp_share"] = run.nodes > 0 ? static_cast<double>(run.nodes - run.lp_solves) / run.nodes : 0.0;
+    state.counters["objective"] = run.objective;
 }
 
 /* The top LP of the model solved once; each iteration restores the scores
