@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb_driver.h"
@@ -25,16 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 void BM_BnbSearch(benchmark::State &state, const char *name)
 {
-    int rc = 0;
-    KXenv env = KXcreateEnv(&rc, nullptr);
-    KXmodel model = KXcreateModel(env, &rc);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz";
-    if (KXreadMPSFile(model, path.c_str(), 1) || KXmipallocateSolution(model)) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
+    const korva_bench::BenchModel opened(korva_bench::miplib3_file(name), {.mip_record = true});
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0);
     KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9);
     double nodes = 0, lps = 0, iters = 0, seconds = 0, obj = 0, basis_bytes = 0;
@@ -69,8 +63,6 @@ void BM_BnbSearch(benchmark::State &state, const char *name)
     state.counters["basis_bytes"] = basis_bytes;
     state.counters["basis_vs_quarter"] = quarter > 0 ? basis_bytes / quarter : 0;
     state.counters["obj"] = obj;
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 /* The models of the search's end-to-end check, then the longer set. */

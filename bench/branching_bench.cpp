@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/branch/cgraph.h"
 
@@ -32,15 +33,10 @@ const char *const kSolveModels[] = {"p0282", "p0548", "fixnet6", "10teams", "air
 const int kLevels[] = {0, 10, 50};
 const char *const kGraphModels[] = {"air04", "air05", "nw04", "fast0507"};
 
-std::string model_path(const std::string &name)
-{
-    return std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz";
-}
-
 /* The optimum the manifest gives for the miplib3 model, or NaN. */
 double manifest_optimum(const std::string &name)
 {
-    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
+    std::ifstream in(korva_bench::shared_path("MANIFEST.csv"));
     std::string line;
     while (std::getline(in, line)) {
         std::stringstream ss(line);
@@ -52,25 +48,8 @@ double manifest_optimum(const std::string &name)
     return std::nan("");
 }
 
-struct Env {
-    KXenv env = nullptr;
-    KXmodel model = nullptr;
-    explicit Env(const std::string &path)
-    {
-        int rc = 0;
-        env = KXcreateEnv(&rc, nullptr);
-        model = env ? KXcreateModel(env, &rc) : nullptr;
-        if (model && KXreadMPSFile(model, path.c_str(), 1) != 0) {
-            KXdeleteModel(&model);
-            model = nullptr;
-        }
-    }
-    ~Env()
-    {
-        if (model) KXdeleteModel(&model);
-        if (env) KXdeleteEnv(&env);
-    }
-};
+using korva_bench::BenchModel;
+using korva_bench::miplib3_file;
 
 void BM_BranchingSolve(benchmark::State &state)
 {
@@ -78,11 +57,12 @@ void BM_BranchingSolve(benchmark::State &state)
     const int level = kLevels[state.range(1)];
     state.SetLabel(name + " sbl=" + std::to_string(level));
     const double opt = manifest_optimum(name);
-    int nodes = 0, iters = 0, lps = 0, status = 0;
-    double obj = 0, t_best = 0;
+    korva_bench::MipCounts run;
+    int status = 0;
+    double t_best = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Env e(model_path(name));
+        BenchModel e(miplib3_file(name));
         if (!e.model) {
             state.SkipWithError("model not readable");
             return;
@@ -92,20 +72,17 @@ void BM_BranchingSolve(benchmark::State &state)
         state.ResumeTiming();
         KXsolveMIP(e.model, &status);
         state.PauseTiming();
-        KXgetInfo(e.model, KX_IINFO_MIP_BRANCHCOUNT, &nodes);
-        KXgetInfo(e.model, KX_IINFO_MIP_SIM_ITER, &iters);
-        KXgetInfo(e.model, KX_IINFO_MIP_LPCOUNT, &lps);
-        KXgetInfo(e.model, KX_DINFO_MIP_OBJ, &obj);
+        run = korva_bench::mip_counts(e.model);
         KXgetInfo(e.model, KX_DINFO_MIP_TIME_TO_BESTSOL, &t_best);
         state.ResumeTiming();
     }
-    state.counters["nodes"] = nodes;
-    state.counters["sim_iters"] = iters;
-    state.counters["iters_per_lp"] = lps > 0 ? static_cast<double>(iters) / lps : 0;
-    state.counters["extra_lps"] = lps - nodes;
+    state.counters["nodes"] = run.nodes;
+    state.counters["sim_iters"] = run.sim_iters;
+    state.counters["iters_per_lp"] = run.lp_solves > 0 ? static_cast<double>(run.sim_iters) / run.lp_solves : 0;
+    state.counters["extra_lps"] = run.lp_solves - run.nodes;
     state.counters["status"] = status;
     state.counters["at_optimum"] =
-        std::isnan(opt) ? -1 : (std::fabs(obj - opt) <= 1e-6 * std::max(1.0, std::fabs(opt)) ? 1 : 0);
+        std::isnan(opt) ? -1 : (std::fabs(run.objective - opt) <= 1e-6 * std::max(1.0, std::fabs(opt)) ? 1 : 0);
     state.counters["time_to_best"] = t_best;
 }
 
@@ -144,7 +121,7 @@ void BM_ConflictGraph(benchmark::State &state)
 {
     const std::string name = kGraphModels[state.range(0)];
     state.SetLabel(name);
-    Env e(model_path(name));
+    BenchModel e(miplib3_file(name));
     if (!e.model) {
         state.SkipWithError("model not readable");
         return;

@@ -7,53 +7,32 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/netlib_manifest.h"
 #include "iis/iis_nodes.h"
+#include "iis/objective_cut.h"
 #include "iis/tavl.h"
 #include "korva.h"
 
 namespace {
 
-struct Entry {
-    std::string name, file, cls;
-    double fstar;
-};
+using korva_test::NetlibModel;
 
-std::vector<Entry> netlib_lps()
+/* Every netlib LP of the manifest but e226, which carries an objective
+ * constant: its cut would not be f*-based. */
+std::vector<NetlibModel> netlib_lps()
 {
-    std::vector<Entry> out;
-    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> f;
-        std::string cur;
-        bool quoted = false;
-        for (char c : line) {
-            if (c == '"')
-                quoted = !quoted;
-            else if (c == ',' && !quoted) {
-                f.push_back(cur);
-                cur.clear();
-            } else
-                cur += c;
-        }
-        f.push_back(cur);
-        /* e226 carries an objective constant: the cut would not be f*-based */
-        if (f.size() >= 11 && f[0] == "netlib" && f[3] == "LP" && f[1] != "e226")
-            out.push_back({f[1], f[2], f[10], std::atof(f[8].c_str())});
-    }
+    std::vector<NetlibModel> out;
+    for (NetlibModel &e : korva_test::netlib_models(true))
+        if (e.name != "e226") out.push_back(std::move(e));
     return out;
 }
 
-KXmodel load_cut(KXenv env, const Entry &e)
+KXmodel load_cut(KXenv env, const NetlibModel &e)
 {
     int err = 0;
     KXmodel m = KXcreateModel(env, &err);
@@ -61,25 +40,13 @@ KXmodel load_cut(KXenv env, const Entry &e)
         KXdeleteModel(&m);
         return nullptr;
     }
-    int n = 0;
-    KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
-    std::vector<double> c(n), vals;
-    std::vector<int> cols;
-    KXgetLPData(m, nullptr, nullptr, c.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    for (int j = 0; j < n; ++j)
-        if (c[j] != 0) {
-            cols.push_back(j);
-            vals.push_back(c[j]);
-        }
-    const int beg[2] = {0, static_cast<int>(cols.size())};
-    const double rhs = e.fstar - 0.01 * std::max(1.0, std::fabs(e.fstar));
-    KXaddConstraints(m, 1, "L", nullptr, beg, vals.data(), cols.data(), &rhs);
+    iis_test::add_objective_cut(m, e.optimum);
     KXsetModelIntParameter(m, KX_IPARAM_LP_PRINTLEVEL, 0);
     KXsetModelIntParameter(m, KX_IPARAM_IIS_PRINT_LEVEL, 0);
     return m;
 }
 
-double cold_iterations(KXenv env, const Entry &e)
+double cold_iterations(KXenv env, const NetlibModel &e)
 {
     KXmodel m = load_cut(env, e);
     if (!m) return 0;
@@ -92,7 +59,7 @@ double cold_iterations(KXenv env, const Entry &e)
     return it;
 }
 
-void iis_method(benchmark::State &state, const Entry &e, int method)
+void iis_method(benchmark::State &state, const NetlibModel &e, int method)
 {
     int err = 0;
     KXenv env = KXcreateEnv(&err, nullptr);
@@ -131,7 +98,7 @@ void iis_method(benchmark::State &state, const Entry &e, int method)
 }
 
 /* Baseline: the deletion filter on copies, each trial solved cold. */
-void iis_baseline(benchmark::State &state, const Entry &e)
+void iis_baseline(benchmark::State &state, const NetlibModel &e)
 {
     int err = 0;
     KXenv env = KXcreateEnv(&err, nullptr);
@@ -203,13 +170,13 @@ void tavl_ops(benchmark::State &state)
 }
 
 const int registered = [] {
-    for (const Entry &e : netlib_lps()) {
+    for (const NetlibModel &e : netlib_lps()) {
         for (int method = 1; method <= 6; ++method)
-            benchmark::RegisterBenchmark(("IIS/" + e.cls + "/" + e.name + "/method" + std::to_string(method)).c_str(),
+            benchmark::RegisterBenchmark(("IIS/" + e.size_class + "/" + e.name + "/method" + std::to_string(method)).c_str(),
                                          [e, method](benchmark::State &s) { iis_method(s, e, method); })
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
-        if (e.cls == "ci")
+        if (e.size_class == "ci")
             benchmark::RegisterBenchmark(("IIS/ci/" + e.name + "/cold_baseline").c_str(),
                                          [e](benchmark::State &s) { iis_baseline(s, e); })
                 ->Iterations(1)

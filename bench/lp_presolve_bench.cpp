@@ -3,15 +3,16 @@
 // the full LP warm-started from the postsolved basis (against a cold solve).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "env/memory.h"
 #include "korva.h"
 #include "lpsolve/lp_presolve.h"
 #include "lpsolve/spx_driver.h"
 #include "model/model.h"
+#include "presolve_measures.h"
 #include "simplex/dual.h"
 #include "simplex/lpini.h"
 #include "simplex/splex_pam.h"
@@ -19,11 +20,6 @@
 namespace {
 
 const char *const kModels[] = {"25fv47", "bnl2", "d2q06c", "dfl001", "fit2p", "maros-r7", "pilot87"};
-
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
 
 /* Input record over the model's arrays (compacted columns, minimisation). */
 struct Input {
@@ -64,33 +60,23 @@ struct Input {
 void BM_LpPresolve(benchmark::State &state)
 {
     const char *name = kModels[state.range(0)];
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+    const korva_bench::BenchModel opened(korva_bench::netlib_file(name));
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    KXmodel model = KXcreateModel(env, &err);
-    if (KXreadMPSFile(model, path.c_str(), 1) != 0) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
     KXsetModelIntParameter(model, KX_IPARAM_LP_PRINTLEVEL, 0);
     const Input in(model);
     prep_settings s{model->SplexPam->lp_infinity, model->SplexPam->feastol, model->SplexPam->opttol,
                     model->SplexPam->aij_zerotol, 10, 1, 1, 2};
     double tpre = 0.0, tpost = 0.0, warm = 0.0, cold = 0.0;
-    int m2 = 0, n2 = 0, nnz2 = 0, rc = 0;
+    korva_bench::ReducedSize size;
+    int rc = 0;
     for (auto _ : state) {
         blp red{};
         rinfo *info = nullptr;
         KXI_BytesCalloc(reinterpret_cast<void **>(&info), sizeof(rinfo), __FILE__, __LINE__);
-        auto t0 = std::chrono::steady_clock::now();
-        rc = KXprep(model, &in.lp, &s, &red, info);
-        auto t1 = std::chrono::steady_clock::now();
-        tpre = seconds(t0, t1);
-        m2 = red.m;
-        n2 = red.n;
-        nnz2 = red.n ? red.colbeg[red.n] : 0;
+        tpre = korva_bench::seconds_of([&] { rc = KXprep(model, &in.lp, &s, &red, info); });
+        size = {red.m, red.n, red.n ? red.colbeg[red.n] : 0};
         if (rc == 0 && red.n > 0) {
             std::string types;
             for (int i = 0; i < red.m; ++i) types.push_back(red.rtype[i] == 1 ? 'L' : 'E');
@@ -100,9 +86,8 @@ void BM_LpPresolve(benchmark::State &state)
                 dsimplex(g);
                 std::vector<int> basis(model->n_vars + model->n_cons);
                 std::vector<double> x(basis.size());
-                auto t2 = std::chrono::steady_clock::now();
-                postsol(g, model->n_cons, model->n_vars, info, basis.data(), x.data());
-                tpost = seconds(t2, std::chrono::steady_clock::now());
+                tpost = korva_bench::seconds_of(
+                    [&] { postsol(g, model->n_cons, model->n_vars, info, basis.data(), x.data()); });
                 freeglp(g);
             }
         }
@@ -120,13 +105,9 @@ void BM_LpPresolve(benchmark::State &state)
     state.counters["rc"] = rc;
     state.counters["presolve_s"] = tpre;
     state.counters["postsolve_s"] = tpost;
-    state.counters["rows"] = m2;
-    state.counters["cols"] = n2;
-    state.counters["nnz"] = nnz2;
+    korva_bench::count_reduced_size(state, size);
     state.counters["iter_cold"] = cold;
     state.counters["iter_warm"] = warm;
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 } // namespace

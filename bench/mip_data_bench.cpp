@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
@@ -25,46 +26,6 @@ namespace {
 
 const char *const kModels[] = {"air04", "cap6000", "fast0507", "mitre", "nw04", "rentacar"};
 constexpr int kCopies = 10;
-
-/* Loads `copies` copies of src into dst as one block-diagonal model. */
-int load_block_copy(KXmodel src, KXmodel dst, int copies)
-{
-    int n = 0, m = 0, nnz = 0, sense = 1;
-    double cst = 0.0;
-    if (KXgetDimensions(src, &n, &m, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
-        return 1;
-    std::vector<double> c(n), b(m), val(nnz + 1), lo(n), up(n);
-    std::vector<int> beg(n + 1), len(n), row(nnz + 1);
-    std::vector<char> rt(m + 1), vt(n + 1);
-    if (KXgetLPData(src, &sense, &cst, c.data(), b.data(), rt.data(), beg.data(), len.data(), val.data(), row.data(),
-                    lo.data(), up.data()) ||
-        KXgetVarType(src, vt.data()))
-        return 1;
-    const int64_t N = static_cast<int64_t>(n) * copies, M = static_cast<int64_t>(m) * copies;
-    std::vector<double> C, B, V, L, U;
-    std::vector<int> Beg{0}, R;
-    std::string RT, VT;
-    for (int k = 0; k < copies; ++k) {
-        C.insert(C.end(), c.begin(), c.end());
-        L.insert(L.end(), lo.begin(), lo.end());
-        U.insert(U.end(), up.begin(), up.end());
-        B.insert(B.end(), b.begin(), b.end());
-        RT.append(rt.data(), m);
-        VT.append(vt.data(), n);
-        for (int j = 0; j < n; ++j) {
-            for (int t = beg[j]; t < beg[j] + len[j]; ++t) {
-                R.push_back(row[t] + k * m);
-                V.push_back(val[t]);
-            }
-            Beg.push_back(static_cast<int>(R.size()));
-        }
-    }
-    if (KXloadLPData(dst, static_cast<int>(M), static_cast<int>(N), sense, cst * copies, C.data(), B.data(),
-                     RT.c_str(), static_cast<int>(R.size()), Beg.data(), nullptr, V.data(), R.data(), L.data(),
-                     U.data()))
-        return 1;
-    return KXloadVarType(dst, VT.c_str());
-}
 
 /* Resident-set figures of this process in bytes (0 when unknown). */
 long long proc_status_kb(const char *key)
@@ -93,9 +54,7 @@ bool reset_peak_rss()
     return std::fclose(f) == 0 && ok;
 }
 
-struct Source {
-    KXenv env = nullptr;
-    KXmodel model = nullptr;
+struct Source : korva_bench::BenchModel {
     lpdata lp{};
     ipdata ip{};
     std::vector<double> lb, ub, rhs, work;
@@ -106,22 +65,11 @@ struct Source {
     /* Model `which`, alone or as a block copy of kCopies (args: which, copies). */
     explicit Source(const benchmark::State &state) : Source(static_cast<int>(state.range(0)),
                                                             static_cast<int>(state.range(1))) {}
-    Source(int which, int copies)
+    Source(int which, int copies) : BenchModel(korva_bench::miplib3_file(kModels[which]), {.copies = copies})
     {
-        int err = 0;
-        env = KXcreateEnv(&err, nullptr);
-        model = KXcreateModel(env, &err);
         name = kModels[which];
         if (copies > 1) name += "x" + std::to_string(copies);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + kModels[which] + ".mps.gz";
-        if (copies > 1) {
-            KXmodel one = KXcreateModel(env, &err);
-            const bool read = KXreadMPSFile(one, path.c_str(), 1) == 0 && load_block_copy(one, model, copies) == 0;
-            KXdeleteModel(&one);
-            if (!read) return;
-        } else if (KXreadMPSFile(model, path.c_str(), 1) != 0) {
-            return;
-        }
+        if (!model) return;
         if (lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-10, 0, 0, 1) != 0) return;
         if (ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 0, nullptr) != 0) return;
         lb.assign(lp.lb0, lp.lb0 + lp.n);
@@ -137,8 +85,6 @@ struct Source {
     {
         ipdata_delete(&ip);
         lpdata_delete(&lp);
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
     }
     void label(benchmark::State &state, double per_iter_nnz)
     {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb.h"
@@ -34,22 +35,11 @@ const Entry kModels[] = {
     {"miplib3/gt2.mps.gz", 1},
 };
 
-struct Env {
-    KXenv env = nullptr;
-    KXmodel model = nullptr;
-    explicit Env(const Entry &e)
+/* The entry's model, quiet. */
+struct Env : korva_bench::BenchModel {
+    explicit Env(const Entry &e) : BenchModel(e.file, {.fixed = e.fixed})
     {
-        int rc = 0;
-        env = KXcreateEnv(&rc, nullptr);
-        model = KXcreateModel(env, &rc);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + e.file;
-        if (KXreadMPSFile(model, path.c_str(), e.fixed) != 0) KXdeleteModel(&model);
         if (model) KXsetModelIntParameter(model, KX_IPARAM_MIP_PRINTLEVEL, 0);
-    }
-    ~Env()
-    {
-        if (model) KXdeleteModel(&model);
-        KXdeleteEnv(&env);
     }
 };
 
@@ -57,8 +47,8 @@ void solve(benchmark::State &state)
 {
     const Entry &e = kModels[state.range(0)];
     state.SetLabel(e.file);
-    int status = 0, nodes = 0, iters = 0, rc = 0;
-    double obj = 0;
+    int status = 0, rc = 0;
+    korva_bench::MipCounts run;
     for (auto _ : state) {
         state.PauseTiming();
         Env env(e);
@@ -69,16 +59,14 @@ void solve(benchmark::State &state)
         }
         rc = KXsolveMIP(env.model, &status);
         state.PauseTiming();
-        KXgetInfo(env.model, KX_DINFO_MIP_OBJ, &obj);
-        KXgetInfo(env.model, KX_IINFO_MIP_BRANCHCOUNT, &nodes);
-        KXgetInfo(env.model, KX_IINFO_MIP_SIM_ITER, &iters);
+        run = korva_bench::mip_counts(env.model);
         state.ResumeTiming();
     }
     state.counters["rc"] = rc;
     state.counters["status"] = status;
-    state.counters["objective"] = obj;
-    state.counters["nodes"] = nodes;
-    state.counters["lp_iterations"] = iters;
+    state.counters["objective"] = run.objective;
+    state.counters["nodes"] = run.nodes;
+    state.counters["lp_iterations"] = run.sim_iters;
 }
 
 /* range(1): 0 the whole pipeline, 1 the tree search alone; presolve off. */

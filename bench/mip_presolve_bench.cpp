@@ -4,36 +4,29 @@
 // one whole-point feasibility check of the original model.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/branch/cgraph.h"
 #include "model/model.h"
 #include "model/model_results.h"
+#include "presolve_measures.h"
 #include "presolve/mip/feas_measures.h"
 #include "presolve/mip/mip_pre.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void BM_MipPresolve(benchmark::State &state, const char *name)
 {
-    int rc = 0;
-    KXenv env = KXcreateEnv(&rc, nullptr);
-    KXmodel model = KXcreateModel(env, &rc);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz";
-    if (KXreadMPSFile(model, path.c_str(), 1) || KXmipallocateSolution(model)) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
+    const korva_bench::BenchModel opened(korva_bench::miplib3_file(name), {.mip_record = true});
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     const BandBPam *bb = model->BandBPam;
-    int rows = 0, cols = 0, nnz = 0, stack_ints = 0;
+    korva_bench::ReducedSize size;
+    int stack_ints = 0;
     double t_replay = 0, t_check = 0;
     for (auto _ : state) {
         KXmodel red = nullptr;
@@ -46,38 +39,29 @@ void BM_MipPresolve(benchmark::State &state, const char *name)
             break;
         }
         state.PauseTiming();
-        rows = red ? red->n_cons : model->n_cons;
-        cols = red ? red->n_vars : model->n_vars;
-        nnz = red ? red->n_nonz : model->n_nonz;
+        const KXmodel kept = red ? red : model;
+        size = {kept->n_cons, kept->n_vars, kept->n_nonz};
         stack_ints = stack.itop;
         if (red) {
             std::vector<double> xr(red->n_vars + 1, 0.0), x(model->n_vars + 1, 0.0);
             for (int j = 0; j < red->n_vars; ++j) xr[j] = red->lower[j] > -1e20 ? red->lower[j] : 0.0;
             int err = 0;
-            const Clock::time_point t0 = Clock::now();
-            mip_undo_pre_stack(&stack, nullptr, x.data(), xr.data(), &err);
-            const Clock::time_point t1 = Clock::now();
-            t_replay = std::chrono::duration<double>(t1 - t0).count();
+            t_replay = korva_bench::seconds_of([&] { mip_undo_pre_stack(&stack, nullptr, x.data(), xr.data(), &err); });
             std::copy(x.begin(), x.begin() + model->n_vars, model->mipsol->x);
         }
         double viol = 0, iviol = 0;
         int nerr = 0;
-        const Clock::time_point t2 = Clock::now();
-        mip_check_feas_omodel(model, &viol, &iviol, &nerr, 0, nullptr, nullptr);
-        t_check = std::chrono::duration<double>(Clock::now() - t2).count();
+        t_check =
+            korva_bench::seconds_of([&] { mip_check_feas_omodel(model, &viol, &iviol, &nerr, 0, nullptr, nullptr); });
         KXdeleteModel(&red);
         deallocate_poststack(&stack);
         cgraph_destroy(&graph);
         state.ResumeTiming();
     }
-    state.counters["rows"] = rows;
-    state.counters["cols"] = cols;
-    state.counters["nnz"] = nnz;
+    korva_bench::count_reduced_size(state, size);
     state.counters["stack ints"] = stack_ints;
     state.counters["replay s"] = t_replay;
     state.counters["feas check s"] = t_check;
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bnb/bnb_services.h"
 #include "mip/data/ipdata.h"
@@ -20,41 +21,6 @@ namespace {
 
 const char *const kModels[] = {"air04", "cap6000", "fast0507", "mitre", "nw04", "rentacar"};
 constexpr int kCopies = 10;
-
-/* Loads `copies` copies of src side by side into dst (no entry links them). */
-int load_copies(KXmodel src, KXmodel dst, int copies)
-{
-    int n = 0, m = 0, nnz = 0, sense = 1;
-    double cst = 0.0;
-    if (KXgetDimensions(src, &n, &m, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
-        return 1;
-    std::vector<double> c(n), b(m), val(nnz + 1), lo(n), up(n);
-    std::vector<int> beg(n + 1), len(n), row(nnz + 1);
-    std::vector<char> rt(m + 1), vt(n + 1);
-    if (KXgetLPData(src, &sense, &cst, c.data(), b.data(), rt.data(), beg.data(), len.data(), val.data(), row.data(),
-                    lo.data(), up.data()) ||
-        KXgetVarType(src, vt.data()))
-        return 1;
-    std::vector<double> C, B, V, L, U;
-    std::vector<int> Beg{0}, R;
-    std::string RT, VT;
-    for (int k = 0; k < copies; ++k) {
-        C.insert(C.end(), c.begin(), c.end());
-        L.insert(L.end(), lo.begin(), lo.end());
-        U.insert(U.end(), up.begin(), up.end());
-        B.insert(B.end(), b.begin(), b.end());
-        RT.append(rt.data(), m);
-        VT.append(vt.data(), n);
-        for (int j = 0; j < n; ++j) {
-            for (int t = beg[j]; t < beg[j] + len[j]; ++t) R.push_back(row[t] + k * m), V.push_back(val[t]);
-            Beg.push_back(static_cast<int>(R.size()));
-        }
-    }
-    if (KXloadLPData(dst, m * copies, n * copies, sense, cst * copies, C.data(), B.data(), RT.c_str(),
-                     static_cast<int>(R.size()), Beg.data(), nullptr, V.data(), R.data(), L.data(), U.data()))
-        return 1;
-    return KXloadVarType(dst, VT.c_str());
-}
 
 enum Pass {
     kRmax,
@@ -74,9 +40,7 @@ enum Pass {
 const char *const kPassNames[] = {"rmax", "row_bounds", "row_classes", "col_classes", "semi_free", "sc_list",
                                   "thresholds", "bigM", "bigM2", "eq_rows", "priorities", "zero_tol"};
 
-struct Root {
-    KXenv env = nullptr;
-    KXmodel model = nullptr;
+struct Root : korva_bench::BenchModel {
     lpdata lp{};
     ipdata ip{};
     SClist sc{};
@@ -85,18 +49,11 @@ struct Root {
     std::string name;
     bool ok = false;
 
-    Root(int which, int copies)
+    Root(int which, int copies) : BenchModel(korva_bench::miplib3_file(kModels[which]), {.copies = copies})
     {
-        int err = 0;
-        env = KXcreateEnv(&err, nullptr);
-        model = KXcreateModel(env, &err);
         name = kModels[which];
         if (copies > 1) name += "x" + std::to_string(copies);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + kModels[which] + ".mps.gz";
-        KXmodel one = KXcreateModel(env, &err);
-        const bool read = KXreadMPSFile(one, path.c_str(), 1) == 0 && load_copies(one, model, copies) == 0;
-        KXdeleteModel(&one);
-        if (!read || lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-9, 0, 0, 1) != 0 ||
+        if (!model || lpdata_allocate(model, 1, 1, &lp, 0, 0, 1e-9, 0, 0, 1) != 0 ||
             ipdata_allocate(model, &lp, 1, 0, 0, &ip, 1e-10, 1e-6, 1, nullptr) != 0)
             return;
         lb.assign(lp.lb0, lp.lb0 + lp.n);
@@ -119,8 +76,6 @@ struct Root {
         lpdata_delete_SClist(&sc);
         ipdata_delete(&ip);
         lpdata_delete(&lp);
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
     }
 
     void run(int pass)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "env/memory.h"
 #include "korva.h"
 #include "presolve/mip/toolkit.h"
@@ -165,16 +166,9 @@ using Clock = std::chrono::steady_clock;
 
 void BM_PresolveSweep(benchmark::State &state, const char *name)
 {
-    int rc = 0;
-    KXenv env = KXcreateEnv(&rc, nullptr);
-    KXmodel model = KXcreateModel(env, &rc);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz";
-    if (KXreadMPSFile(model, path.c_str(), 1)) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
+    const korva_bench::BenchModel opened(korva_bench::miplib3_file(name));
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     double t_class = 0, t_dbl = 0, t_sing = 0, t_rows = 0, t_zero = 0;
     int rows_removed = 0, cols_removed = 0, nnz_removed = 0, stack_ints = 0;
     for (auto _ : state) {
@@ -239,8 +233,6 @@ void BM_PresolveSweep(benchmark::State &state, const char *name)
     state.counters["cols removed"] = cols_removed;
     state.counters["nnz removed"] = nnz_removed;
     state.counters["stack ints"] = stack_ints;
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 BENCHMARK_CAPTURE(BM_PresolveSweep, p2756, "p2756")->Unit(benchmark::kMillisecond);

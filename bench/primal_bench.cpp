@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench_model.h"
+#include "data/netlib_manifest.h"
 #include "korva.h"
 #include "model/model.h"
 #include "simplex/lpini.h"
@@ -24,35 +23,20 @@ const int kSettings[][2] = {{-1, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {3,
 
 double known_optimum(const std::string &name)
 {
-    static std::map<std::string, double> opt;
-    if (opt.empty()) {
-        std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
-        std::string line;
-        while (std::getline(in, line)) {
-            std::stringstream ss(line);
-            std::string f[9];
-            for (auto &x : f) std::getline(ss, x, ',');
-            if (f[0] == "netlib") opt[f[1]] = std::atof(f[8].c_str());
-        }
-    }
-    auto it = opt.find(name);
-    return it == opt.end() ? NAN : it->second;
+    static const std::vector<korva_test::NetlibModel> models = korva_test::netlib_models(true);
+    for (const korva_test::NetlibModel &m : models)
+        if (m.name == name) return m.optimum;
+    return NAN;
 }
 
 void BM_Primal(benchmark::State &state)
 {
     const char *name = kModels[state.range(0)];
     const int *set = kSettings[state.range(1)];
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
+    const korva_bench::BenchModel opened(korva_bench::netlib_file(name), {.fixed = 0});
+    KXmodel model = opened.model;
+    if (!model) return state.SkipWithError("model not readable");
     int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    KXmodel model = KXcreateModel(env, &err);
-    if (KXreadMPSFile(model, path.c_str(), 0) != 0) {
-        state.SkipWithError("model not readable");
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
-        return;
-    }
     KXsetModelIntParameter(model, KX_IPARAM_SPLEX_PPRICING, set[0]);
     KXsetModelIntParameter(model, KX_IPARAM_LP_PPARTIAL, set[1]);
     double iters = 0.0, degen = 0.0, obj = NAN;
@@ -90,8 +74,6 @@ void BM_Primal(benchmark::State &state)
     state.counters["rel_obj_err"] = std::fabs(obj - opt) / (1.0 + std::fabs(opt));
     for (int k = 0; k < KXI_NWFACTCNT; ++k)
         if (wcnt[k]) state.counters["wfact" + std::to_string(k)] = wcnt[k];
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 } // namespace

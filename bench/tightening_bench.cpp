@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "korva.h"
 #include "mip/bandb_pam.h"
 #include "mip/bnb/bnb_load.h"
@@ -21,42 +23,34 @@ namespace {
 const char *const kSearchModels[] = {"qiu", "mod011", "rentacar", "gesa2_o", "set1ch", "p0548"};
 const char *const kScoreModels[] = {"p0548", "air04", "set1ch"};
 
-std::string path_of(const char *name) { return std::string(KORVA_SHARED_DATA) + "/miplib3/" + name + ".mps.gz"; }
+using korva_bench::BenchModel;
+using korva_bench::miplib3_file;
 
 void BM_TreeTighteningSearch(benchmark::State &state)
 {
     const char *name = kSearchModels[state.range(0)];
     const int level = static_cast<int>(state.range(1));
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    int nodes = 0, lps = 0;
-    double obj = 0;
+    korva_bench::MipCounts run;
     for (auto _ : state) {
         state.PauseTiming();
-        KXmodel model = KXcreateModel(env, &err);
-        if (KXreadMPSFile(model, path_of(name).c_str(), 1)) {
-            KXdeleteModel(&model);
-            KXdeleteEnv(&env);
-            return state.SkipWithError("read failed");
-        }
+        auto opened = std::make_unique<BenchModel>(miplib3_file(name));
+        KXmodel model = opened->model;
+        if (!model) return state.SkipWithError("read failed");
         KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL_TREE, level);
         KXsetModelDouParameter(model, KX_DPARAM_MIP_TIMLIM, 60.0);
         state.ResumeTiming();
         int status = 0;
         KXsolveMIP(model, &status);
         state.PauseTiming();
-        KXgetInfo(model, KX_IINFO_MIP_BRANCHCOUNT, &nodes);
-        KXgetInfo(model, KX_IINFO_MIP_LPCOUNT, &lps);
-        KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj);
-        KXdeleteModel(&model);
+        run = korva_bench::mip_counts(model);
+        opened.reset(); /* released outside the timing */
         state.ResumeTiming();
     }
-    KXdeleteEnv(&env);
     state.SetLabel(std::string(name) + " prelevel_tree " + std::to_string(level));
-    state.counters["nodes"] = nodes;
-    state.counters["lp_solves"] = lps;
-    state.counters["no_lp_share"] = nodes > 0 ? static_cast<double>(nodes - lps) / nodes : 0.0;
-    state.counters["objective"] = obj;
+    state.counters["nodes"] = run.nodes;
+    state.counters["lp_solves"] = run.lp_solves;
+    state.counters["no_lp_share"] = run.nodes > 0 ? static_cast<double>(run.nodes - run.lp_solves) / run.nodes : 0.0;
+    state.counters["objective"] = run.objective;
 }
 
 /* The top LP of the model solved once; each iteration restores the scores
@@ -64,12 +58,11 @@ void BM_TreeTighteningSearch(benchmark::State &state)
 void BM_TopScoresThroughRows(benchmark::State &state)
 {
     const char *name = kScoreModels[state.range(0)];
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    KXmodel model = KXcreateModel(env, &err);
+    const BenchModel opened(miplib3_file(name));
+    KXmodel model = opened.model;
     bnb b{};
     bool loaded = false;
-    if (KXreadMPSFile(model, path_of(name).c_str(), 1) == 0) {
+    if (model) {
         BandBPam *pam = model->BandBPam;
         const lt_time t0 = lt_get_cputime();
         loaded = bnb_load(&b, model, nullptr, pam, pam, t0, 0, 0, t0, nullptr, nullptr, 0) == 0 &&
@@ -84,8 +77,6 @@ void BM_TopScoresThroughRows(benchmark::State &state)
         loaded = false;
     if (!loaded) {
         bnb_unload(&b);
-        KXdeleteModel(&model);
-        KXdeleteEnv(&env);
         return state.SkipWithError("load or top LP failed");
     }
     b.root_lp_obj = z;
@@ -107,8 +98,6 @@ void BM_TopScoresThroughRows(benchmark::State &state)
     state.SetLabel(name);
     state.counters["scores_raised"] = raised;
     bnb_unload(&b);
-    KXdeleteModel(&model);
-    KXdeleteEnv(&env);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
-# Shared pieces of the comparisons with peer solvers (sourced by
-# run-netlib-bench.sh and run-miplib-bench.sh; they set $tmp first).
+# Shared pieces of the comparisons with peer solvers (sourced from the
+# repository's root by run-netlib-bench.sh, run-miplib-bench.sh and
+# run-bnb-bench.sh; they set $tmp before they call timed).
+
+# $root is the repository, $data the shared data (KORVA_DATA overrides it);
+# the build's dependencies are installed.
+root="$PWD"
+data="${KORVA_DATA:-$root/../shared/data}"
+bash scripts/setup.sh
 
 # need_peers PKG:COMMAND ...: installs each package whose command is missing,
 # plus /usr/bin/time; the peers are needed by the comparisons only.

@@ -12,10 +12,6 @@
 # Default: the models of BM_BnbSearch, 600 s each for CBC.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD"
-data="${KORVA_DATA:-$root/../shared/data}"
-
-bash scripts/setup.sh
 . scripts/bench-peers.sh
 need_peers coinor-cbc:cbc
 

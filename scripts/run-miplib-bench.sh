@@ -21,10 +21,6 @@
 # node store, bases and working copies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD"
-data="${KORVA_DATA:-$root/../shared/data}"
-
-bash scripts/setup.sh
 . scripts/bench-peers.sh
 
 cmake --preset release >/dev/null

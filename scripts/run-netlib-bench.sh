@@ -12,10 +12,6 @@
 # --lu-core N solves ours on LU core N (3 built-in, 4 default, 7 kit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD"
-data="${KORVA_DATA:-$root/../shared/data}"
-
-bash scripts/setup.sh
 . scripts/bench-peers.sh
 need_peers coinor-clp:clp glpk-utils:glpsol gnuplot-nox:gnuplot
 

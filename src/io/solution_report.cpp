@@ -57,6 +57,25 @@ const char *row_basis_text(int s)
     return "UNKNOWN";
 }
 
+/* The solver status line of a report head; true when the iteration counts
+ * follow.  A feasible status (5) shows only the counts for a continuous
+ * solution and reads as possibly nonoptimal for a MIP one. */
+bool status_line(FILE *f, const char *cls, int status, bool continuous)
+{
+    switch (status) {
+    case 1:
+    case 2: std::fprintf(f, "*   %s GLOBAL OPTIMUM FOUND\n* \n", cls); return true;
+    case 8: std::fprintf(f, "*   %s LOCAL OPTIMUM FOUND\n* \n", cls); return true;
+    case 3:
+    case 9: std::fprintf(f, "*   %s SOLUTION INFEASIBLE\n* \n", cls); return false;
+    case 4: std::fprintf(f, "*   %s SOLUTION UNBOUNDED\n* \n", cls); return false;
+    case 5:
+        if (continuous) return true;
+        [[fallthrough]];
+    default: std::fprintf(f, "*   %s SOLUTION MAY BE NONOPTIMAL\n* \n", cls); return false;
+    }
+}
+
 struct Report {
     Report(KXmodel model, int t) : m(model), type(t) {}
     KXmodel m;
@@ -206,19 +225,7 @@ int Report::continuous()
         KXgetInfo(m, KX_DINFO_GOP_TOT_TIME, &t);
         elapsed = static_cast<int>(t);
     }
-    const char *c = cls.c_str();
-    bool block = false;
-    switch (status) {
-    case 1:
-    case 2: std::fprintf(f, "*   %s GLOBAL OPTIMUM FOUND\n* \n", c); block = true; break;
-    case 8: std::fprintf(f, "*   %s LOCAL OPTIMUM FOUND\n* \n", c); block = true; break;
-    case 5: block = true; break;
-    case 3:
-    case 9: std::fprintf(f, "*   %s SOLUTION INFEASIBLE\n* \n", c); break;
-    case 4: std::fprintf(f, "*   %s SOLUTION UNBOUNDED\n* \n", c); break;
-    default: std::fprintf(f, "*   %s SOLUTION MAY BE NONOPTIMAL\n* \n", c); break;
-    }
-    if (block) {
+    if (status_line(f, cls.c_str(), status, true)) {
         std::fprintf(f, "*   ITERATIONS BY SIMPLEX METHOD = %11.0f\n", sim);
         std::fprintf(f, "*   ITERATIONS BY BARRIER METHOD = %11.0f\n", bar);
         std::fprintf(f, "*   ITERATIONS BY NLP METHOD     = %11.0f\n", nlp);
@@ -366,17 +373,7 @@ int Report::mip()
         KXgetInfo(m, KX_DINFO_GOP_OBJ, &obj);
         KXgetInfo(m, KX_DINFO_GOP_TOT_TIME, &t);
     }
-    const char *c = cls.c_str();
-    bool block = false;
-    switch (status) {
-    case 1:
-    case 2: std::fprintf(f, "*   %s GLOBAL OPTIMUM FOUND\n* \n", c); block = true; break;
-    case 8: std::fprintf(f, "*   %s LOCAL OPTIMUM FOUND\n* \n", c); block = true; break;
-    case 3: std::fprintf(f, "*   %s SOLUTION INFEASIBLE\n* \n", c); break;
-    case 4: std::fprintf(f, "*   %s SOLUTION UNBOUNDED\n* \n", c); break;
-    default: std::fprintf(f, "*   %s SOLUTION MAY BE NONOPTIMAL\n* \n", c); break;
-    }
-    if (block) {
+    if (status_line(f, cls.c_str(), status, false)) {
         static const char *const kCutLabels[12] = {
             "NUMBER OF CONTRA CUTS",       "NUMBER OF OBJECTIVE CUTS",       "NUMBER OF GUB CUTS",
             "NUMBER OF LIFTING CUTS",      "NUMBER OF FLOW COVER CUTS",      "NUMBER OF GOMORY CUTS",

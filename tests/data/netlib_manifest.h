@@ -17,6 +17,7 @@ struct NetlibModel {
     std::string file; /* relative to KORVA_SHARED_DATA */
     double optimum = 0.0;
     int rows = 0, cols = 0, nonzeros = 0;
+    std::string size_class; /* "ci" or "bench" */
 };
 
 inline void PrintTo(const NetlibModel &m, std::ostream *os) { *os << m.name; }
@@ -37,10 +38,10 @@ inline std::vector<std::string> split_csv(const std::string &line)
     return out;
 }
 
-inline std::vector<NetlibModel> manifest_models()
+/* The netlib LPs of the manifest: those of size class "ci", or with every
+ * set all of them. */
+inline std::vector<NetlibModel> netlib_models(bool every)
 {
-    const char *all = std::getenv("KORVA_E2E_ALL");
-    const bool every = all && *all && std::string(all) != "0";
     std::vector<NetlibModel> models;
     std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
     std::string line;
@@ -51,9 +52,15 @@ inline std::vector<NetlibModel> manifest_models()
         if (f.size() < 11 || f[0] != "netlib" || f[3] != "LP") continue;
         if (!every && f[10] != "ci") continue;
         models.push_back({f[1], f[2], std::strtod(f[8].c_str(), nullptr), std::atoi(f[4].c_str()),
-                          std::atoi(f[5].c_str()), std::atoi(f[6].c_str())});
+                          std::atoi(f[5].c_str()), std::atoi(f[6].c_str()), f[10]});
     }
     return models;
+}
+
+inline std::vector<NetlibModel> manifest_models()
+{
+    const char *all = std::getenv("KORVA_E2E_ALL");
+    return netlib_models(all && *all && std::string(all) != "0");
 }
 
 }  // namespace korva_test

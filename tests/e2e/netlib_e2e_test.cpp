@@ -18,53 +18,27 @@
 #include <string>
 #include <vector>
 
+#include "data/lp_data_fetch.h"
 #include "data/netlib_manifest.h"
+#include "e2e/lp_models.h"
 #include "korva.h"
 
 namespace {
 
 using korva_test::manifest_models;
 using korva_test::NetlibModel;
-
-bool close_rel(double f, double star, double tol) { return std::fabs(f - star) <= tol * std::max(1.0, std::fabs(star)); }
-
-// The model's LP as the library returns it, and one solve's vectors.
-struct Lp {
-    int n = 0, m = 0, sense = 1;
-    double objconst = 0.0;
-    std::vector<double> c, b, l, u, a;
-    std::vector<char> type;
-    std::vector<int> beg, len, row;
-};
-
-Lp fetch_lp(KXmodel model)
-{
-    Lp lp;
-    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_VARS, &lp.n), 0);
-    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_CONS, &lp.m), 0);
-    int nz = 0;
-    EXPECT_EQ(KXgetInfo(model, KX_IINFO_NUM_NONZ, &nz), 0);
-    lp.c.resize(lp.n);
-    lp.l.resize(lp.n);
-    lp.u.resize(lp.n);
-    lp.b.resize(lp.m);
-    lp.type.resize(lp.m + 1);
-    lp.beg.resize(lp.n + 1);
-    lp.len.resize(lp.n);
-    lp.row.resize(std::max(nz, 1));
-    lp.a.resize(std::max(nz, 1));
-    EXPECT_EQ(KXgetLPData(model, &lp.sense, &lp.objconst, lp.c.data(), lp.b.data(), lp.type.data(), lp.beg.data(),
-                          lp.len.data(), lp.a.data(), lp.row.data(), lp.l.data(), lp.u.data()),
-              0);
-    return lp;
-}
+using lp_e2e::close_rel;
+using lp_e2e::ModelEnv;
+using lp_e2e::Solved;
+using lp_e2e::solve_optimal;
+using lp_e2e::solve_to_optimum;
 
 // Primal feasibility of x to 1e-6 relative on every row and bound, and a
 // dual certificate: the reduced costs are c - A'y, signs of y and d agree
 // with the row types and the bounds, and the dual objective equals f.
 void check_certificate(KXmodel model, double f)
 {
-    const Lp lp = fetch_lp(model);
+    const korva_test::Lp lp = korva_test::fetch(model);
     std::vector<double> x(lp.n), y(lp.m), d(lp.n), s(lp.m);
     ASSERT_EQ(KXgetPrimalSolution(model, x.data()), 0);
     ASSERT_EQ(KXgetDualSolution(model, y.data()), 0);
@@ -150,28 +124,7 @@ struct Road {
 
 class NetlibEndToEnd : public ::testing::TestWithParam<NetlibModel> {
 protected:
-    void SetUp() override
-    {
-        int err = 0;
-        env_ = KXcreateEnv(&err, nullptr);
-        ASSERT_NE(env_, nullptr) << err;
-    }
-    void TearDown() override
-    {
-        if (model_) KXdeleteModel(&model_);
-        if (env_) KXdeleteEnv(&env_);
-    }
-    KXmodel read_model()
-    {
-        int err = 0;
-        KXmodel m = KXcreateModel(env_, &err);
-        EXPECT_NE(m, nullptr);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + GetParam().file;
-        EXPECT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0) << path;
-        return m;
-    }
-    KXenv env_ = nullptr;
-    KXmodel model_ = nullptr;
+    ModelEnv env_;
 };
 
 TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
@@ -182,19 +135,16 @@ TEST_P(NetlibEndToEnd, EveryRoadReachesTheKnownOptimumWithACertificate)
                           {"no presolve", KX_METHOD_FREE, 0}};
     for (const Road &road : roads) {
         SCOPED_TRACE(road.name);
-        model_ = read_model();
+        KXmodel model = env_.read(GetParam().file);
+        ASSERT_NE(model, nullptr);
         if (road.prelevel >= 0) {
-            ASSERT_EQ(KXsetModelIntParameter(model_, KX_IPARAM_LP_PRELEVEL, road.prelevel), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LP_PRELEVEL, road.prelevel), 0);
         }
-        int status = -1;
-        ASSERT_EQ(KXoptimize(model_, road.method, &status), 0);
-        EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << "status " << status;
-        double f = 0.0;
-        ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
-        EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
-        expect_within_tolerances(model_);
-        check_certificate(model_, f);
-        KXdeleteModel(&model_);
+        Solved s;
+        ASSERT_NO_FATAL_FAILURE(solve_to_optimum(model, road.method, GetParam().optimum, &s));
+        expect_within_tolerances(model);
+        check_certificate(model, s.f);
+        env_.release(&model);
     }
 }
 
@@ -209,16 +159,13 @@ TEST_P(NetlibEndToEnd, AlternativeLuCoresReachTheKnownOptimum)
     for (int core : {3, 7}) {
         for (const Road &road : roads) {
             SCOPED_TRACE(std::string(road.name) + " on LU core " + std::to_string(core));
-            model_ = read_model();
-            ASSERT_EQ(KXsetModelIntParameter(model_, KX_IPARAM_LU_CORE, core), 0);
-            int status = -1;
-            ASSERT_EQ(KXoptimize(model_, road.method, &status), 0);
-            EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << "status " << status;
-            double f = 0.0;
-            ASSERT_EQ(KXgetInfo(model_, KX_DINFO_POBJ, &f), 0);
-            EXPECT_TRUE(close_rel(f, GetParam().optimum, 1e-6)) << f << " against " << GetParam().optimum;
-            check_certificate(model_, f);
-            KXdeleteModel(&model_);
+            KXmodel model = env_.read(GetParam().file);
+            ASSERT_NE(model, nullptr);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_LU_CORE, core), 0);
+            Solved s;
+            ASSERT_NO_FATAL_FAILURE(solve_to_optimum(model, road.method, GetParam().optimum, &s));
+            check_certificate(model, s.f);
+            env_.release(&model);
         }
     }
 }
@@ -240,25 +187,17 @@ TEST(NetlibHardModels, DefaultSolveMeetsTheTolerancesAtTheOptimum)
         const char *file;
         double optimum;
     } cases[] = {{"netlib/d2q06c.mps.gz", 1.227842108e+05}, {"netlib/pilot.mps.gz", -5.5748972928e+02}};
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    ASSERT_NE(env, nullptr);
+    ModelEnv env;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        KXmodel m = KXcreateModel(env, &err);
+        KXmodel m = env.read(c.file);
         ASSERT_NE(m, nullptr);
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/" + c.file;
-        ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
-        int status = -1;
-        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-        EXPECT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
-        double f = 0.0;
-        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
-        EXPECT_TRUE(close_rel(f, c.optimum, 1e-6)) << f << " against " << c.optimum;
+        Solved s;
+        ASSERT_NO_FATAL_FAILURE(solve_to_optimum(m, KX_METHOD_FREE, c.optimum, &s));
+        EXPECT_EQ(s.status, KX_STATUS_BASIC_OPTIMAL);
         expect_within_tolerances(m);
-        KXdeleteModel(&m);
+        env.release(&m);
     }
-    KXdeleteEnv(&env);
 }
 
 // The kit engine's refactorisation advice by density only (mode 0x40) and
@@ -274,125 +213,84 @@ TEST(NetlibLuCores, KitEngineAdviceModesReachTheOptimum)
                  {"netlib/scfxm1.mps.gz", 1.8416759028e+04},
                  {"netlib/ship04s.mps.gz", 1.7987147004e+06},
                  {"netlib/25fv47.mps.gz", 5.5018458883e+03}};
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    ASSERT_NE(env, nullptr);
+    ModelEnv env;
     for (int mode : {0x40, 0x80}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(mode));
-            KXmodel m = KXcreateModel(env, &err);
+            KXmodel m = env.read(c.file);
             ASSERT_NE(m, nullptr);
-            const std::string path = std::string(KORVA_SHARED_DATA) + "/" + c.file;
-            ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
             ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LU_CORE, 7), 0);
             ASSERT_EQ(KXsetModelIntParameter(m, KX_IPARAM_LU_MODE, mode), 0);
-            int status = -1;
-            ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-            EXPECT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << status;
-            double f = 0.0;
-            ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
-            EXPECT_TRUE(close_rel(f, c.optimum, 1e-6)) << f << " against " << c.optimum;
-            check_certificate(m, f);
-            KXdeleteModel(&m);
+            Solved s;
+            ASSERT_NO_FATAL_FAILURE(solve_to_optimum(m, KX_METHOD_FREE, c.optimum, &s));
+            check_certificate(m, s.f);
+            env.release(&m);
         }
     }
-    KXdeleteEnv(&env);
+}
+
+// Raises the cost of the first column that is positive at the optimum of
+// the solved model m; *j and *newc receive the column and its new cost.
+void raise_positive_cost(KXmodel m, int *j, double *newc)
+{
+    int n = 0;
+    ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_VARS, &n), 0);
+    std::vector<double> x(n);
+    ASSERT_EQ(KXgetPrimalSolution(m, x.data()), 0);
+    *j = 0;
+    while (*j < n && x[*j] <= 1e-6) ++*j;
+    ASSERT_LT(*j, n);
+    double cj = 0.0, lj = 0.0, uj = 0.0;
+    char vt = 0;
+    int nnz = 0;
+    ASSERT_EQ(KXgetLPVariableDataj(m, *j, &vt, &cj, &lj, &uj, &nnz, nullptr, nullptr), 0);
+    *newc = cj + 1.0 + std::fabs(cj);
+    ASSERT_EQ(KXmodifyObjective(m, 1, j, newc), 0);
 }
 
 // On the built-in engine a warm re-solve after a cost change refactorises
 // (the pool of the last run was released) and reaches the cold optimum.
 TEST(NetlibLuCores, BuiltInEngineWarmResolveAfterCostChange)
 {
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    ASSERT_NE(env, nullptr);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
-    auto solve = [&](KXmodel m, double *f) {
-        int status = -1;
-        ASSERT_EQ(KXoptimize(m, KX_METHOD_DSIMPLEX, &status), 0);
-        ASSERT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL) << status;
-        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, f), 0);
-    };
-    KXmodel warm = KXcreateModel(env, &err), cold = KXcreateModel(env, &err);
-    ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
-    ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
+    ModelEnv env;
+    KXmodel warm = env.read("netlib/afiro.mps.gz"), cold = env.read("netlib/afiro.mps.gz");
+    ASSERT_TRUE(warm && cold);
     ASSERT_EQ(KXsetModelIntParameter(warm, KX_IPARAM_LU_CORE, 3), 0);
-    double f = 0.0;
-    solve(warm, &f);
-    int n = 0;
-    ASSERT_EQ(KXgetInfo(warm, KX_IINFO_NUM_VARS, &n), 0);
-    std::vector<double> x(n);
-    ASSERT_EQ(KXgetPrimalSolution(warm, x.data()), 0);
+    Solved w, c;
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(warm, KX_METHOD_DSIMPLEX, &w));
     int j = 0;
-    while (j < n && x[j] <= 1e-6) ++j;
-    ASSERT_LT(j, n);
-    double cj = 0.0, lj = 0.0, uj = 0.0;
-    char vt = 0;
-    int nnz = 0;
-    ASSERT_EQ(KXgetLPVariableDataj(warm, j, &vt, &cj, &lj, &uj, &nnz, nullptr, nullptr), 0);
-    const double newc = cj + 1.0 + std::fabs(cj);
-    ASSERT_EQ(KXmodifyObjective(warm, 1, &j, &newc), 0);
+    double newc = 0.0;
+    ASSERT_NO_FATAL_FAILURE(raise_positive_cost(warm, &j, &newc));
     ASSERT_EQ(KXmodifyObjective(cold, 1, &j, &newc), 0);
-    double fw = 0.0, fc = 0.0;
-    solve(warm, &fw);
-    solve(cold, &fc);
-    EXPECT_TRUE(close_rel(fw, fc, 1e-9)) << fw << " against " << fc;
-    KXdeleteModel(&warm);
-    KXdeleteModel(&cold);
-    KXdeleteEnv(&env);
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(warm, KX_METHOD_DSIMPLEX, &w));
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(cold, KX_METHOD_DSIMPLEX, &c));
+    EXPECT_TRUE(close_rel(w.f, c.f, 1e-9)) << w.f << " against " << c.f;
 }
 
 // Warm start: after a cost change the re-solve starts from the kept basis,
 // takes far fewer iterations than a cold solve and reaches the same optimum.
 TEST(NetlibWarmStart, ObjectiveChangeResolvesFromTheKeptBasis)
 {
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    ASSERT_NE(env, nullptr);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/25fv47.mps.gz";
-    auto solve = [&](KXmodel m, double *f, int *iters) {
-        int status = -1;
-        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-        ASSERT_TRUE(status == KX_STATUS_OPTIMAL || status == KX_STATUS_BASIC_OPTIMAL);
-        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, f), 0);
-        ASSERT_EQ(KXgetInfo(m, KX_IINFO_SIM_ITER, iters), 0);
-    };
-    KXmodel warm = KXcreateModel(env, &err);
-    ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
-    double f0 = 0.0;
-    int cold0 = 0;
-    solve(warm, &f0, &cold0);
+    ModelEnv env;
+    KXmodel warm = env.read("netlib/25fv47.mps.gz");
+    ASSERT_NE(warm, nullptr);
+    Solved w;
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(warm, KX_METHOD_FREE, &w));
 
     // Raise the cost of a column that is positive at the optimum.
-    int n = 0;
-    ASSERT_EQ(KXgetInfo(warm, KX_IINFO_NUM_VARS, &n), 0);
-    std::vector<double> x(n);
-    ASSERT_EQ(KXgetPrimalSolution(warm, x.data()), 0);
     int j = 0;
-    while (j < n && x[j] <= 1e-6) ++j;
-    ASSERT_LT(j, n);
-    double cj = 0.0, lj = 0.0, uj = 0.0;
-    char vt = 0;
-    int nnz = 0;
-    ASSERT_EQ(KXgetLPVariableDataj(warm, j, &vt, &cj, &lj, &uj, &nnz, nullptr, nullptr), 0);
-    const double newc = cj + 1.0 + std::fabs(cj);
-    ASSERT_EQ(KXmodifyObjective(warm, 1, &j, &newc), 0);
-    double fw = 0.0;
-    int warmIters = 0;
-    solve(warm, &fw, &warmIters);
+    double newc = 0.0;
+    ASSERT_NO_FATAL_FAILURE(raise_positive_cost(warm, &j, &newc));
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(warm, KX_METHOD_FREE, &w));
 
-    KXmodel cold = KXcreateModel(env, &err);
-    ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
+    KXmodel cold = env.read("netlib/25fv47.mps.gz");
+    ASSERT_NE(cold, nullptr);
     ASSERT_EQ(KXmodifyObjective(cold, 1, &j, &newc), 0);
-    double fc = 0.0;
-    int coldIters = 0;
-    solve(cold, &fc, &coldIters);
+    Solved c;
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(cold, KX_METHOD_FREE, &c));
 
-    EXPECT_TRUE(close_rel(fw, fc, 1e-6)) << fw << " against " << fc;
-    EXPECT_LT(warmIters * 4, coldIters) << "warm " << warmIters << " cold " << coldIters;
-    KXdeleteModel(&warm);
-    KXdeleteModel(&cold);
-    KXdeleteEnv(&env);
+    EXPECT_TRUE(close_rel(w.f, c.f, 1e-6)) << w.f << " against " << c.f;
+    EXPECT_LT(w.iters * 4, c.iters) << "warm " << w.iters << " cold " << c.iters;
 }
 
 }  // namespace
@@ -403,24 +301,14 @@ namespace {
 // file starts that model's solve: same optimum, fewer iterations.
 TEST(NetlibWarmStart, BasisFileCarriesTheOptimalBasis)
 {
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    ASSERT_NE(env, nullptr);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
+    ModelEnv env;
     const std::string bas = ::testing::TempDir() + "korva_e2e_afiro.bas";
-    auto solve = [&](KXmodel m, double *f, int *iters) {
-        int status = -1;
-        ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
-        ASSERT_EQ(status, KX_STATUS_BASIC_OPTIMAL);
-        ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, f), 0);
-        ASSERT_EQ(KXgetInfo(m, KX_IINFO_SIM_ITER, iters), 0);
-    };
-    KXmodel cold = KXcreateModel(env, &err);
-    ASSERT_EQ(KXreadMPSFile(cold, path.c_str(), 1), 0);
-    double fc = 0.0;
-    int coldIters = 0;
-    solve(cold, &fc, &coldIters);
-    EXPECT_TRUE(close_rel(fc, -4.6475314286E+02, 1e-9)) << fc;
+    KXmodel cold = env.read("netlib/afiro.mps.gz");
+    ASSERT_NE(cold, nullptr);
+    Solved c;
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(cold, KX_METHOD_FREE, &c));
+    EXPECT_EQ(c.status, KX_STATUS_BASIC_OPTIMAL);
+    EXPECT_TRUE(close_rel(c.f, -4.6475314286E+02, 1e-9)) << c.f;
     ASSERT_EQ(KXwriteBasis(cold, bas.c_str(), 1), 0);
     // the negative form installs the kept instance's state first: same file
     const std::string bas2 = ::testing::TempDir() + "korva_e2e_afiro_instance.bas";
@@ -433,18 +321,15 @@ TEST(NetlibWarmStart, BasisFileCarriesTheOptimalBasis)
     }
     std::remove(bas2.c_str());
 
-    KXmodel warm = KXcreateModel(env, &err);
-    ASSERT_EQ(KXreadMPSFile(warm, path.c_str(), 1), 0);
+    KXmodel warm = env.read("netlib/afiro.mps.gz");
+    ASSERT_NE(warm, nullptr);
     ASSERT_EQ(KXreadBasis(warm, bas.c_str(), 1), 0);
-    double fw = 0.0;
-    int warmIters = 0;
-    solve(warm, &fw, &warmIters);
-    EXPECT_TRUE(close_rel(fw, fc, 1e-9)) << fw << " against " << fc;
-    EXPECT_LT(warmIters, coldIters);
+    Solved w;
+    ASSERT_NO_FATAL_FAILURE(solve_optimal(warm, KX_METHOD_FREE, &w));
+    EXPECT_EQ(w.status, KX_STATUS_BASIC_OPTIMAL);
+    EXPECT_TRUE(close_rel(w.f, c.f, 1e-9)) << w.f << " against " << c.f;
+    EXPECT_LT(w.iters, c.iters);
     std::remove(bas.c_str());
-    KXdeleteModel(&warm);
-    KXdeleteModel(&cold);
-    KXdeleteEnv(&env);
 }
 
 }  // namespace
@@ -456,12 +341,9 @@ namespace {
 // entries is repaired by the instance and the model still solves.
 TEST(NetlibWarmStart, LoadedBasisPrimesTheKeptInstance)
 {
-    int err = 0;
-    KXenv env = KXcreateEnv(&err, nullptr);
-    ASSERT_NE(env, nullptr);
-    const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/afiro.mps.gz";
-    KXmodel m = KXcreateModel(env, &err);
-    ASSERT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0);
+    ModelEnv env;
+    KXmodel m = env.read("netlib/afiro.mps.gz");
+    ASSERT_NE(m, nullptr);
     int status = -1, n = 0, rows = 0, iters = -1;
     ASSERT_EQ(KXoptimize(m, KX_METHOD_FREE, &status), 0);
     ASSERT_EQ(KXgetInfo(m, KX_IINFO_NUM_VARS, &n), 0);
@@ -481,8 +363,6 @@ TEST(NetlibWarmStart, LoadedBasisPrimesTheKeptInstance)
     double f = 0.0;
     ASSERT_EQ(KXgetInfo(m, KX_DINFO_POBJ, &f), 0);
     EXPECT_TRUE(close_rel(f, -4.6475314286E+02, 1e-9)) << f;
-    KXdeleteModel(&m);
-    KXdeleteEnv(&env);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/lp_models.h"
 #include "korva.h"
 
 namespace {
@@ -17,37 +18,13 @@ const double kD2q06c = 1.2278421081E+05; // peers agree on this one; the netlib 
 const double k25fv47 = 5.5018458883E+03;
 const double kAfiro = -4.6475314286E+02;
 
-bool close_rel(double f, double star, double tol) { return std::fabs(f - star) <= tol * std::max(1.0, std::fabs(star)); }
+using lp_e2e::close_rel;
 
 class Netlib : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        int err = 0;
-        env_ = KXcreateEnv(&err, nullptr);
-        ASSERT_NE(env_, nullptr) << err;
-    }
-    void TearDown() override
-    {
-        for (KXmodel &m : models_)
-            if (m) KXdeleteModel(&m);
-        KXdeleteEnv(&env_);
-    }
-    KXmodel load(const std::string &name)
-    {
-        int err = 0;
-        KXmodel m = KXcreateModel(env_, &err);
-        EXPECT_NE(m, nullptr) << err;
-        const std::string path = std::string(KORVA_SHARED_DATA) + "/netlib/" + name + ".mps.gz";
-        EXPECT_EQ(KXreadMPSFile(m, path.c_str(), 1), 0) << path;
-        models_.push_back(m);
-        return m;
-    }
-    // Forgets a model the test deleted itself.
-    void forget(KXmodel m) { std::replace(models_.begin(), models_.end(), m, KXmodel{nullptr}); }
+    KXmodel load(const std::string &name) { return env_.read("netlib/" + name + ".mps.gz"); }
 
-    KXenv env_ = nullptr;
-    std::vector<KXmodel> models_;
+    lp_e2e::ModelEnv env_;
 };
 
 double pobj(KXmodel m)

@@ -15,34 +15,6 @@ namespace {
 
 using namespace iis_test;
 
-constexpr double kInf = 1e30;
-
-Lp fixture_a()
-{
-    Lp lp;
-    lp.a = {{1, 0}, {1, 0}, {1, 1}};
-    lp.b = {1, 0, 10};
-    lp.types = "GLL";
-    lp.c = {0, 0};
-    lp.lo = {-kInf, -kInf};
-    lp.up = {kInf, kInf};
-    return lp;
-}
-
-/* x = 1 with x in [0, 0.5]: only the second elastic column (n + m) of the
- * 'E' row can take the violation. */
-Lp equality_fixture()
-{
-    Lp lp;
-    lp.a = {{1}};
-    lp.b = {1};
-    lp.types = "E";
-    lp.c = {1};
-    lp.lo = {0};
-    lp.up = {0.5};
-    return lp;
-}
-
 /* A sub-solver seam that runs the real solve and lets a test look at or
  * change the working model around call k (1 = the run's first solve). */
 struct Probe {
@@ -206,14 +178,7 @@ TEST(ElasticFilter, PreFilterOfTheDeletionRun)
 TEST(BinarySearch, ActiveRowsOfAFeasibleTrial)
 {
     Env env;
-    Lp lp;
-    lp.a = {{1, 1}};
-    lp.b = {1};
-    lp.types = "G";
-    lp.c = {1, 2};
-    lp.lo = {0, 0};
-    lp.up = {kInf, kInf};
-    KXmodel m = env.load(lp);
+    KXmodel m = env.load({.a = {{1, 1}}, .b = {1}, .types = "G", .c = {1, 2}, .lo = {0, 0}, .up = {kInf, kInf}});
     ASSERT_EQ(solve(m), 2);
     iis_uinfo u;
     std::memset(&u, 0, sizeof u);

@@ -31,8 +31,63 @@ struct Lp {
     std::vector<double> c, lo, up;
     int sense = 1;
     double constant = 0.0;
-    std::string vtypes; /* empty: all continuous */
+    std::string vtypes{}; /* empty: all continuous */
 };
+
+constexpr double kInf = 1e30;
+
+/* (a) x >= 1, x <= 0, x + y <= 10, x and y free */
+inline Lp fixture_a()
+{
+    return {.a = {{1, 0}, {1, 0}, {1, 1}},
+            .b = {1, 0, 10},
+            .types = "GLL",
+            .c = {0, 0},
+            .lo = {-kInf, -kInf},
+            .up = {kInf, kInf}};
+}
+
+/* (b) x >= 2, y <= 5 with x in [0, 1], y in [0, 10] */
+inline Lp fixture_b()
+{
+    return {.a = {{1, 0}, {0, 1}}, .b = {2, 5}, .types = "GL", .c = {1, 1}, .lo = {0, 0}, .up = {1, 10}};
+}
+
+/* (c) a cycle of equalities x1 - x2 = 0, x2 - x3 = 0, x3 - x1 = 1, and two
+ * slack rows */
+inline Lp fixture_c()
+{
+    return {.a = {{1, -1, 0}, {0, 1, -1}, {-1, 0, 1}, {1, 1, 1}, {1, 0, 0}},
+            .b = {0, 0, 1, 100, 50},
+            .types = "EEELL",
+            .c = {0, 0, 0},
+            .lo = {0, 0, 0},
+            .up = {kInf, kInf, kInf}};
+}
+
+/* (d) two independent contradicting pairs */
+inline Lp fixture_d()
+{
+    return {.a = {{1, 0}, {1, 0}, {0, 1}, {0, 1}},
+            .b = {1, 0, 3, 2},
+            .types = "GLGL",
+            .c = {0, 0},
+            .lo = {-kInf, -kInf},
+            .up = {kInf, kInf}};
+}
+
+/* (f) one row x >= 1 with x in [0, 0.5] */
+inline Lp fixture_f()
+{
+    return {.a = {{1}}, .b = {1}, .types = "G", .c = {1}, .lo = {0}, .up = {0.5}};
+}
+
+/* x = 1 with x in [0, 0.5]: only the second elastic column (n + m) of the
+ * 'E' row can take the violation. */
+inline Lp equality_fixture()
+{
+    return {.a = {{1}}, .b = {1}, .types = "E", .c = {1}, .lo = {0}, .up = {0.5}};
+}
 
 struct Log {
     std::string text;
@@ -194,29 +249,42 @@ inline Iis get_iis(KXmodel m)
 
 inline std::set<int> as_set(const std::vector<int> &v) { return std::set<int>(v.begin(), v.end()); }
 
+/* A copy of m that keeps only the listed rows, with a zero objective and
+ * no constant; null when the copy fails.  *n receives its column count. */
+inline KXmodel subsystem_copy(KXmodel m, const std::vector<int> &rows, int *n)
+{
+    int err = 0;
+    KXmodel c = KXcopyModel(m, &err);
+    if (!c) return nullptr;
+    int r = 0;
+    KXgetInfo(c, KX_IINFO_NUM_VARS, n);
+    KXgetInfo(c, KX_IINFO_NUM_CONS, &r);
+    const std::set<int> keep(rows.begin(), rows.end());
+    std::vector<int> del;
+    for (int i = 0; i < r; ++i)
+        if (!keep.count(i)) del.push_back(i);
+    if (!del.empty()) KXdeleteConstraints(c, static_cast<int>(del.size()), del.data());
+    std::vector<int> all(*n);
+    std::vector<double> zero(*n, 0.0);
+    for (int j = 0; j < *n; ++j) all[j] = j;
+    KXmodifyObjective(c, *n, all.data(), zero.data());
+    KXmodifyObjConstant(c, 0.0);
+    return c;
+}
+
 /* clp on a subsystem of m: the listed rows, and with bounds the listed
  * bounds only (others free); zero objective.  1 feasible, 0 infeasible,
  * -1 when clp could not decide or run. */
 inline int clp_verdict(KXmodel m, const std::vector<int> &rows, const std::vector<std::pair<int, int>> &bounds,
                        bool withBounds)
 {
-    int err = 0;
-    KXmodel c = KXcopyModel(m, &err);
+    int n = 0;
+    KXmodel c = subsystem_copy(m, rows, &n);
     if (!c) return -1;
-    int n = 0, r = 0;
-    KXgetInfo(c, KX_IINFO_NUM_VARS, &n);
-    KXgetInfo(c, KX_IINFO_NUM_CONS, &r);
-    std::set<int> keep(rows.begin(), rows.end());
-    std::vector<int> del;
-    for (int i = 0; i < r; ++i)
-        if (!keep.count(i)) del.push_back(i);
-    if (!del.empty()) KXdeleteConstraints(c, static_cast<int>(del.size()), del.data());
-    std::vector<int> all(n);
-    std::vector<double> zero(n, 0.0), lo(n, -1e30), up(n, 1e30);
-    for (int j = 0; j < n; ++j) all[j] = j;
-    KXmodifyObjective(c, n, all.data(), zero.data());
-    KXmodifyObjConstant(c, 0.0);
     if (withBounds) {
+        std::vector<int> all(n);
+        std::vector<double> lo(n, -kInf), up(n, kInf);
+        for (int j = 0; j < n; ++j) all[j] = j;
         for (auto [j, t] : bounds) {
             double v = 0;
             if (t < 0) {

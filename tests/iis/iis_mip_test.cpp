@@ -7,13 +7,12 @@
 #include <map>
 
 #include "iis/iis_fixture.h"
+#include "iis/objective_cut.h"
 #include "model/model.h"
 
 namespace {
 
 using namespace iis_test;
-
-constexpr double kInf = 1e30;
 
 struct IntIis {
     int nSuf = 0, n = 0;
@@ -45,22 +44,10 @@ std::string var_types(KXmodel m)
  * and the integer restrictions of ints (all of the model's when allInts). */
 int mip_verdict(KXmodel m, const std::vector<int> &rows, const std::vector<int> &ints, bool allInts)
 {
-    int err = 0;
-    KXmodel c = KXcopyModel(m, &err);
+    int n = 0;
+    KXmodel c = subsystem_copy(m, rows, &n);
     if (!c) return -1;
-    int n = 0, r = 0;
-    KXgetInfo(c, KX_IINFO_NUM_VARS, &n);
-    KXgetInfo(c, KX_IINFO_NUM_CONS, &r);
-    const std::set<int> keep(rows.begin(), rows.end()), keepInt(ints.begin(), ints.end());
-    std::vector<int> del;
-    for (int i = 0; i < r; ++i)
-        if (!keep.count(i)) del.push_back(i);
-    if (!del.empty()) KXdeleteConstraints(c, static_cast<int>(del.size()), del.data());
-    std::vector<int> all(n);
-    std::vector<double> zero(n, 0.0);
-    for (int j = 0; j < n; ++j) all[j] = j;
-    KXmodifyObjective(c, n, all.data(), zero.data());
-    KXmodifyObjConstant(c, 0.0);
+    const std::set<int> keepInt(ints.begin(), ints.end());
     std::string types = var_types(c);
     bool anyInt = false;
     for (int j = 0; j < n; ++j) {
@@ -131,15 +118,7 @@ int solve_mip(KXmodel m)
 
 Lp two_binaries()
 {
-    Lp lp;
-    lp.a = {{1, 1}};
-    lp.b = {1.5};
-    lp.types = "E";
-    lp.c = {1, 2};
-    lp.lo = {0, 0};
-    lp.up = {1, 1};
-    lp.vtypes = "BB";
-    return lp;
+    return {.a = {{1, 1}}, .b = {1.5}, .types = "E", .c = {1, 2}, .lo = {0, 0}, .up = {1, 1}, .vtypes = "BB"};
 }
 
 /* x + y = 1.5 with x, y binary: the row and both restrictions. */
@@ -172,15 +151,8 @@ TEST(IisMip, IntegerRestrictionsJoinTheIis)
 TEST(IisMip, InfeasibleRelaxationGivesARelaxedIis)
 {
     Env env;
-    Lp lp;
-    lp.a = {{1, 1}, {1, 1}};
-    lp.b = {3, 2};
-    lp.types = "GL";
-    lp.c = {1, 1};
-    lp.lo = {0, 0};
-    lp.up = {5, 5};
-    lp.vtypes = "II";
-    KXmodel m = env.load(lp);
+    KXmodel m = env.load(
+        {.a = {{1, 1}, {1, 1}}, .b = {3, 2}, .types = "GL", .c = {1, 1}, .lo = {0, 0}, .up = {5, 5}, .vtypes = "II"});
     const std::string before = snapshot(m);
     for (int method : {0, 1, 3}) {
         SCOPED_TRACE(method);
@@ -259,25 +231,8 @@ TEST_P(IisMipCut, IisOfTheCutModelVerified)
     Env env;
     Log log;
     KXmodel m = env.read_mps(std::string(KORVA_SHARED_DATA) + "/miplib3/" + c.name + ".mps.gz", &log);
-    int n = 0;
-    KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
-    std::vector<double> cost(n);
-    KXgetLPData(m, nullptr, nullptr, cost.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr);
-    std::vector<int> cols;
-    std::vector<double> vals;
-    for (int j = 0; j < n; ++j)
-        if (cost[j] != 0.0) {
-            cols.push_back(j);
-            vals.push_back(cost[j]);
-        }
-    const int beg[2] = {0, static_cast<int>(cols.size())};
-    const double rhs = c.fstar - 0.01 * std::max(1.0, std::fabs(c.fstar));
-    const char *names[1] = {"IISCUT"};
-    ASSERT_EQ(KXaddConstraints(m, 1, "L", names, beg, vals.data(), cols.data(), &rhs), 0);
-    int r = 0;
-    KXgetInfo(m, KX_IINFO_NUM_CONS, &r);
-    const int cut = r - 1;
+    const int cut = add_objective_cut(m, c.fstar);
+    ASSERT_GE(cut, 0);
     ASSERT_EQ(solve_mip(m), KX_STATUS_INFEASIBLE);
     const std::string before = snapshot(m);
     log.text.clear();

@@ -2,11 +2,11 @@
 // every result checked by clp.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 
 #include "iis/iis_fixture.h"
 #include "iis/iis_test_hooks.h"
+#include "iis/objective_cut.h"
 
 namespace {
 
@@ -20,29 +20,6 @@ const std::map<std::string, double> kOptimum = {
     {"kb2", -1.7499001299E+03},   {"share2b", -4.1573224074E+02}, {"recipe", -2.6661600000E+02},
     {"stocfor1", -4.1131976219E+04}, {"boeing2", -3.1501872802E+02}, {"israel", -8.9664482186E+05}};
 
-/* P1: the row "IISCUT": sum c_j x_j <= f* - 0.01 max(1, |f*|). */
-int add_objective_cut(KXmodel m, double fstar)
-{
-    int n = 0;
-    KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
-    std::vector<double> c(n);
-    KXgetLPData(m, nullptr, nullptr, c.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::vector<int> cols;
-    std::vector<double> vals;
-    for (int j = 0; j < n; ++j)
-        if (c[j] != 0.0) {
-            cols.push_back(j);
-            vals.push_back(c[j]);
-        }
-    const int beg[2] = {0, static_cast<int>(cols.size())};
-    const double rhs = fstar - 0.01 * std::max(1.0, std::fabs(fstar));
-    const char *names[1] = {"IISCUT"};
-    EXPECT_EQ(KXaddConstraints(m, 1, "L", names, beg, vals.data(), cols.data(), &rhs), 0);
-    int r = 0;
-    KXgetInfo(m, KX_IINFO_NUM_CONS, &r);
-    return r - 1;
-}
-
 void run_and_verify(const std::string &name, int method, int level, int mustContain)
 {
     SCOPED_TRACE(name + " method " + std::to_string(method) + " level " + std::to_string(level));
@@ -50,6 +27,7 @@ void run_and_verify(const std::string &name, int method, int level, int mustCont
     Log log;
     KXmodel m = env.read_mps(netlib(name), &log);
     const int cut = mustContain < -1 ? -1 : add_objective_cut(m, kOptimum.at(name));
+    ASSERT_TRUE(mustContain < -1 || cut >= 0) << "the cut was not added";
     KXsetModelIntParameter(m, KX_IPARAM_LP_PRELEVEL, 0);
     int status = 0;
     ASSERT_EQ(KXoptimize(m, 0, &status), 0);

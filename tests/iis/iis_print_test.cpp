@@ -24,14 +24,7 @@ TEST(IisPrint, HeadingsEveryTwentyFiveLinesAndForcedLinesOnly)
 {
     Env env;
     Log log;
-    Lp lp;
-    lp.a = {{1}};
-    lp.b = {1};
-    lp.types = "G";
-    lp.c = {0};
-    lp.lo = {0};
-    lp.up = {1};
-    KXmodel m = env.load(lp, &log);
+    KXmodel m = env.load({.a = {{1}}, .b = {1}, .types = "G", .c = {0}, .lo = {0}, .up = {1}}, &log);
     ASSERT_EQ(KXallocateIISInfo(m), 0);
     iis_uinfo u;
     std::memset(&u, 0, sizeof u);

@@ -13,20 +13,6 @@ namespace {
 
 using namespace iis_test;
 
-constexpr double kInf = 1e30;
-
-Lp fixture_a()
-{
-    Lp lp;
-    lp.a = {{1, 0}, {1, 0}, {1, 1}};
-    lp.b = {1, 0, 10};
-    lp.types = "GLL";
-    lp.c = {0, 0};
-    lp.lo = {-kInf, -kInf};
-    lp.up = {kInf, kInf};
-    return lp;
-}
-
 TEST(IisSetup, NormsByMethod)
 {
     struct Case {

@@ -10,8 +10,6 @@ namespace {
 
 using namespace iis_test;
 
-constexpr double kInf = 1e30;
-
 /* A variant of (a) with names that need cleaning. */
 KXmodel named_a(Env &env, Log *log, double coef = 1.0, bool blanks = true)
 {
@@ -126,13 +124,8 @@ TEST(IisWrite, MpsFormOfAnIntegerClassedRecord)
         EXPECT_STREQ(out, want);
     }
     Env env;
-    Lp lp; /* x >= 2, y <= 5, x in [0, 1], y in [0, 10] */
-    lp.a = {{1, 0}, {0, 1}};
-    lp.b = {2, 5};
-    lp.types = "GL";
+    Lp lp = fixture_b();
     lp.c = {0, 0};
-    lp.lo = {0, 0};
-    lp.up = {1, 10};
     KXmodel m = env.load(lp);
     ASSERT_EQ(solve(m), 3);
     ASSERT_EQ(KXfindIIS(m, 3), 0);

@@ -10,8 +10,6 @@ namespace {
 
 using namespace iis_test;
 
-constexpr double kInf = 1e30;
-
 /* U1: min -x1; x1 - x2 <= 1; x2 - x3 <= 2; x >= 0; x4 of cost +1 */
 Lp u1()
 {

@@ -4,16 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 
+#include "data/netlib_manifest.h"
 #include "iis/iis_fixture.h"
 
 namespace {
 
 using namespace iis_test;
-
-constexpr double kInf = 1e30;
 
 Lp triangle(bool emptyColumn)
 {
@@ -84,50 +81,14 @@ TEST(Ltf, Refusals)
     EXPECT_EQ(snapshot(m), before);
 }
 
-struct NetlibLp {
-    std::string name, file;
-    double optimum;
-};
-
-/* Every netlib LP of size class "ci" in the manifest. */
-std::vector<NetlibLp> ci_netlib()
-{
-    std::vector<NetlibLp> out;
-    std::ifstream in(std::string(KORVA_SHARED_DATA) + "/MANIFEST.csv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> f;
-        std::string cur;
-        bool quoted = false;
-        for (char ch : line) {
-            if (ch == '"') {
-                quoted = !quoted;
-            } else if (ch == ',' && !quoted) {
-                f.push_back(cur);
-                cur.clear();
-            } else {
-                cur += ch;
-            }
-        }
-        f.push_back(cur);
-        if (f.size() >= 11 && f[0] == "netlib" && f[3] == "LP" && f[10] == "ci")
-            out.push_back({f[1], f[2], std::atof(f[8].c_str())});
-    }
-    return out;
-}
-
-void PrintTo(const NetlibLp &c, std::ostream *os) { *os << c.name; }
-
-class LtfNetlib : public testing::TestWithParam<NetlibLp> {};
+class LtfNetlib : public testing::TestWithParam<korva_test::NetlibModel> {};
 
 /* True permutations; the permuted model reaches the optimum; the inverse
  * gives the data back bit for bit, and the primal point mapped back
  * satisfies the original rows. */
 TEST_P(LtfNetlib, SolvesInTheNewOrderAndComesBack)
 {
-    const NetlibLp &c = GetParam();
+    const korva_test::NetlibModel &c = GetParam();
     Env env;
     KXmodel m = env.read_mps(std::string(KORVA_SHARED_DATA) + "/" + c.file);
     int n = 0, r = 0;
@@ -170,8 +131,9 @@ TEST_P(LtfNetlib, SolvesInTheNewOrderAndComesBack)
     EXPECT_EQ(violated, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ci, LtfNetlib, testing::ValuesIn(ci_netlib()),
-                         [](const testing::TestParamInfo<NetlibLp> &i) {
+/* Every netlib LP of size class "ci" in the manifest. */
+INSTANTIATE_TEST_SUITE_P(Ci, LtfNetlib, testing::ValuesIn(korva_test::netlib_models(false)),
+                         [](const testing::TestParamInfo<korva_test::NetlibModel> &i) {
                              std::string s = i.param.name;
                              for (char &ch : s)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -73,6 +73,31 @@ void warn(KXmodel model, int printLevel, int block, int status)
     KXlogmod(model, printLevel, "\nWARNING: failed to find a solution to subproblem #%d, status: %d", block, status);
 }
 
+// Publishes a block's status in the whole model's record; false, after the
+// warning, when the block has no solution to copy.
+bool take_status(KXmodel model, int printLevel, int block, int *wholeStatus, int status)
+{
+#pragma omp critical
+    *wholeStatus = status;
+    if (usable(status)) return true;
+    warn(model, printLevel, block, status);
+    return false;
+}
+
+// Keeps a copy of the block's point x (bx_len values) in its record and
+// writes it to the whole model's point at the columns' positions.
+int keep_and_place_x(double **keep, const double *bx, int bx_len, KXmodel blk, double *wx, int wx_len)
+{
+    if (int rc = copy_doubles(keep, bx, std::min(bx_len, blk->n_vars))) return rc;
+    const int *cm = col_map(blk);
+    for (int c = 0; cm && bx && c < blk->n_vars && c < bx_len; ++c) {
+        const int j = kxi_block_map_decode(cm[c]);
+        if (j == KXI_BLOCK_NO_COUNTERPART || j >= wx_len) continue;
+        wx[j] = bx[c];
+    }
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -139,25 +164,13 @@ int kxi_block_copy_gopsol(KXmodel model, int block, int printLevel, KXmodel blk,
     const GOPSolution *bs = blk->gopsol;
     GOPSolution *ws = model->gopsol;
     if (!bs || !ws || !recs->gop) return KXERR_INFO_NOT_AVAILABLE;
-    const int status = bs->GOPstatus;
-#pragma omp critical
-    ws->GOPstatus = status;
-    if (!usable(status)) {
-        warn(model, printLevel, block, status);
-        return 0;
-    }
+    if (!take_status(model, printLevel, block, &ws->GOPstatus, bs->GOPstatus)) return 0;
     GOPSolution &keep = recs->gop[block];
     KXI_Free(&keep.x);
     keep = *bs;
     keep.x = nullptr;
     keep.posd_x = keep.posd_y = keep.thread_load = keep.progress = nullptr;
-    if (int rc = copy_doubles(&keep.x, bs->x, std::min(bs->x_len, blk->n_vars))) return rc;
-    const int *cm = col_map(blk);
-    for (int c = 0; cm && bs->x && c < blk->n_vars && c < bs->x_len; ++c) {
-        const int j = kxi_block_map_decode(cm[c]);
-        if (j == KXI_BLOCK_NO_COUNTERPART || j >= ws->x_len) continue;
-        ws->x[j] = bs->x[c];
-    }
+    if (int rc = keep_and_place_x(&keep.x, bs->x, bs->x_len, blk, ws->x, ws->x_len)) return rc;
 #pragma omp critical
     {
         ws->gop_obj += bs->gop_obj;
@@ -183,13 +196,7 @@ int kxi_block_copy_mipsol(KXmodel model, int block, int printLevel, KXmodel blk,
     const MIPSolution *bs = blk->mipsol;
     MIPSolution *ws = model->mipsol;
     if (!bs || !ws || !recs->mip) return KXERR_INFO_NOT_AVAILABLE;
-    const int status = bs->MIPstatus;
-#pragma omp critical
-    ws->MIPstatus = status;
-    if (!usable(status)) {
-        warn(model, printLevel, block, status);
-        return 0;
-    }
+    if (!take_status(model, printLevel, block, &ws->MIPstatus, bs->MIPstatus)) return 0;
     MIPSolution &keep = recs->mip[block];
     KXI_Free(&keep.x);
     keep = *bs;
@@ -198,13 +205,7 @@ int kxi_block_copy_mipsol(KXmodel model, int block, int printLevel, KXmodel blk,
     keep.mip_y = keep.mip_dj = keep.posd_x = keep.posd_y = keep.thread_load = nullptr;
     keep.cutStats = nullptr;
     keep.work = nullptr;
-    if (int rc = copy_doubles(&keep.x, bs->x, std::min(bs->x_len, blk->n_vars))) return rc;
-    const int *cm = col_map(blk);
-    for (int c = 0; cm && bs->x && c < blk->n_vars && c < bs->x_len; ++c) {
-        const int j = kxi_block_map_decode(cm[c]);
-        if (j == KXI_BLOCK_NO_COUNTERPART || j >= ws->x_len) continue;
-        ws->x[j] = bs->x[c];
-    }
+    if (int rc = keep_and_place_x(&keep.x, bs->x, bs->x_len, blk, ws->x, ws->x_len)) return rc;
 #pragma omp critical
     {
         ws->int_pfeas = std::max(ws->int_pfeas, bs->int_pfeas);

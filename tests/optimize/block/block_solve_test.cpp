@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/lp_data_fetch.h"
 #include "env/memory.h"
 #include "korva.h"
 #include "model/model.h"
@@ -27,35 +28,8 @@ constexpr double kInf = 1e30;
 
 bool close_rel(double f, double star, double tol) { return std::fabs(f - star) <= tol * std::max(1.0, std::fabs(star)); }
 
-struct Lp {
-    int n = 0, m = 0, sense = 1;
-    double objconst = 0.0;
-    std::vector<double> c, b, l, u, a;
-    std::vector<char> type;
-    std::vector<int> beg, len, row;
-};
-
-Lp fetch(KXmodel model)
-{
-    Lp lp;
-    int nz = 0;
-    KXgetInfo(model, KX_IINFO_NUM_VARS, &lp.n);
-    KXgetInfo(model, KX_IINFO_NUM_CONS, &lp.m);
-    KXgetInfo(model, KX_IINFO_NUM_NONZ, &nz);
-    lp.c.resize(lp.n);
-    lp.l.resize(lp.n);
-    lp.u.resize(lp.n);
-    lp.b.resize(lp.m);
-    lp.type.resize(lp.m + 1);
-    lp.beg.resize(lp.n + 1);
-    lp.len.resize(lp.n);
-    lp.row.resize(nz);
-    lp.a.resize(nz);
-    EXPECT_EQ(KXgetLPData(model, &lp.sense, &lp.objconst, lp.c.data(), lp.b.data(), lp.type.data(), lp.beg.data(),
-                          lp.len.data(), lp.a.data(), lp.row.data(), lp.l.data(), lp.u.data()),
-              0);
-    return lp;
-}
+using korva_test::fetch;
+using korva_test::Lp;
 
 struct Block : ::testing::Test {
     KXenv env = nullptr;
@@ -111,7 +85,7 @@ struct Block : ::testing::Test {
                 all.l.push_back(lp.l[j]);
                 all.u.push_back(lp.u[j]);
             }
-            all.b.insert(all.b.end(), lp.b.begin(), lp.b.end());
+            all.b.insert(all.b.end(), lp.b.begin(), lp.b.begin() + lp.m);
             all.type.insert(all.type.end(), lp.type.begin(), lp.type.begin() + lp.m);
             all.m += lp.m;
             all.n += lp.n;

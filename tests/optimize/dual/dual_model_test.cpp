@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "data/lp_data_fetch.h"
 #include "env/memory.h"
 #include "korva.h"
 #include "model/model.h"
 #include "optimize/dual/dual.h"
-#include "optimize/dual/dual_lp_fetch.h"
 
 namespace {
 

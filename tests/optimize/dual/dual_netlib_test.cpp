@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "data/lp_data_fetch.h"
 #include "data/netlib_manifest.h"
 #include "korva.h"
 #include "model/model.h"
 #include "optimize/dual/dual.h"
-#include "optimize/dual/dual_lp_fetch.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The data of a loaded LP as KXgetLPData gives it, for the explicit-dual
-// tests that compare a model with its dual.
+// The data of a loaded LP as KXgetLPData gives it (every array one entry
+// longer than the model needs), for tests that compare or rebuild models.
 #pragma once
 
 #include <gtest/gtest.h>
