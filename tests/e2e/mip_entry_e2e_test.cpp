@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/mip_checks.h"
@@ -204,27 +205,50 @@ int on_incumbent(KXmodel m, void *data, double obj, const double *x)
     int n = 0;
     KXgetInfo(m, KX_IINFO_NUM_VARS, &n);
     s->last_x.assign(x, x + n);
+    /* the model's record already holds what the callback is passed */
     double seen = 0;
+    int status = 0;
+    std::vector<double> held(static_cast<size_t>(n));
     if (KXgetMIPCallbackInfo(m, KX_DINFO_MIP_OBJ, &seen) != 0 || std::fabs(seen - obj) > 1e-9 * std::max(1.0, std::fabs(obj)))
         s->info_differs = true;
+    if (KXgetMIPCallbackInfo(m, KX_IINFO_MIP_STATUS, &status) != 0 || status != KX_STATUS_FEASIBLE)
+        s->info_differs = true;
+    if (KXgetMIPPrimalSolution(m, held.data()) != 0 || held != s->last_x) s->info_differs = true;
     KXgetModelIntParameter(m, KX_IPARAM_MIP_USECUTOFFOBJ, &s->cutoff_use);
     if (s->param_write) KXsetModelIntParameter(m, KX_IPARAM_MIP_NODESELRULE, 1);
     --s->inside;
     return 0;
 }
 
+/* The sizes of the "Ori. size" and "New  size" lines of a MIP log. */
+std::string sizes_after(const std::string &log, const char *head)
+{
+    const size_t at = log.find(head);
+    if (at == std::string::npos) return {};
+    const size_t from = log.find(':', at);
+    return log.substr(from, log.find('\n', from) - from);
+}
+
 /* Every new incumbent reaches the MIP callback from the calling thread, one
  * call at a time, with strictly improving objectives; the last is the
  * result; a parameter the host writes inside reads its old value after.
- * Without presolve the search's model is the host's, and the callback
- * information read inside agrees with the objective passed. */
+ * Inside, the callback information and the model's MIP record agree with
+ * what was passed, whether the search runs on the host's model (presolve
+ * off) or on a presolved one. */
 TEST(MipEntryE2E, MipCallbackSeesEveryImprovement)
 {
-    for (const char *file : {"miplib3/lseu.mps.gz", "miplib3/p0033.mps.gz"}) {
-        SCOPED_TRACE(file);
+    const std::pair<const char *, bool> runs[] = {{"miplib3/lseu.mps.gz", false}, {"miplib3/lseu.mps.gz", true},
+                                                   {"miplib3/p0033.mps.gz", false}, {"miplib3/p0033.mps.gz", true}};
+    for (const auto &[file, presolve] : runs) {
+        SCOPED_TRACE(std::string(file) + (presolve ? " presolved" : " unreduced"));
         Env e;
         ASSERT_EQ(e.read(file), 0);
-        ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+        std::string log;
+        KXsetModelLogfunc(e.model, collect, &log);
+        ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_PRINTLEVEL, 1), 0);
+        if (!presolve) {
+            ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+        }
         int rule = 0;
         KXgetModelIntParameter(e.model, KX_IPARAM_MIP_NODESELRULE, &rule);
         Incumbents s;
@@ -245,6 +269,10 @@ TEST(MipEntryE2E, MipCallbackSeesEveryImprovement)
         int after = -1;
         KXgetModelIntParameter(e.model, KX_IPARAM_MIP_NODESELRULE, &after);
         EXPECT_EQ(after, rule);
+        /* with presolve on, the search ran on a smaller model */
+        if (presolve) {
+            EXPECT_NE(sizes_after(log, "\nOri. size"), sizes_after(log, "\nNew  size")) << log;
+        }
     }
 }
 
@@ -435,6 +463,34 @@ TEST(MipEntryE2E, TheModelComesBackAfterEveryEnd)
             }
         }
     }
+}
+
+int threads_seen(KXmodel m, void *data, double, const double *)
+{
+    KXgetModelIntParameter(m, KX_IPARAM_MIP_NUM_THREADS, static_cast<int *>(data));
+    return 0;
+}
+
+/* Free thread mode with one MIP thread and four general ones: the solve
+ * runs with four MIP threads (a callback inside reads 4) and the host's 1
+ * is back afterwards; the optimum is the single-thread one. */
+TEST(MipEntryE2E, FreeThreadModeLendsTheGeneralThreadCount)
+{
+    Env e;
+    ASSERT_EQ(e.read("miplib3/p0033.mps.gz"), 0);
+    ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_NUM_THREADS, 1), 0);
+    ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_NUM_THREADS, 4), 0);
+    ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MULTITHREAD_MODE, KX_MTMODE_FREE), 0);
+    int during = 0;
+    ASSERT_EQ(KXsetMIPCallback(e.model, threads_seen, &during), 0);
+    int status = 0;
+    ASSERT_EQ(KXsolveMIP(e.model, &status), 0);
+    EXPECT_EQ(status, KX_STATUS_OPTIMAL);
+    EXPECT_NEAR(info(e.model, KX_DINFO_MIP_OBJ), 3089, 1e-6 * 3089);
+    EXPECT_EQ(during, 4);
+    int after = 0;
+    ASSERT_EQ(KXgetModelIntParameter(e.model, KX_IPARAM_MIP_NUM_THREADS, &after), 0);
+    EXPECT_EQ(after, 1);
 }
 
 /* What the first MIP callback got. */

@@ -197,6 +197,25 @@ TEST(MiplibE2E, InfeasibleAndUnboundedModels)
         const int rc = KXsolveMIP(e.model, &status);
         EXPECT_TRUE(status == KX_STATUS_UNBOUNDED || status == KX_STATUS_INFORUNB) << status << " rc " << rc;
     }
+    /* min -x0 (and max x0) over x0 - x1 <= 1, x1 - x2 <= 2, integers >= 0:
+     * every column integer, the relaxation's ray integral; the dual
+     * simplex alone calls its relaxation "infeasible or unbounded" */
+    for (const int sense : {1, -1})
+        for (const int prelevel : {0, -1}) {
+            SCOPED_TRACE(testing::Message() << "sense " << sense << " prelevel " << prelevel);
+            Env e;
+            const double c[3] = {-1.0 * sense, 0, 0}, b[2] = {1, 2}, a[4] = {1, -1, 1, -1};
+            const double lo[3] = {0, 0, 0}, up[3] = {1e30, 1e30, 1e30};
+            const int beg[4] = {0, 1, 3, 4}, row[4] = {0, 0, 1, 1};
+            ASSERT_EQ(KXloadLPData(e.model, 2, 3, sense, 0.0, c, b, "LL", 4, beg, nullptr, a, row, lo, up), 0);
+            ASSERT_EQ(KXloadVarType(e.model, "III"), 0);
+            if (prelevel >= 0) {
+                ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_PRELEVEL, prelevel), 0);
+            }
+            int status = -1;
+            EXPECT_EQ(KXsolveMIP(e.model, &status), 0);
+            EXPECT_EQ(status, KX_STATUS_UNBOUNDED);
+        }
 }
 
 struct Trace {

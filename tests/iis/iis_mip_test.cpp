@@ -197,10 +197,7 @@ TEST(IusMip, UnboundedRelaxationGivesItsIus)
     lp.up = {kInf, kInf, kInf};
     lp.vtypes = "III";
     KXmodel m = env.load(lp);
-    const int status = solve_mip(m);
-    /* The IUS needs the MIP solve to report the model unbounded. */
-    if (status == KX_STATUS_INFEASIBLE) GTEST_SKIP() << "KXsolveMIP reports this unbounded model infeasible";
-    ASSERT_TRUE(status == KX_STATUS_UNBOUNDED || status == 0 || status > 8) << status;
+    ASSERT_EQ(solve_mip(m), KX_STATUS_UNBOUNDED);
     const std::string before = snapshot(m);
     ASSERT_EQ(KXfindIUS(m, 2), 0);
     int nSuf = -1, nIus = 0;

@@ -55,9 +55,6 @@ void set_prune_obj(bnb *b, double objval)
     b->prune_obj = p;
 }
 
-/* Point of the user's model for the callback: the working point itself
- * without a postsolve stack; a stack needs the postsolve replay, not
- * available yet (2015). */
 /* The point the user's callback sees: x itself, or, when the search runs
  * on a presolved model, x replayed through the postsolve stack into a new
  * vector of the user's length (*owned, freed by the caller). */
@@ -77,6 +74,31 @@ int user_point(bnb *b, const double *x, const double **out, double **owned)
     }
     *out = *owned;
     return 0;
+}
+
+/* The user's record shows the new incumbent before the user's callback
+ * runs, as it does when the search works on the user's model itself: the
+ * point (ux, the user's columns), its objective, status 5 and the search's
+ * bound and counters, so that what the callback reads agrees with what it
+ * was passed. */
+void show_on_user_record(const bnb *b, KXmodel user, const double *ux)
+{
+    MIPSolution *um = user->mipsol;
+    const MIPSolution *rm = b->model->mipsol;
+    if (!um || user == b->model || !um->x || um->x_len < user->n_vars) return;
+    std::memcpy(um->x, ux, sizeof(double) * static_cast<size_t>(user->n_vars));
+    um->mip_obj = b->best_obj;
+    um->MIPstatus = 5;
+    if (!rm) return;
+    um->best_bound = rm->best_bound;
+    um->time_to_best = rm->time_to_best;
+    um->aopt_time_to_stop = rm->aopt_time_to_stop;
+    um->lp_count = rm->lp_count;
+    um->branch_count = rm->branch_count;
+    um->active_nodes = rm->active_nodes;
+    um->sim_iter = rm->sim_iter;
+    um->bar_iter = rm->bar_iter;
+    um->nlp_iter = rm->nlp_iter;
 }
 
 int open_nodes(const bnb *b)
@@ -278,6 +300,7 @@ int bnb_update_ipsol(bnb *b, const double *x, int node, int print, int fix, int 
                 } else {
                     /* the callback is the user's: it sees the user's model */
                     const KXmodel cm = b->pre_stack && b->orig_model ? b->orig_model : model;
+                    show_on_user_record(b, cm, ux);
                     auto fn = reinterpret_cast<KXsolutionFunc>(b->mip_callback);
                     kxi_model_mark_callback(cm, 1);
                     const int r = fn(cm, b->mip_callback_data, b->best_obj, ux);

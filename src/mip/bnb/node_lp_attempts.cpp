@@ -532,6 +532,22 @@ void run_attempts(lp_call *c)
             read_infeas(b, &pinf, &dinf);
             KXgetObjective(model, &obj);
         }
+        /* "infeasible or unbounded" (the dual simplex found its dual
+         * infeasible) proves neither: read as infeasible it would close the
+         * node, and at the top declare an unbounded program infeasible.  The
+         * primal simplex settles which of the two it is. */
+        if (rc == 0 && st == 6 && linear(b)) {
+            c->M = 1;
+            rc = solve(c, 1, 1, 1, 1, c->gwhere, c->time_limit);
+            if (rc == KXERR_USER_INTERRUPT) {
+                *c->lp_status = rc;
+                c->stop = true;
+                break;
+            }
+            st = model_status(b);
+            read_infeas(b, &pinf, &dinf);
+            KXgetObjective(model, &obj);
+        }
         /* G6: the dual check */
         if (rc == 0 && (st == 1 || st == 2) && is_simplex(c->M)) {
             const double pt = b->tol.feas_tol, dt = b->tol.lp_opt_tol, mx = std::max(pt, dt);

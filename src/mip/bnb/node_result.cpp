@@ -140,6 +140,20 @@ int benign(bnb *b, int nd, int *lp_status)
     return 0;
 }
 
+/* An unbounded relaxation at the top of the tree: the program has no
+ * finite optimum, incumbent or not.  The root phase gives this verdict
+ * before the tree is entered; a top node that still comes back unbounded
+ * ends the search with it rather than being solved again and again. */
+int top_unbounded(bnb *b, int *tree_done)
+{
+    b->search_status = 1;
+    b->global_bound = -1e30;
+    bnb_set_bestbound(b, -1e30 * sense_of(b));
+    if (b->model->mipsol) b->model->mipsol->MIPstatus = 4;
+    *tree_done = 1;
+    return 0;
+}
+
 int infeasible_path(bnb *b, int nd, int lp_status, int fathom_at, int scanback_ok)
 {
     b->loop_bound = 1e30;
@@ -337,6 +351,8 @@ int check_LPnode(bnb *b, int *lp_status, int *stop, int n_weak, int n_extra, int
     case 2:
     case 50: break;
     case 4:
+        if (!parts && nd == b->top_node) return top_unbounded(b, tree_done);
+        return benign(b, nd, lp_status);
     case 20: return benign(b, nd, lp_status);
     case 25: *stop = 1; return KXERR_INTERNAL_ERROR;
     case KXERR_OUT_OF_MEMORY: *stop = 1; return KXERR_OUT_OF_MEMORY;

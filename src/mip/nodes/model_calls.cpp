@@ -7,7 +7,9 @@
 
 #if defined(KORVA_TEST_HOOKS)
 namespace {
-kxi_node_calls g_calls{};
+/* per thread: a test scripts and reads the calls of the searches it runs
+ * itself, and searches on other threads never meet its table */
+thread_local kxi_node_calls g_calls{};
 }
 kxi_node_calls *kxi_test_node_calls(void)
 {

@@ -3,6 +3,7 @@
  * sides, violation measures of candidate points, the best bound and best
  * objective, and the sizing of the shared work areas. */
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "env/memory.h"
@@ -15,7 +16,8 @@
 namespace {
 
 #if defined(KORVA_TEST_HOOKS)
-long g_timelapsed_calls = 0;
+/* searches on several threads count into it */
+std::atomic<long> g_timelapsed_calls{0};
 #endif
 
 double sense_of(const bnb *b) { return b->lpdata.objsign < 0 ? -1.0 : 1.0; }
@@ -66,9 +68,7 @@ int bnb_timelapsed(KXmodel model, lt_time start, int code, int force, double lim
 #if defined(KORVA_TEST_HOOKS)
 long kxi_test_bnb_timelapsed_calls(int reset)
 {
-    const long n = g_timelapsed_calls;
-    if (reset) g_timelapsed_calls = 0;
-    return n;
+    return reset ? g_timelapsed_calls.exchange(0) : g_timelapsed_calls.load();
 }
 #endif
 

@@ -11,6 +11,8 @@
 #define KXI_WEAK __attribute__((weak))
 
 #if defined(KORVA_TEST_HOOKS)
+#include <mutex>
+
 #include "presolve/mip/pass_script.h"
 
 namespace {
@@ -21,8 +23,11 @@ struct Script {
     int calls;
     kxi_pass_double fn;
 };
+/* Solves on several threads reach the same table: every use of it holds
+ * the lock (a test double itself runs outside it). */
 Script g_script[64];
 int g_nscript = 0;
+std::mutex g_lock;
 
 Script *find(const char *name, bool make)
 {
@@ -36,6 +41,7 @@ Script *find(const char *name, bool make)
 /* The scripted answer of one call, or 0. */
 int answer(const char *name)
 {
+    const std::lock_guard<std::mutex> hold(g_lock);
     Script *s = find(name, true);
     if (!s) return 0;
     ++s->calls;
@@ -47,11 +53,16 @@ int answer(const char *name)
 /* The answer of a test double when one is installed, else the script's. */
 int answer_with(const char *name, mippre_data *mip, mippre_size *size, poststack *stack, int arg)
 {
-    Script *s = find(name, true);
-    if (s && s->fn) {
-        ++s->calls;
-        return s->fn(mip, size, stack, arg);
+    kxi_pass_double fn = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(g_lock);
+        Script *s = find(name, true);
+        if (s && s->fn) {
+            ++s->calls;
+            fn = s->fn;
+        }
     }
+    if (fn) return fn(mip, size, stack, arg);
     return answer(name);
 }
 } // namespace
@@ -59,17 +70,24 @@ int answer_with(const char *name, mippre_data *mip, mippre_size *size, poststack
 extern "C" {
 void kxi_test_script_pass(const char *name, int code, int times)
 {
+    const std::lock_guard<std::mutex> hold(g_lock);
     Script *s = find(name, true);
     if (s) s->code = code, s->times = times;
 }
 int kxi_test_pass_calls(const char *name)
 {
+    const std::lock_guard<std::mutex> hold(g_lock);
     const Script *s = find(name, false);
     return s ? s->calls : 0;
 }
-void kxi_test_reset_passes(void) { g_nscript = 0; }
+void kxi_test_reset_passes(void)
+{
+    const std::lock_guard<std::mutex> hold(g_lock);
+    g_nscript = 0;
+}
 void kxi_test_set_pass_double(const char *name, kxi_pass_double fn)
 {
+    const std::lock_guard<std::mutex> hold(g_lock);
     Script *s = find(name, true);
     if (s) s->fn = fn;
 }

@@ -319,6 +319,41 @@ TEST(NodeLp, ModelStatusMapsToTheSearchCode)
     }
 }
 
+/* A relaxation whose dual is infeasible is "infeasible or unbounded" to
+ * the dual simplex; the node solve settles which with the primal: min -x0
+ * over x0 - x1 <= 1, x1 - x2 <= 2 is unbounded, and the same cost over
+ * x0 - x1 <= 0, x0 - x1 >= 1 infeasible (its ray no help). */
+TEST(NodeLp, InfeasibleOrUnboundedIsSettled)
+{
+    const double inf = 1e30;
+    mipfx::Dense unbounded;
+    unbounded.cost = {-1, 0, 0};
+    unbounded.a = {{1, -1, 0}, {0, 1, -1}};
+    unbounded.types = "LL";
+    unbounded.rhs = {1, 2};
+    unbounded.lb = {0, 0, 0};
+    unbounded.ub = {inf, inf, inf};
+    unbounded.vartypes = "III";
+    mipfx::Dense infeasible = unbounded;
+    infeasible.a = {{1, -1, 0}, {1, -1, 0}};
+    infeasible.types = "LG";
+    infeasible.rhs = {0, 1};
+    const struct {
+        const mipfx::Dense *d;
+        int code;
+    } cases[] = {{&unbounded, BNB_LP_UNBOUNDED}, {&infeasible, BNB_LP_INFEASIBLE}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        Search s;
+        ASSERT_EQ(s.model.load(*c.d), 0);
+        int st = 0;
+        ASSERT_EQ(KXoptimize(s.model, KX_METHOD_DSIMPLEX, &st), 0);
+        ASSERT_EQ(st, KX_STATUS_INFORUNB); /* what the dual simplex alone says */
+        ASSERT_EQ(s.load(), 0);
+        for (int kind : {BNB_LPKIND_TOP, BNB_LPKIND_NODE}) EXPECT_EQ(s.solve(kind), c.code) << kind;
+    }
+}
+
 TEST(NodeLp, NumericalTroubleInaccuracyAndFailedChecks)
 {
     {
