@@ -19,10 +19,12 @@ namespace {
 /* -1: the default level (686) left as it is */
 constexpr int kLevels[] = {-1, 0, 2, 34, 128, 686, 686 + 0x400};
 
-/* The models of this check: small enough for every level under the
- * sanitizers (gen, dsbmip, qnet1 and misc06 take minutes each there and
- * stay out). */
-const char *const kModels[] = {"p0033", "lseu", "enigma", "flugpl", "gt2", "vpm1", "mod010"};
+/* The models of this check, measured under the sanitizers over all seven
+ * levels: p0033 under 1 s, flugpl 7 s, gt2 14 s, enigma 33 s, lseu 41 s,
+ * mod010 70 s.  vpm1 stays out: its search alone runs past five minutes
+ * there at the default level (with or without the path merging of the
+ * node markers); gen, dsbmip, qnet1 and misc06 are larger still. */
+const char *const kModels[] = {"p0033", "lseu", "enigma", "flugpl", "gt2", "mod010"};
 
 struct Case {
     korva_test::MiplibModel model;
