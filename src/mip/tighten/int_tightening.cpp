@@ -182,7 +182,7 @@ int bnb_ip_tighing(bnb *b, node *tnode, int hint_ok, const double *rhs, const in
     /* dual reductions on the rows the row test left active */
     if (row_flags && (level & kLevelDual)) {
         const int before = counter;
-        tighten_dual_reductions(b, at, row_flags, col_work, &counter);
+        tighten_dual_reductions(b, at, row_flags, col_work, rhs, &counter);
         if (before < 0) counter = -1;
     }
     return counter;

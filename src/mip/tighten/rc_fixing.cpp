@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "mip/bnb/bnb_services.h"
+#include "mip/bnb/bnb_standin_calls.h"
 #include "mip/branch/branch_standin_calls.h"
 #include "mip/nodes/modification.h"
 #include "mip/tighten/tighten.h"
@@ -59,7 +60,15 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int nd, int *iarea, double *rowwo
     lpdata &lp = b->lpdata;
     ipdata &ip = b->ipdata;
     const int n = lp.n, nint = ip.nint;
-    const bool has_inc = b->search_status == 3;
+    /* independent parts: each tree measures its own columns' objective
+     * against its own best solution */
+    const bnb_parts &pt = b->parts;
+    const bool multi = pt.n_parts != 0;
+    if (multi && (!pt.col_part || !pt.part_status || !pt.part_best || pt.cur_part < 0 || pt.cur_part >= pt.n_parts))
+        return 0;
+    const int tree = multi ? pt.cur_part : -1;
+    const bool tree_inc = multi && pt.part_status[tree] == 3;
+    const bool has_inc = b->search_status == 3 || tree_inc;
     if (!has_inc && b->strat.use_cutoff_obj == 0) {
         if (lp.obj_nnz != 0 || lp.has_nl) return 0;
     } else if (lp.has_nl && !lp.nlp_convex) {
@@ -67,9 +76,10 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int nd, int *iarea, double *rowwo
     }
     const double F = b->strat.redcost_fix_cutoff_tree;
     if (!(F > 0)) return 0;
-    /* With independent parts the objective of one part's columns is needed;
-     * nothing is fixed there yet. */
-    if (b->parts.n_parts != 0) return 0;
+    const bool const_obj = lp.obj_nnz == 0 && !lp.has_nl;
+    /* the user's cutoff bounds the whole objective, not one tree's share */
+    if (multi && !const_obj && pt.part_status[tree] != 3 && pt.part_status[tree] != 4) return 0;
+    auto in_tree = [&](int j) { return !multi || pt.col_part[j] == tree + 1; };
     const double *d = b->node_sol.dj;
     const double *x = b->node_sol.x;
     if (!d || !x) return 0;
@@ -90,11 +100,17 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int nd, int *iarea, double *rowwo
     *nchanges = 0;
     const double s = lp.objsign < 0 ? -1.0 : 1.0;
     const double l = std::min(1e-4 * std::sqrt(std::max(1.0, b->obj_norm / (n + 1))), 0.1);
-    const double o = b->node_sol.obj;
-    double U;
-    if (lp.obj_nnz == 0 && !lp.has_nl && has_inc) U = lp.objconst;
-    else if (has_inc) U = b->best_obj;
-    else U = b->strat.cutoff_obj;
+    double o = b->node_sol.obj, U;
+    if (multi) {
+        o = bnb_ipt_objval(b, tree, x);
+        U = const_obj ? lp.objconst : pt.part_best[tree];
+    } else if (const_obj && has_inc) {
+        U = lp.objconst;
+    } else if (has_inc) {
+        U = b->best_obj;
+    } else {
+        U = b->strat.cutoff_obj;
+    }
     const double G = std::fabs(o - U);
     const double r = G / (std::fabs(U) + 1);
     const double lp_ = G >= 1 ? l * G : l;
@@ -188,7 +204,7 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int nd, int *iarea, double *rowwo
                 }
         }
         const int lb = ip.ilb[k], ub = ip.iub[k];
-        if (std::fabs(e) <= 1e-6 || lb == ub) continue;
+        if (std::fabs(e) <= 1e-6 || lb == ub || !in_tree(j)) continue;
         if ((e > 0 && lb < kLbInf) || (e < 0 && ub > kUbInf)) continue;
         const bool was_binary = lb == 0 && ub == 1;
         const double range = static_cast<double>(ub) - lb;
@@ -274,7 +290,7 @@ int bnb_rec_cost_fixing(bnb *b, int *nchanges, int nd, int *iarea, double *rowwo
     const bool switching = sw1 && b->vub_len > 0;
     if (mlb && mub && f > 0) {
         for (int j = 0; j < n; ++j) {
-            if (ip.col2int[j] >= 0) continue;
+            if (ip.col2int[j] >= 0 || !in_tree(j)) continue;
             double lb = mlb[j], ub = mub[j];
             if (lb == ub) continue;
             const double e = s * d[j];

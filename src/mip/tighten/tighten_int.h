@@ -29,7 +29,8 @@ void tighten_lower_ub(bnb *b, tighten_at &at, int k, int j, int newub, int *coun
 
 /* Dual reductions on the active rows the row test left (row_flags);
  * col_work holds n + m ints. */
-void tighten_dual_reductions(bnb *b, tighten_at &at, const int *row_flags, int *col_work, int *counter);
+void tighten_dual_reductions(bnb *b, tighten_at &at, const int *row_flags, int *col_work, const double *rhs,
+                             int *counter);
 
 /* Equality rows of classes 25 and 36: knapsack shifts and congruences.
  * Adds to *counter; -1 in *counter when a bound would cross. */

@@ -5,6 +5,7 @@
 #ifndef KORVA_TESTS_MIP_TIGHTEN_ENUM_SUPPORT_H
 #define KORVA_TESTS_MIP_TIGHTEN_ENUM_SUPPORT_H
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -100,6 +101,55 @@ inline bool in_box(const Point &p, const int *lb, const int *ub, const int *col2
         if (k < 0) continue;
         if (p.x[j] < lb[k] || p.x[j] > ub[k]) return false;
     }
+    return true;
+}
+
+/* The integer bounds of d as loaded, the box the points are listed over. */
+inline void box_of(const mipfx::Dense &d, std::vector<int> *lb, std::vector<int> *ub)
+{
+    for (size_t j = 0; j < d.lb.size(); ++j) {
+        lb->push_back(static_cast<int>(d.lb[j]));
+        ub->push_back(static_cast<int>(d.ub[j]));
+    }
+}
+
+/* The points of d over its own box and the best objective among them
+ * (1e30 when there is none). */
+struct Enumerated {
+    std::vector<Point> pts;
+    double opt = 1e30;
+};
+
+inline Enumerated enumerate(const mipfx::Dense &d)
+{
+    std::vector<int> lb, ub;
+    box_of(d, &lb, &ub);
+    Enumerated e;
+    e.pts = feasible_points(d, lb, ub);
+    for (const auto &p : e.pts) e.opt = std::min(e.opt, p.obj);
+    return e;
+}
+
+/* An optimal LP of a loaded model: objective, point, reduced costs and the
+ * constant of the bound they give, c0 = z - rc'x.  false when the LP does
+ * not end optimal. */
+struct Relaxation {
+    double z = 0, c0 = 0;
+    std::vector<double> x, rc;
+};
+
+inline bool solve_relaxation(KXmodel model, int n, Relaxation *r)
+{
+    int status = 0;
+    if (KXoptimize(model, 0, &status) != 0) return false;
+    if (status != KX_STATUS_OPTIMAL && status != KX_STATUS_BASIC_OPTIMAL) return false;
+    r->x.assign(n, 0.0);
+    r->rc.assign(n, 0.0);
+    if (KXgetObjective(model, &r->z) || KXgetPrimalSolution(model, r->x.data()) ||
+        KXgetReducedCosts(model, r->rc.data()))
+        return false;
+    r->c0 = r->z;
+    for (int j = 0; j < n; ++j) r->c0 -= r->rc[j] * r->x[j];
     return true;
 }
 

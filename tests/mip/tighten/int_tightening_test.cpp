@@ -408,4 +408,91 @@ TEST(DualReductions, KeepAnOptimalPointByEnumeration)
     EXPECT_GT(changes, 5);
 }
 
+/* One structured row over a few binaries (GUB at most one, GUB read the
+ * other way, cover, cover of complements, plant location), some of its
+ * members complemented, beside a loose knapsack over the rest, so that
+ * several members have it as their only active row; the row's class is
+ * set by hand and is sometimes wrong on purpose (a stale class must give
+ * nothing wrong).  Minimisation and maximisation.  The pass must keep one
+ * optimal point of the box. */
+TEST(DualReductions, PairRulesKeepAnOptimalPointByEnumeration)
+{
+    std::mt19937 rng(136);
+    int fixed = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        const int n = 5 + static_cast<int>(rng() % 5);
+        mipfx::Dense d;
+        d.sense = rng() % 4 == 0 ? -1 : 1;
+        std::uniform_int_distribution<int> cost(-6, 6);
+        for (int j = 0; j < n; ++j) d.cost.push_back(cost(rng));
+        d.lb.assign(n, 0);
+        d.ub.assign(n, 1);
+        d.vartypes.assign(n, 'B');
+        const int kind = static_cast<int>(rng() % 5);
+        const int len = 3 + static_cast<int>(rng() % (n - 2));
+        std::vector<double> a(n, 0.0);
+        int neg = 0;
+        for (int t = 0; t < len; ++t) {
+            const bool comp = rng() % 4 == 0;
+            a[t] = comp ? -1 : 1;
+            neg += comp;
+        }
+        uint8_t cls = 0;
+        char type = 'L';
+        double rhs = 0;
+        switch (kind) {
+        case 0: type = 'L', rhs = 1 - neg, cls = 3; break;                     /* at most one */
+        case 1: type = 'G', rhs = len - neg - 1, cls = 15; break;               /* all but one */
+        case 2: type = 'G', rhs = 1 - neg, cls = 4; break;                     /* at least one */
+        case 3: type = 'L', rhs = len - 1 - neg, cls = 22; break;              /* not all */
+        default: {                                                             /* plant location */
+            const int y = len - 1;
+            for (int t = 0; t < y; ++t) a[t] = 1;
+            a[y] = -(len - 1 - static_cast<int>(rng() % 2));
+            type = 'L', rhs = 0, cls = 6;
+            break;
+        }
+        }
+        d.a.push_back(a);
+        d.types.push_back(type);
+        d.rhs.push_back(rhs);
+        /* a knapsack over the other columns and one or two members */
+        std::vector<double> kn(n, 0.0);
+        double sum = 0;
+        for (int j = len - static_cast<int>(rng() % 2); j < n; ++j) sum += (kn[j] = 1 + rng() % 6);
+        if (len - 1 < n && kn[len - 1] == 0 && rng() % 2) sum += (kn[len - 1] = 2);
+        d.a.push_back(kn);
+        d.types.push_back('L');
+        d.rhs.push_back(std::floor(sum / 2));
+        /* a loose row over all (the row test finds it redundant) */
+        d.a.push_back(std::vector<double>(n, 1.0));
+        d.types.push_back('L');
+        d.rhs.push_back(n);
+        mipfx::Model model;
+        ASSERT_EQ(model.load(d), 0);
+        bnbfx::Bnb b;
+        ASSERT_EQ(bnbfx::fill_bnb(b.b, model), 0);
+        b->strat.pre_level_tree = 32;
+        std::vector<int> blb(n, 0), bub(n, 1);
+        const auto pts = enumfx::feasible_points(d, blb, bub);
+        if (pts.empty()) continue;
+        b->lpdata.rclass[0] = rng() % 6 == 0 ? static_cast<uint8_t>(std::vector<int>{3, 15, 4, 22, 6}[rng() % 5]) : cls;
+        b->lpdata.rclass[1] = b->lpdata.rclass[2] = 0;
+        std::vector<int> flags(b->lpdata.m), work(n + b->lpdata.m);
+        if (bnb_test_infeas_rows(b.get(), &b->lpdata, flags.data(), b->col_lb, b->col_ub, 0, 1e-7, 1e-10) < 0) continue;
+        const int r = bnb_ip_tighing(b.get(), nullptr, 1, nullptr, flags.data(), work.data(), b->col_lb, b->col_ub,
+                                     b->dbl_work, nullptr, nullptr);
+        ASSERT_GE(r, 0) << trial;
+        double best = 1e30, kept = 1e30;
+        for (const auto &p : pts) {
+            const double o = d.sense * p.obj;
+            best = std::min(best, o);
+            if (enumfx::in_box(p, b->ipdata.ilb, b->ipdata.iub, b->ipdata.col2int)) kept = std::min(kept, o);
+        }
+        EXPECT_EQ(kept, best) << "trial " << trial << " kind " << kind;
+        for (int k = 0; k < b->ipdata.nint; ++k) fixed += b->ipdata.ilb[k] == b->ipdata.iub[k];
+    }
+    EXPECT_GT(fixed, 100);
+}
+
 }  // namespace

@@ -183,6 +183,44 @@ TEST(RcFixing, BelowTheRootChangesAreRecordedAboveTheNode)
     EXPECT_EQ(rb.col_ub[0], 0);
 }
 
+/* Independent parts: the current tree's columns against that tree's own
+ * best contribution; columns of the other tree are left alone, and a tree
+ * without a solution of its own fixes nothing. */
+TEST(RcFixing, SeveralTreesMeasureTheirOwnShare)
+{
+    struct Parts {
+        std::vector<int32_t> cols{0, 1, 2, 3}, end{2, 4}, col_part{1, 1, 2, 2}, status{3, 0};
+        std::vector<double> best{5, 0};
+        void attach(bnb &b)
+        {
+            b.parts.n_parts = 2;
+            b.parts.part_cols = cols.data();
+            b.parts.part_end = end.data();
+            b.parts.col_part = col_part.data();
+            b.parts.part_status = status.data();
+            b.parts.part_best = best.data();
+            b.parts.cur_part = 0;
+        }
+        static void detach(bnb &b) { b.parts = bnb_parts{}; }
+    };
+    for (int own : {3, 0}) {
+        Node t(1.0); /* the whole LP's gap would be 1 */
+        Parts p;
+        p.status[0] = own;
+        p.attach(t.b.b);
+        t.b->node_sol.x[0] = 1; /* the tree's share: 1 against its best 5 */
+        t.b->node_sol.dj[0] = 1;
+        t.b->node_sol.dj[2] = 50;
+        int nch = 0;
+        EXPECT_EQ(t.run(-1, &nch), 0);
+        Parts::detach(t.b.b);
+        /* G = 4, f = F = 0.5: q = 8, kept one unit more */
+        EXPECT_EQ(t.ub(0), own == 3 ? 9 : 10) << own;
+        EXPECT_EQ(t.ub(2), 1);
+        EXPECT_EQ(t.lb(2), 0);
+    }
+}
+
 TEST(RcFixing, ValidByEnumeration)
 {
     std::mt19937 rng(21);

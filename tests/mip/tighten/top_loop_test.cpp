@@ -28,15 +28,6 @@ bool in_top_box(const enumfx::Point &p, const bnb &b)
     return true;
 }
 
-/* The integer bounds as loaded, as the points are enumerated over. */
-void box_of(const mipfx::Dense &d, std::vector<int> *lb, std::vector<int> *ub)
-{
-    for (size_t j = 0; j < d.lb.size(); ++j) {
-        lb->push_back(static_cast<int>(d.lb[j]));
-        ub->push_back(static_cast<int>(d.ub[j]));
-    }
-}
-
 /* Solves the LP relaxation of the loaded model and records it as the top
  * data the fixing reads (reduced costs in double precision). */
 bool record_top(topfx::Loaded &t)
@@ -73,11 +64,7 @@ TEST(TopLoop, RandomModelsKeepTheOptimum)
     int tightened = 0;
     for (int trial = 0; trial < 40; ++trial) {
         const mipfx::Dense d = enumfx::random_ip(rng, 8, 2);
-        std::vector<int> lb, ub;
-        box_of(d, &lb, &ub);
-        const auto pts = enumfx::feasible_points(d, lb, ub);
-        double opt = 1e30;
-        for (const auto &p : pts) opt = std::min(opt, p.obj);
+        const auto [pts, opt] = enumfx::enumerate(d);
         topfx::Loaded t(d);
         const double cutoff = trial % 3 == 0 ? opt : opt + 3; /* none better than the first */
         if (pts.empty())
@@ -163,12 +150,8 @@ TEST(TopRcFixing, ReducedCostsKeepEveryBetterPoint)
     int fixed = 0;
     for (int trial = 0; trial < 40; ++trial) {
         const mipfx::Dense d = enumfx::random_ip(rng, 8, 2);
-        std::vector<int> lb, ub;
-        box_of(d, &lb, &ub);
-        const auto pts = enumfx::feasible_points(d, lb, ub);
+        const auto [pts, opt] = enumfx::enumerate(d);
         if (pts.empty()) continue;
-        double opt = 1e30;
-        for (const auto &p : pts) opt = std::min(opt, p.obj);
         for (int mode : {0, 1}) {
             topfx::Loaded t(d);
             if (!record_top(t)) continue;
@@ -329,12 +312,8 @@ TEST(TopLoop, ObjectiveProbingKeepsEveryBetterPoint)
     int fixed = 0;
     for (int trial = 0; trial < 60; ++trial) {
         const mipfx::Dense d = enumfx::random_ip(rng, 8, 0);
-        std::vector<int> lb, ub;
-        box_of(d, &lb, &ub);
-        const auto pts = enumfx::feasible_points(d, lb, ub);
+        const auto [pts, opt] = enumfx::enumerate(d);
         if (pts.empty()) continue;
-        double opt = 1e30;
-        for (const auto &p : pts) opt = std::min(opt, p.obj);
         topfx::Loaded t(d);
         int status = 0;
         ASSERT_EQ(KXoptimize(t.b.model, 0, &status), 0);

@@ -204,16 +204,10 @@ TEST(TopScores, EveryScoreIsValidByEnumeration)
         const int n = nbin + ngen;
         mipfx::Model model;
         ASSERT_EQ(model.load(d), 0);
-        int status = 0;
-        ASSERT_EQ(KXoptimize(model, 0, &status), 0);
-        if (status != KX_STATUS_OPTIMAL && status != KX_STATUS_BASIC_OPTIMAL) continue;
-        double z = 0;
-        std::vector<double> x(n), rc(n);
-        ASSERT_EQ(KXgetObjective(model, &z), 0);
-        ASSERT_EQ(KXgetPrimalSolution(model, x.data()), 0);
-        ASSERT_EQ(KXgetReducedCosts(model, rc.data()), 0);
-        double c0 = z;
-        for (int j = 0; j < n; ++j) c0 -= rc[j] * x[j];
+        enumfx::Relaxation lp;
+        if (!enumfx::solve_relaxation(model, n, &lp)) continue;
+        const double z = lp.z, c0 = lp.c0;
+        const std::vector<double> &rc = lp.rc;
 
         Scored t(d, rc);
         t.b.root_lp_obj = z;
