@@ -545,6 +545,7 @@ struct bnb {
     double root_lp_obj{};       /* objective of the top LP, model sense */
     int32_t pool_cut_limit{};   /* cut rows allowed in the working LP; 0 or less: none */
     int32_t cut_branch_count{}; /* children made by branching on cuts */
+    int32_t objcut_integral_seen{}; /* a branching cut was built on a nearly whole literal sum */
     int32_t incumbent_updates{};
     int32_t sb_avg_iters{};     /* average simplex iterations per strong-branching trial */
     double node_rel_dual_infeas{}; /* relative dual infeasibility of the last node LP */

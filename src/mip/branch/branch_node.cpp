@@ -13,6 +13,8 @@
 #include "mip/bnb/bnb_services.h"
 #include "mip/branch/branch_standin_calls.h"
 #include "mip/branch/branching.h"
+#include "mip/branch/cut_branch.h"
+#include "mip/cuts/cut_pool.h"
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
 #include "mip/nodes/heap.h"
@@ -307,6 +309,76 @@ int node_branchandSpawnChildren_no_fracs(int nd, bnb *b)
     if (!is_tree_root(b, nd)) b->node_pool.nodes[nd].basis = -1;
     return 0;
 }
+
+namespace {
+
+enum { CUT_STEP_NONE = -1, CUT_STEP_DONE = 0 };
+
+/* Branching on an objective cut at nd instead of column j: CUT_STEP_NONE
+ * when the column is branched as usual, CUT_STEP_DONE when the children
+ * are made, else an error code. */
+int cut_branch_step(bnb *b, int nd, int j, int floor_j, double frac_j, int nfrac0, int nlist, double z,
+                    const sb_log *log, const sb_outcome *outcome)
+{
+    node_pool &pool = b->node_pool;
+    const int n = b->lpdata.n, m = b->lpdata.m, nint = b->ipdata.nint;
+    cut_branch_rec rec{};
+    for (int i = 0; log && i < log->count && i < SB_LOG_CAP; ++i) {
+        const sb_log_entry &e = log->entries[i];
+        if (e.column != j) continue;
+        rec = {e.down.valid, e.down.bound, e.up.valid, e.up.bound};
+        break;
+    }
+    const int dlen = 2 * (n + m) + nint + 16;
+    const int ilen = nint + 3 * n + 2 * m + 16;
+    std::vector<double> dw(static_cast<size_t>(dlen));
+    std::vector<int> iw(static_cast<size_t>(ilen));
+    cut_branch_out o{};
+    const int at_root = pool.nodes[nd].parent < 0;
+    const int r = check_cut_branch_use_obj(b, j, &rec, dw.data(), iw.data(), dlen, frac_j, z, ilen, at_root, nd, &o);
+    if (o.err) return o.err;
+    if (r == 1) {
+        int Lc = -1, Rc = -1;
+        const int rc = make_cut_sons(b, nd, o.cut, nfrac0, b->n_child <= 1 ? 1 : 0, o.rebranch_down, o.down_rhs,
+                                     o.up_rhs, o.down_bound, o.up_bound, o.rebranch_up, o.down_is_eq, o.up_is_eq,
+                                     o.down_fixes_all, &Lc, &Rc);
+        if (rc) return rc;
+        b->cut_branch_count += 2;
+        if (!is_tree_root(b, nd)) pool.nodes[nd].basis = -1;
+        const int again[2] = {o.rebranch_down ? Lc : -1, o.rebranch_up ? Rc : -1};
+        for (int c : again) {
+            if (c < 0) continue;
+            const int rc2 = make_sons(b, c, nfrac0, j, floor_j, nullptr, frac_j, nullptr);
+            if (rc2) return rc2;
+            pool.nodes[c].basis = -1; /* its reference was released when it left the open nodes */
+        }
+        return CUT_STEP_DONE;
+    }
+    if (r == 2) {
+        if (pool.nodes[nd].parent >= 0) {
+            int w = -1;
+            if (node_get_freeNode(&pool, &w)) return KXERR_OUT_OF_MEMORY;
+            node *x = node_initialize(w, -1, pool.nodes[nd].depth, &pool);
+            x->mod_kind = MOD_ROWTYPE;
+            x->mod_index = o.cut + m;
+            x->flags |= NODE_CONTRA;
+            x->basis = -1;
+            x->nfrac = static_cast<int16_t>(std::min(nlist, 32767));
+            node_insert_parent(nd, w, b, -1);
+            b->cut_branch_count += 1;
+        } else {
+            const unsigned char f8 = 8;
+            KXunsetCutsFlag(b->model, 1, &o.cut, &f8);
+        }
+        const int rc = make_sons(b, nd, nfrac0, j, floor_j, outcome, frac_j, nullptr);
+        if (rc) return rc;
+        if (!is_tree_root(b, nd)) pool.nodes[nd].basis = -1;
+        return CUT_STEP_DONE;
+    }
+    return CUT_STEP_NONE;
+}
+
+}  // namespace
 
 int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int *cut_off, int imply_ok)
 {
@@ -767,7 +839,21 @@ int node_branchandSpawnChildren(int nd, bnb *b, int *resolve, int *n_extra, int 
             return bnb_increase_work(b);
         }
     }
-    (void)from_root_score;
+    /* branching on an objective-literal cut */
+    {
+        const int K = lp.nobjcla;
+        const int cut_depth = !full_solve && SBL != 0 ? 10 : std::min(3 * SBL, 10);
+        int ncuts_now = 0;
+        if (KXgetCutsInfo(b->model, &ncuts_now, nullptr) != 0) ncuts_now = 0;
+        const bool pool_ok = b->pool_cut_limit <= 0 || ncuts_now + m < b->pool_cut_limit - 1 || from_root_score;
+        if (!(b->strat.general_mode & 0x10) && pool_ok &&
+            (depth <= std::min(SBL, 10) || (K >= 2 && K <= 10 && depth <= cut_depth)) && !lp.has_nl && single &&
+            (full_solve || has_inc)) {
+            const int rc = cut_branch_step(b, nd, j, L.floors[chosen], L.fracs[chosen], nfrac0, L.n, node_obj, log,
+                                           &outcome);
+            if (rc != CUT_STEP_NONE) return rc == CUT_STEP_DONE ? bnb_increase_work(b) : rc;
+        }
+    }
     const double b0 = pool.nodes[nd].bound;
     int stop = 0;
     int rc = make_sons(b, nd, nfrac0, j, L.floors[chosen], &outcome, L.fracs[chosen], &stop);

@@ -5,12 +5,14 @@
  * and the integer bounds are restored after it, so the working LP ends as
  * it was found.
  *
- * Built so far: the quick pick, the trial order, the budget with the
- * reliability rule, iteration limits per trial, the score with its best
- * trackers, fixing a column whose branch is infeasible or cut off, the
- * slack bound of slack branching during a trial, the pseudocost updates,
- * the trial log and the stop rules on fixings and on candidates without
- * progress.  The learning of further bounds from the
+ * Built so far: the quick pick, the trial order (switch binaries before
+ * the columns they switch), the budget with the reliability rule, time
+ * and iteration limits per trial, the branches that cannot move the
+ * objective, bounds from stopped trials with a dual-feasible basis, the
+ * score with its best trackers, fixing a column whose branch is
+ * infeasible or cut off, the slack bound of slack branching during a
+ * trial, the pseudocost updates, the trial log and the stop rules on
+ * fixings and on candidates without progress.  The learning of further bounds from the
  * trials and strong branching on the basis are not built: they choose and
  * learn nothing. */
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "mip/nodes/node_tree.h"
 #include "mip/nodes/pseudocosts.h"
 #include "mip/nodes/solution.h"
+#include "mip/tighten/tighten.h"
 
 #if defined(KORVA_TEST_HOOKS)
 static kxi_sb_lp_fn g_sb_lp_hook = nullptr;
@@ -36,20 +39,87 @@ void kxi_test_set_sb_lp(kxi_sb_lp_fn fn) { g_sb_lp_hook = fn; }
 
 namespace {
 
-enum { SB_INTEGRAL = 1, SB_SOLVED = 0, SB_LIMITED = 2, SB_CUTOFF = -1, SB_FAILED = -2, SB_ABORT = -3, SB_UNSOLVED = -4 };
+enum { SB_INTEGRAL = 1, SB_SOLVED = 0, SB_LIMITED = 2, SB_CUTOFF = -1, SB_FAILED = -2, SB_ABORT = -3, SB_UNSOLVED = -4,
+       SB_SHORTCUT = 100 /* internal: solved without an LP */ };
+
+/* Objective coefficient of column j in the working data. */
+double obj_coef(const bnb *b, int j)
+{
+    const lpdata &lp = b->lpdata;
+    const int *e = std::lower_bound(lp.obj_ind, lp.obj_ind + lp.obj_nnz, j);
+    return e != lp.obj_ind + lp.obj_nnz && *e == j ? lp.obj_val[e - lp.obj_ind] : 0.0;
+}
 
 constexpr int GWHERE_TRIAL = 201;
 
-/* One trial LP solve under a simplex limit (-1 none): its status. */
-int trial_solve(bnb *b, double sim_limit)
+/* Limits of one trial.  With time events (bit 2 of the general mode
+ * clear) a trial at a node runs under a time limit of its own and no
+ * iteration limit; otherwise under the search's time limit and iteration
+ * limits scaled from the node LP's last effort, capped by the
+ * candidate's L. */
+struct sb_limits {
+    double T = -1;     /* time limit passed */
+    double sim = -1, ipm = -1, nlp = -1;
+    bool own_time = false; /* a 2017 is the trial's own limit */
+};
+
+sb_limits trial_limits(bnb *b, int nd, double L)
+{
+    sb_limits r;
+    const double tl = b->lim.time_limit;
+    r.T = tl;
+    if (nd >= 0 && b->strat.switchfac_sim_ipm_time != 0 && b->strat.heu_mode != 2 && !(b->strat.general_mode & 2)) {
+        const double d = b->node_lp.longest_call_time;
+        const int m = b->lpdata.m;
+        double T;
+        if (b->no_basis_store) {
+            T = bnb_cal_time_limit(b, tl, 3 * d);
+        } else {
+            int cuts = 0;
+            if (KXgetCutsInfo(b->model, &cuts, nullptr) != 0) cuts = 0;
+            T = bnb_cal_time_limit(b, tl, 2 * d);
+            if (d < 5 && m > 0 && cuts + m > 2 * m) T = T > 10 ? 2 * T : T * std::min(4.0, 1.0 * m * (cuts + m));
+        }
+        if (tl >= 0 && T > 2 * tl) T = 0.1 * tl;
+        r.T = T;
+        r.own_time = (tl >= 0 && T < tl) || (tl == -1 && T >= 0);
+        return r;
+    }
+    const bnb_node_lp &q = b->node_lp;
+    if (q.call_nlp_iters != 0) {
+        r.sim = r.nlp = 2 * (q.call_nlp_iters + q.call_sim_iters);
+    } else if (!b->lpdata.has_nl) {
+        double d = std::fabs(q.call_sim_iters) + q.call_ipm_iters;
+        if (q.call_sim_iters < 0) d *= std::sqrt(static_cast<double>(b->lpdata.m));
+        r.sim = 2 * std::max(100.0, d);
+        r.ipm = q.call_ipm_iters > 0 ? 1.5 * q.call_ipm_iters : -1;
+    } else {
+        r.sim = r.ipm = 1.5 * q.call_ipm_iters;
+    }
+    if (L > 0) {
+        r.sim = r.sim > 0 ? std::min(L, r.sim) : L;
+        if (r.ipm >= 0) r.ipm = std::min(r.ipm, L);
+        if (r.nlp >= 0) r.nlp = std::min(r.nlp, L);
+    } else if (r.sim <= 0) {
+        r.sim = -1;
+    }
+    return r;
+}
+
+/* One trial LP solve under its limits: its status. */
+int trial_solve(bnb *b, const sb_limits &lim)
 {
     int status = 20;
 #if defined(KORVA_TEST_HOOKS)
-    if (g_sb_lp_hook) return g_sb_lp_hook(b, sim_limit);
+    if (g_sb_lp_hook) return g_sb_lp_hook(b, lim.sim);
 #endif
     int suspect = 0;
-    bnb_optimizeLP(b, &status, 4, b->dbl_work, 1, &suspect, b->lim.time_limit, sim_limit,
-                   bnb_get_globalbound_opt(b), 1, 1, GWHERE_TRIAL);
+    b->node_lp.trial_ipm_itr_limit = lim.ipm;
+    b->node_lp.trial_nlp_itr_limit = lim.nlp;
+    bnb_optimizeLP(b, &status, 4, b->dbl_work, 1, &suspect, lim.T, lim.sim, bnb_get_globalbound_opt(b), 1, 1,
+                   GWHERE_TRIAL);
+    b->node_lp.trial_ipm_itr_limit = -1;
+    b->node_lp.trial_nlp_itr_limit = -1;
     return status;
 }
 
@@ -177,6 +247,23 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
     /* 4. order */
     node_sortlist_useweigth_qp(z, n, cand_frac, cand_col, cand_ip, b, reinterpret_cast<branch_wpair *>(order), 1, p);
     int limit = std::min(n, max_tc);
+    /* a candidate whose switch binary is also a candidate: the switch is
+     * tried first */
+    if (b->vub_switch && b->col_scratch) {
+        int *mark = b->col_scratch;
+        const int ncols = b->lpdata.n;
+        for (int t = 0; t < n; ++t) mark[cand_col[order[t]]] = t + 1;
+        for (int t = 0; t < n; ++t) {
+            const int j = cand_col[order[t]];
+            mark[j] = 0;
+            const int q = std::abs(b->vub_switch[j]);
+            if (q < 1 || q > ncols || mark[q - 1] == 0) continue;
+            const int tt = mark[q - 1] - 1;
+            mark[q - 1] = 0;
+            if (tt > t) std::swap(order[tt], order[t]);
+        }
+        for (int t = 0; t < n; ++t) mark[cand_col[order[t]]] = 0;
+    }
     if (2 * n <= work_cap && b->lpdata.colcla) {
         std::stable_partition(order, order + n, [&](int c) { return b->lpdata.colcla[cand_col[c]] == 16; });
     }
@@ -291,10 +378,25 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
             }
             int status = 0;
             int slack = -1, slack_kind = 0;
-            if (r.result != SB_ABORT) {
+            sb_limits lim;
+            /* a branch that cannot move the objective: at a node, the down
+             * branch of a class-3 column or the up branch of a class-4
+             * column whose cost over the distance is negligible */
+            if (r.result != SB_ABORT && nd >= 0 && b->lpdata.colcla && tn >= 0) {
+                const int cls = b->lpdata.colcla[j];
+                if ((cls == 3 && !up) || (cls == 4 && up)) {
+                    const double d = up ? 1 - f : f;
+                    const double cd = std::fabs(obj_coef(b, j) * d);
+                    if ((d < 1e-5 && cd < 1e-5 * (std::fabs(z) + 1)) ||
+                        cd < (std::fabs(z) + 1) * b->tol.rel_opt_tol)
+                        r.result = SB_SHORTCUT;
+                }
+            }
+            if (r.result != SB_ABORT && r.result != SB_SHORTCUT) {
                 bnb_update_bounds_stack(b, b->dbl_work);
                 do_eks_slack_branch(b, j, up ? 1 : 0, &slack, &slack_kind);
-                status = trial_solve(b, L);
+                lim = trial_limits(b, nd, L);
+                status = trial_solve(b, lim);
                 r.solved = true;
                 need_reload = true;
                 if (have_scratch && (status == 1 || status == 2 || status == 50) &&
@@ -311,7 +413,10 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                 const double v = slack_kind ? 1e30 : -1e30;
                 (slack_kind ? bnb_KXmodifyUpperBounds : bnb_KXmodifyLowerBounds)(b, 1, &slack, &v);
             }
-            if (r.result != SB_ABORT) {
+            if (r.result == SB_SHORTCUT) {
+                r.result = SB_SOLVED;
+                r.usable = true;
+            } else if (r.result != SB_ABORT) {
                 switch (status) {
                 case 1:
                 case 2:
@@ -362,20 +467,22 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                     r.result = SB_FAILED;
                     break;
                 case 2016:
-                    /* a trial stopped by its own limit gives no bound (the
-                     * dual test on the stopped point is not made here); the
-                     * search's own budget ends the loop */
-                    if (L > 0) {
+                case 2017:
+                    /* a trial stopped by its own limit: its objective may
+                     * still bound the branch when the basis is dual feasible
+                     * (below); the search's own limit ends the loop */
+                    if ((status == 2016 || lim.own_time) &&
+                        b->node_rel_dual_infeas < std::min(1e-6, b->tol.rel_opt_tol)) {
+                        r.result = SB_LIMITED;
+                    } else if ((status == 2016 && lim.sim > 0) || (status == 2017 && lim.own_time)) {
                         r.result = SB_UNSOLVED;
-                    } else {
+                    } else if (status == 2016) {
                         r.result = SB_SOLVED;
                         *err = 2016;
+                    } else {
+                        r.result = SB_ABORT;
+                        *err = 2017;
                     }
-                    break;
-                case 2017:
-                    /* trials have no time limit of their own: the search's time is up */
-                    r.result = SB_ABORT;
-                    *err = 2017;
                     break;
                 case 2023:
                 case 2001:
@@ -386,6 +493,20 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                     r.result = SB_FAILED;
                     break;
                 }
+            }
+            if (r.result == SB_LIMITED) {
+                /* a stopped or inexact solve bounds the branch only from a
+                 * dual-feasible basis */
+                if (10 * b->node_rel_dual_infeas <= b->tol.feas_tol) {
+                    r.obj = b->node_lp.lp_pobj;
+                    r.usable = true;
+                } else {
+                    r.usable = false;
+                }
+            } else if (r.result == SB_UNSOLVED) {
+                r.obj = z;
+                r.nfrac = nfrac0 - 1;
+                r.usable = false;
             }
             if (want_log)
                 KXlogmod(b->model, 1, "\nCompleted solving node, var:%d, fix_at:%d, retval:%d", j, bound, r.result);
