@@ -67,6 +67,15 @@ extern "C" int kxi_test_scanback_lp_count(void);
  * tightened for the whole search, contra nodes, nodes hung in with a
  * candidate bound (six ints); the counts start again. */
 extern "C" void kxi_test_scanback_stats(int *out);
+/* A known optimal point x (n working columns, objective obj in the model's
+ * sense) that no proof of the scan-back may exclude while the search
+ * still looks for points of its value; NULL stops watching.  The proofs
+ * are counted by kind (row test, dual bound, dual bound of the parent's
+ * box, tightening, LP re-solve, the node's own decision): those that
+ * excluded the watched point in bad, all of them in all (six ints each);
+ * the counts start again. */
+extern "C" void kxi_test_scanback_watch(const double *x, int n, double obj);
+extern "C" void kxi_test_scanback_proofs(int *bad, int *all);
 #endif
 
 #endif
