@@ -53,9 +53,10 @@ int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force,
  * with an objective above threshold (internal sense; *obj_out the model
  * objective), -1 infeasible or no better than an incumbent it installed,
  * -2 stopped by the cutoff (the solution loaded with load_sol), 0
- * otherwise.  *err 2023 on an interrupt, or an incumbent's stopping code.
- * stack_work: dbl_work; vio_work, list_len: room for the fractional
- * columns (unused while no rounding runs here). */
+ * otherwise.  *err 2023 on an interrupt, or an incumbent's or the
+ * rounding's stopping code.  stack_work: work_len doubles (dbl_work);
+ * with load_sol a fractional point's columns are listed in vio_work
+ * (list_len ints, the rest the rounding's) and handed to the rounding. */
 int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vio_work, int *result, double threshold,
                      int *err, int load_sol, int work_len, int list_len, double *obj_out, double *part_obj_out);
 

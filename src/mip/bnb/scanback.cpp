@@ -352,7 +352,7 @@ struct Scan {
         int result = 0, e = 0;
         double obj = 0, pobj = 0;
         ++g_lp_solves;
-        bnb_opt_scanback(b, cstat, rstat, b->dbl_work, nullptr, &result, base, &e, 1, b->ipdata.nint, 0, &obj,
+        bnb_opt_scanback(b, cstat, rstat, b->dbl_work, mark, &result, base, &e, 1, b->dbl_work_len, mark_len, &obj,
                          &pobj);
         if (tightened) bnb_restore_int_bounds(b, slo, sup, nullptr, nullptr, 1);
         if (e) {
