@@ -70,6 +70,32 @@ TEST(MiplibE2E, ModelsEndAtTheirOptimaOrAtALimit)
     }
 }
 
+/* The tree reordering from infeasible and cut-off nodes of the user's
+ * search (its proofs by rows, stored reduced costs, tightening and LP
+ * re-solves) keeps the models at their optima, exactly. */
+TEST(MiplibE2E, TreeReorderingKeepsTheOptima)
+{
+    for (const Known &k : std::vector<Known>{{"miplib3/p0033.mps.gz", 3089},
+                                             {"miplib3/flugpl.mps.gz", 1201500},
+                                             {"miplib3/lseu.mps.gz", 1120},
+                                             {"miplib3/enigma.mps.gz", 0}}) {
+        SCOPED_TRACE(k.file);
+        Env e;
+        ASSERT_EQ(e.read(k.file), 0);
+        ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+        ASSERT_EQ(KXsetModelDouParameter(e.model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
+        ASSERT_EQ(KXsetModelIntParameter(e.model, KX_IPARAM_MIP_TREEREORDERMODE, 4), 0);
+        int status = -1;
+        ASSERT_EQ(KXsolveMIP(e.model, &status), 0);
+        EXPECT_EQ(status, KX_STATUS_OPTIMAL);
+        double obj = 0.0;
+        ASSERT_EQ(KXgetInfo(e.model, KX_DINFO_MIP_OBJ, &obj), 0);
+        EXPECT_TRUE(near(obj, k.opt)) << obj << " against " << k.opt;
+        mip_e2e::expect_valid_incumbent(e.model);
+        mip_e2e::expect_valid_bound(e.model, k.opt, true);
+    }
+}
+
 /* Integer columns fixed at an optimal point leave an LP: KXsolveMIP and
  * KXoptimize give the same optimum. */
 TEST(MiplibE2E, FixedIntegersGiveTheLpOptimum)

@@ -53,9 +53,10 @@ int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force,
  * with an objective above threshold (internal sense; *obj_out the model
  * objective), -1 infeasible or no better than an incumbent it installed,
  * -2 stopped by the cutoff (the solution loaded with load_sol), 0
- * otherwise.  *err 2023 on an interrupt, or an incumbent's stopping code.
- * stack_work: dbl_work; vio_work, list_len: room for the fractional
- * columns (unused while no rounding runs here). */
+ * otherwise.  *err 2023 on an interrupt, or an incumbent's or the
+ * rounding's stopping code.  stack_work: work_len doubles (dbl_work);
+ * with load_sol a fractional point's columns are listed in vio_work
+ * (list_len ints, the rest the rounding's) and handed to the rounding. */
 int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vio_work, int *result, double threshold,
                      int *err, int load_sol, int work_len, int list_len, double *obj_out, double *part_obj_out);
 
@@ -67,6 +68,15 @@ extern "C" int kxi_test_scanback_lp_count(void);
  * tightened for the whole search, contra nodes, nodes hung in with a
  * candidate bound (six ints); the counts start again. */
 extern "C" void kxi_test_scanback_stats(int *out);
+/* A known optimal point x (n working columns, objective obj in the model's
+ * sense) that no proof of the scan-back may exclude while the search
+ * still looks for points of its value; NULL stops watching.  The proofs
+ * are counted by kind (row test, dual bound, dual bound of the parent's
+ * box, tightening, LP re-solve, the node's own decision): those that
+ * excluded the watched point in bad, all of them in all (six ints each);
+ * the counts start again. */
+extern "C" void kxi_test_scanback_watch(const double *x, int n, double obj);
+extern "C" void kxi_test_scanback_proofs(int *bad, int *all);
 #endif
 
 #endif

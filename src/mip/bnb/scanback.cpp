@@ -38,19 +38,41 @@
 
 namespace {
 
-/* Proofs by bound tightening and by the stored reduced costs of earlier
- * node LPs: both found levels infeasible that hold the optimum of random
- * small programs (the row test, the LP re-solves and the rest of the walk
- * did not), so they stay switched off until the tightening and the stored
- * dual bound are sound on a relaxed box. */
-constexpr bool kProofByTightening = false;
-constexpr bool kProofByStoredDuals = false;
-
 thread_local int g_lp_solves = 0; /* LP re-solves of the last scan-back */
 /* what the scan-backs of this thread did (test builds read them) */
 thread_local int g_lp_max = 0, g_spliced = 0, g_rc_cuts = 0, g_global = 0, g_contra = 0, g_cand = 0;
 
 constexpr int kMaxResolves = 10;
+
+/* Kinds of proof (test builds count the proofs that exclude a watched
+ * optimal point). */
+enum ProofKind { kByRows, kByDuals, kByDualsParent, kByTightening, kByResolve, kByOwnDecision, kProofKinds };
+
+#if defined(KORVA_TEST_HOOKS)
+thread_local const double *g_watch_x = nullptr;
+thread_local int g_watch_n = 0;
+thread_local double g_watch_obj = 0;
+thread_local int g_bad[kProofKinds] = {};
+thread_local int g_proofs[kProofKinds] = {};
+
+/* 1 when the watched point is still wanted and lies in the box of the
+ * integer bounds; column j's bound in the node's direction is w when
+ * parent_box is set. */
+bool watched_in_box(const bnb *b, const int *ilb, const int *iub, int j, int kind, int w, bool parent_box)
+{
+    if (!g_watch_x || g_watch_n != b->lpdata.n) return false;
+    const double s = b->lpdata.objsign;
+    if (!(s * g_watch_obj < b->prune_obj - 1e-9 * (1 + std::fabs(b->prune_obj)))) return false;
+    for (int c = 0; c < g_watch_n; ++c) {
+        const int k = b->ipdata.col2int[c];
+        if (k < 0) continue;
+        double lo = ilb[k], up = iub[k];
+        if (parent_box && c == j) (kind == MOD_LB ? lo : up) = w;
+        if (g_watch_x[c] < lo - 1e-6 || g_watch_x[c] > up + 1e-6) return false;
+    }
+    return true;
+}
+#endif
 
 node &nd_of(bnb *b, int i) { return b->node_pool.nodes[i]; }
 
@@ -185,11 +207,32 @@ struct Scan {
     double cand_bound = 0;
     int *err = nullptr;
 
+    /* A proof of the given kind on the current box (saved_box: the box
+     * saved before the tightening; parent_box: also without the node's
+     * decision, column j at w). */
+    void note(ProofKind pk, bool saved_box, bool parent_box = false, int w = 0) const
+    {
+#if defined(KORVA_TEST_HOOKS)
+        const int *lo = saved_box ? slo : b->ipdata.ilb, *up = saved_box ? sup : b->ipdata.iub;
+        ++g_proofs[pk];
+        if (watched_in_box(b, lo, up, j, kind, w, parent_box)) ++g_bad[pk];
+#else
+        (void)pk, (void)saved_box, (void)parent_box, (void)w;
+#endif
+    }
+
     int *ilb() const { return b->ipdata.ilb; }
     int *iub() const { return b->ipdata.iub; }
 
+    /* The node's own decision goes out and comes back while ancestors'
+     * decisions change around it: its undo must give back the bound of the
+     * state it is applied in, so that bound is recorded at each apply. */
     void undo_own() { undo_modification(nd, b, 1, 0, 0); }
-    int apply_own() { return apply_modification(nd, b, 1, 0, 0); }
+    int apply_own()
+    {
+        nd_of(b, nd).mod_old.i = bound_without();
+        return apply_modification(nd, b, 1, 0, 0);
+    }
 
     /* The node's column bound in its direction without its own decision. */
     int bound_without() const { return kind == MOD_UB ? iub()[k] : ilb()[k]; }
@@ -213,7 +256,6 @@ struct Scan {
      * were computed on: bound decisions only, no row changed by a node. */
     bool rc_usable() const
     {
-        if (!kProofByStoredDuals) return false;
         return b->saved_rc && b->saved_rc_set && all_bound && !b->nonlinear && b->prune_obj < 1e30 &&
                b->n_node_row_mods == 0;
     }
@@ -266,10 +308,13 @@ struct Scan {
         ++ntight;
         tight_changed = t > 0 || nfix > 0;
         if (t < 0) return true;
-        if (b->has_root_rcost && b->top_rc &&
-            bnb_try_fixe_on_local_use_dual(b, b->top_rc, ilb(), iub(), b->col_lb, b->col_ub, b->root_lp_obj) < 0)
+        /* the top's reduced costs go with the row share of their dual
+         * bound, not with the top LP's objective */
+        if (b->has_root_rcost && b->root_rcost &&
+            bnb_try_fixe_on_local_use_dual(b, b->root_rcost, ilb(), iub(), b->col_lb, b->col_ub, b->root_rcost_obj) <
+                0)
             return true;
-        if (kProofByStoredDuals && b->saved_rc && b->saved_rc_set &&
+        if (b->saved_rc && b->saved_rc_set && b->n_node_row_mods == 0 &&
             bnb_try_fixe_on_local_use_dual(b, b->saved_rc, ilb(), iub(), b->col_lb, b->col_ub, b->saved_rc_obj) < 0)
             return true;
         return false;
@@ -307,7 +352,7 @@ struct Scan {
         int result = 0, e = 0;
         double obj = 0, pobj = 0;
         ++g_lp_solves;
-        bnb_opt_scanback(b, cstat, rstat, b->dbl_work, nullptr, &result, base, &e, 1, b->ipdata.nint, 0, &obj,
+        bnb_opt_scanback(b, cstat, rstat, b->dbl_work, mark, &result, base, &e, 1, b->dbl_work_len, mark_len, &obj,
                          &pobj);
         if (tightened) bnb_restore_int_bounds(b, slo, sup, nullptr, nullptr, 1);
         if (e) {
@@ -447,6 +492,19 @@ int hang_contra(Scan &sc, int a)
 }  // namespace
 
 #if defined(KORVA_TEST_HOOKS)
+extern "C" void kxi_test_scanback_watch(const double *x, int n, double obj)
+{
+    g_watch_x = x;
+    g_watch_n = n;
+    g_watch_obj = obj;
+}
+extern "C" void kxi_test_scanback_proofs(int *bad, int *all)
+{
+    for (int t = 0; t < kProofKinds; ++t) {
+        bad[t] = g_bad[t], all[t] = g_proofs[t];
+        g_bad[t] = g_proofs[t] = 0;
+    }
+}
 extern "C" int kxi_test_scanback_lp_count(void) { return g_lp_solves; }
 extern "C" void kxi_test_scanback_stats(int *out)
 {
@@ -556,6 +614,7 @@ int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force,
     /* the reduced-cost cut: the parent's whole box is no better than the
      * incumbent, so its other subtree goes */
     if (nchild(nd_of(b, parent)) == 2 && sc.dual_test(nd_of(b, nd).mod_old.i) == 2) {
+        sc.note(kByDualsParent, false, true, nd_of(b, nd).mod_old.i);
         cut_other_branch(b, parent, nd);
         ++g_rc_cuts;
         *out_removed = 1;
@@ -602,23 +661,28 @@ int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force,
         const node &T = nd_of(b, top);
         const int tdepth = T.depth, tfrac = T.nfrac;
         bool prv = infeas > 0;
+        if (prv) sc.note(kByOwnDecision, false);
         /* row test */
-        if (!prv)
+        if (!prv) {
             prv = bnb_test_infeas_rows(b, &b->lpdata, nullptr, b->col_lb, b->col_ub, 0, b->tol.feas_tol,
                                        b->tol.zero_tol) < 0;
+            if (prv) sc.note(kByRows, false);
+        }
         /* dual bound of the relaxed box */
         if (!prv) {
             const int dt = sc.dual_test(w);
-            if (dt > 0) prv = true;
+            if (dt > 0) prv = true, sc.note(kByDuals, false);
+            if (dt == 2) sc.note(kByDualsParent, false, true, w);
             if (dt == 2 && nchild(T) == 2) cut_other_branch(b, top, entry_node(sc.pth[sc.len - 2]));
             if (dt == 0 && !sc.work_on && L > 1 && (tdepth <= 5 * L || (tfrac <= 10 && tdepth <= 50 && tdepth <= 10 * L)))
                 sc.work_on = true;
         }
         /* tightening */
         bool tightened = false;
-        if (kProofByTightening && !prv && sc.work_on && sc.tight_changed &&
+        if (!prv && sc.work_on && sc.tight_changed &&
             ((sc.ntight < 5 && tdepth <= 2 * L) || tdepth <= L || tfrac <= 2)) {
             prv = sc.tighten();
+            if (prv) sc.note(kByTightening, true);
             tightened = true;
         }
         /* LP re-solve */
@@ -630,7 +694,7 @@ int bnb_scanback_infeas(bnb *b, int nd, int *out_node, int use_basis, int force,
                 if (sc.bounds_moved()) bnb_restore_int_bounds(b, sc.slo, sc.sup, nullptr, nullptr, 0);
                 break;
             }
-            if (r < 0) prv = true;
+            if (r < 0) prv = true, sc.note(kByResolve, true);
         }
         if (tightened && sc.bounds_moved()) bnb_restore_int_bounds(b, sc.slo, sc.sup, nullptr, nullptr, 0);
         g_lp_max = std::max(g_lp_max, g_lp_solves);

@@ -1,10 +1,11 @@
 /* The LP re-solve of the scan-back: the relaxation of the bounds the
  * scan-back has in force, warm-started from the node's basis, with a short
  * time or iteration allowance.  An integral optimum is offered as an
- * incumbent. */
+ * incumbent, a fractional one to the rounding. */
 #include <algorithm>
 #include <cmath>
 
+#include "mip/analysis/analysis_standin_calls.h"
 #include "mip/bnb/bnb_incumbent.h"
 #include "mip/bnb/bnb_services.h"
 #include "mip/bnb/bnb_standin_calls.h"
@@ -40,8 +41,6 @@ void repair_statuses(bnb *b, int *cstat)
 int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vio_work, int *result, double threshold,
                      int *err, int load_sol, int work_len, int list_len, double *obj_out, double *part_obj_out)
 {
-    (void)vio_work;
-    (void)list_len;
     *part_obj_out = 0;
     *result = 0;
     *err = 0;
@@ -85,14 +84,27 @@ int bnb_opt_scanback(bnb *b, int *cstat, int *rstat, double *stack_work, int *vi
     }
     if (!load_sol || solution_load(&b->node_sol, b, 1, nullptr) != 0) return 0;
     const double *x = b->node_sol.x;
-    if (b->node_sol.pinf <= b->tol.feas_tol &&
-        ipdata_is_x_int2(&b->ipdata, x, b->tol.int_tol, b->tol.rel_int_tol) == 0) {
+    if (b->node_sol.pinf > b->tol.feas_tol) return 0;
+    if (ipdata_is_x_int2(&b->ipdata, x, b->tol.int_tol, b->tol.rel_int_tol) == 0) {
         int e = 0;
         bnb_update_ipsol(b, x, -1, 1, 0, 0, obj, -1.0, &e, 10);
         if (e) *err = e;
         /* the region holds nothing better than its LP optimum: proven once
          * the incumbent is at least as good */
         if (s * obj >= b->prune_obj) *result = -1;
+        return 0;
+    }
+    /* a fractional point is handed to the rounding when the work areas
+     * hold its list (vio_work) and the rounding's doubles (stack_work) */
+    const int nint = b->ipdata.nint;
+    if (!vio_work || !stack_work || b->lpdata.n + b->lpdata.m > work_len || nint > list_len) return 0;
+    int nweak = 0, nfixvio = 0;
+    const int k = ipdata_x_vio_list(&b->ipdata, x, vio_work, &nweak, &nfixvio, b->tol.int_tol, b->tol.rel_int_tol);
+    if (k > 0 && 3 * k < list_len && b->strat.heu_level > 0) {
+        int found = 0;
+        const int rc = bnb_try_round_solution(b, x, b->node_sol.slack, 0, k, 0, obj, 0, vio_work, &found, vio_work + k,
+                                              list_len - k, stack_work, work_len, 20, 2);
+        if (rc) *err = rc;
     }
     return 0;
 }

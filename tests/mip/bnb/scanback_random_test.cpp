@@ -1,8 +1,8 @@
 /* The tree search against enumeration on random small integer programs,
- * with the tree reordering of infeasible nodes on and off and under
- * several node orders: the optimum (or infeasibility) is always found, and
- * the scan-back's proofs, reorderings and LP re-solves stay within their
- * limits. */
+ * with the tree reordering of infeasible and cut-off nodes on and off and
+ * under several node orders: the optimum (or infeasibility) is always
+ * found, no proof of the scan-back ever excludes the optimum, and its
+ * reorderings and LP re-solves stay within their limits. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +15,9 @@
 
 namespace {
 
-/* Best objective by enumeration of the integer box; 1e30 when nothing is
- * feasible. */
-double enumerate(const mipfx::Dense &d)
+/* Best objective by enumeration of the integer box (an optimal point in
+ * best_x); 1e30 when nothing is feasible. */
+double enumerate(const mipfx::Dense &d, std::vector<double> *best_x = nullptr)
 {
     const int n = static_cast<int>(d.cost.size());
     std::vector<int> x(n);
@@ -34,7 +34,10 @@ double enumerate(const mipfx::Dense &d)
         if (ok) {
             double z = 0;
             for (int j = 0; j < n; ++j) z += d.cost[j] * x[j];
-            best = std::min(best, d.sense * z);
+            if (d.sense * z < best) {
+                best = d.sense * z;
+                if (best_x) best_x->assign(x.begin(), x.end());
+            }
         }
         int j = 0;
         while (j < n && x[j] == static_cast<int>(d.ub[j])) x[j] = static_cast<int>(d.lb[j]), ++j;
@@ -44,17 +47,23 @@ double enumerate(const mipfx::Dense &d)
     return best >= 1e30 ? 1e30 : d.sense * best;
 }
 
-/* A random program: binaries, or integers in [0, 3] when general; dense
- * rows of small integer coefficients, a tight equality among them so that
- * many nodes are infeasible. */
-mipfx::Dense random_program(std::mt19937 &rng, bool general)
+/* A random program: binaries (kind 0), integers in [0, 3] (kind 1) or in
+ * ranges [l, l + 3] with l in -2..1 (kind 2); dense rows of small integer
+ * coefficients with right-hand sides inside the rows' reach, so that many
+ * nodes are infeasible. */
+mipfx::Dense random_program(std::mt19937 &rng, int kind)
 {
-    std::uniform_int_distribution<int> ncol(general ? 5 : 8, general ? 7 : 12), nrow(3, 8), coef(-3, 6), cst(-9, 9);
+    const bool general = kind != 0;
+    std::uniform_int_distribution<int> ncol(general ? 5 : 8, general ? 7 : 12), nrow(3, 8), coef(-3, 6), cst(-9, 9),
+        shift(-2, 1);
     const int n = ncol(rng), m = nrow(rng);
     mipfx::Dense d;
     d.sense = (rng() & 1) ? 1 : -1;
-    d.lb.assign(n, 0);
-    d.ub.assign(n, general ? 3 : 1);
+    for (int j = 0; j < n; ++j) {
+        const int l = kind == 2 ? shift(rng) : 0;
+        d.lb.push_back(l);
+        d.ub.push_back(general ? l + 3 : 1);
+    }
     d.vartypes.assign(n, general ? 'I' : 'B');
     for (int j = 0; j < n; ++j) d.cost.push_back(cst(rng));
     for (int i = 0; i < m; ++i) {
@@ -62,12 +71,13 @@ mipfx::Dense random_program(std::mt19937 &rng, bool general)
         double lo = 0, hi = 0;
         for (int j = 0; j < n; ++j) {
             row[j] = (rng() % 3 == 0) ? 0 : coef(rng);
-            (row[j] > 0 ? hi : lo) += row[j] * d.ub[j];
+            hi += row[j] * (row[j] > 0 ? d.ub[j] : d.lb[j]);
+            lo += row[j] * (row[j] > 0 ? d.lb[j] : d.ub[j]);
         }
-        const int kind = static_cast<int>(rng() % 5);
+        const int type = static_cast<int>(rng() % 5);
         const double mid = std::floor(lo + (hi - lo) * (0.3 + 0.4 * (rng() % 100) / 100.0));
         d.a.push_back(row);
-        d.types += kind == 0 ? 'E' : (kind < 3 ? 'L' : 'G');
+        d.types += type == 0 ? 'E' : (type < 3 ? 'L' : 'G');
         d.rhs.push_back(mid);
     }
     return d;
@@ -76,66 +86,84 @@ mipfx::Dense random_program(std::mt19937 &rng, bool general)
 struct Setting {
     int reorder;
     int rule;
+    int mode;
 };
-
-/* Solves the program under one setting; the top's reduced-cost fixing is
- * switched off unless asked for.  Checks the outcome against want. */
-void solve_and_check(const mipfx::Dense &d, double want, Setting s, bool top_fixing)
-{
-    mipfx::Model model;
-    ASSERT_EQ(model.load(d), 0);
-    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
-    ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
-    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
-    /* mode 2: the user's search scans back from infeasible nodes */
-    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, 2), 0);
-    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
-    if (!top_fixing) {
-        ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
-    }
-    int status = 0;
-    ASSERT_EQ(KXsolveMIP(model, &status), 0);
-    if (want >= 1e30) {
-        EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
-        return;
-    }
-    ASSERT_EQ(status, KX_STATUS_OPTIMAL);
-    double obj = 0;
-    ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
-    EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
-}
 
 TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
 {
     std::mt19937 rng(20261217);
-    int stats[6] = {};
+    int stats[6] = {}, bad[6] = {}, all[6] = {};
     kxi_test_scanback_stats(stats);
+    kxi_test_scanback_proofs(bad, all);
+    int proofs[6] = {};
     int lp_max = 0, global = 0, contra = 0, spliced = 0, feasible = 0, infeasible = 0;
-    for (int trial = 0; trial < 60; ++trial) {
-        const mipfx::Dense d = random_program(rng, trial % 3 == 2);
-        const double want = enumerate(d);
+    for (int trial = 0; trial < 240; ++trial) {
+        const mipfx::Dense d = random_program(rng, trial % 4 < 2 ? 0 : trial % 4 - 1);
+        std::vector<double> opt;
+        const double want = enumerate(d, &opt);
         (want >= 1e30 ? infeasible : feasible) += 1;
-        for (const Setting s : {Setting{10, 1}, Setting{10, 2}, Setting{10, 4}, Setting{10, 6}, Setting{0, 4},
-                                Setting{0, 6}}) {
-            SCOPED_TRACE(testing::Message() << "trial " << trial << " reorder " << s.reorder << " rule " << s.rule);
-            solve_and_check(d, want, s, false);
+        /* mode 2 scans back from the user's infeasible nodes, mode 4 also
+         * from nodes cut off by the incumbent (whose reduced costs then
+         * bound the relaxed boxes) */
+        for (const Setting s : {Setting{10, 1, 2}, Setting{10, 2, 2}, Setting{10, 4, 4}, Setting{10, 6, 4},
+                                Setting{10, 1, 4}, Setting{0, 4, 2}, Setting{0, 6, 2}}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " reorder " << s.reorder << " rule " << s.rule
+                                            << " mode " << s.mode);
+            mipfx::Model model;
+            ASSERT_EQ(model.load(d), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
+            /* the top's reduced-cost fixing is off: with it the search misses
+             * the optimum of one general-integer maximisation of this sample
+             * whatever the reordering (a fault outside the tree search) */
+            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
+            /* no proof of the scan-back may exclude the enumerated optimum
+             * while the search still looks for a point of its value */
+            kxi_test_scanback_watch(want < 1e30 ? opt.data() : nullptr, static_cast<int>(opt.size()), want);
+            int status = 0;
+            ASSERT_EQ(KXsolveMIP(model, &status), 0);
+            kxi_test_scanback_watch(nullptr, 0, 0);
+            kxi_test_scanback_proofs(bad, all);
+            for (int t = 0; t < 6; ++t) {
+                EXPECT_EQ(bad[t], 0) << "proofs of kind " << t << " excluded the optimum";
+                proofs[t] += all[t];
+            }
             kxi_test_scanback_stats(stats);
             lp_max = std::max(lp_max, stats[0]);
             spliced += stats[1];
             global += stats[3];
             contra += stats[4];
+            if (want >= 1e30) {
+                EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
+                continue;
+            }
+            ASSERT_EQ(status, KX_STATUS_OPTIMAL);
+            double obj = 0;
+            ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
+            EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
         }
     }
-    /* the sample has both outcomes, and the scan-back ran and reshaped
-     * the trees */
+    /* the sample has both outcomes; the scan-back ran, reshaped the trees
+     * and proved levels by rows, stored reduced costs, tightening and LP
+     * re-solves */
     EXPECT_GT(feasible, 10);
     EXPECT_GT(infeasible, 0);
     EXPECT_LE(lp_max, 10);
-    EXPECT_GT(spliced + global + contra, 0);
+    EXPECT_GT(spliced, 0);
+    EXPECT_GT(global, 0);
+    EXPECT_GT(contra, 0);
+    EXPECT_GT(proofs[0], 0);
+    EXPECT_GT(proofs[1] + proofs[2], 0);
+    EXPECT_GT(proofs[3], 0);
+    EXPECT_GT(proofs[4], 0);
     RecordProperty("scanback_global", global);
     RecordProperty("scanback_contra", contra);
     RecordProperty("scanback_spliced", spliced);
     RecordProperty("scanback_lp_max", lp_max);
+    RecordProperty("scanback_proofs_by_duals", proofs[1] + proofs[2]);
 }
 
 /* The same searches with the top's reduced-cost fixing on: the stored
@@ -147,11 +175,27 @@ TEST(ScanBackRandom, TopReducedCostFixingKeepsTheEnumeratedOptimum)
 {
     std::mt19937 rng(20261217);
     for (int trial = 0; trial < 400; ++trial) {
-        const mipfx::Dense d = random_program(rng, trial % 3 == 2);
+        const mipfx::Dense d = random_program(rng, trial % 3 == 2 ? 1 : 0);
         const double want = enumerate(d);
-        for (const Setting s : {Setting{10, 1}, Setting{10, 4}}) {
-            SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << s.rule);
-            solve_and_check(d, want, s, true);
+        for (const Setting s : {Setting{10, 1, 2}, Setting{10, 4, 4}}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << s.rule << " mode " << s.mode);
+            mipfx::Model model;
+            ASSERT_EQ(model.load(d), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
+            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
+            int status = 0;
+            ASSERT_EQ(KXsolveMIP(model, &status), 0);
+            if (want >= 1e30) {
+                EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
+                continue;
+            }
+            ASSERT_EQ(status, KX_STATUS_OPTIMAL);
+            double obj = 0;
+            ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
+            EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
         }
     }
 }

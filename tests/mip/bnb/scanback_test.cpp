@@ -76,6 +76,36 @@ TEST(ScanBack, AnInfeasibleChildOfItsOwnDecisionBoundsTheColumnForGood)
     }
 }
 
+TEST(ScanBack, AnAncestorsDecisionOnTheSameColumnComesBackWhole)
+{
+    /* x0 <= 5 above x0 <= 3, against the row x0 >= 4: the walk relaxes the
+     * ancestor's bound while the node's stays and proves the decision
+     * wrong below the top; x0 >= 4 holds for good, and the top and the
+     * ancestor keep their own upper bounds */
+    Tree t;
+    t.b.strat.tree_reorder_level = 10;
+    const int top = t.b.top_node;
+    const int g = t.child(top, MOD_LB, 1, 1, 10.0);
+    t.child(top, MOD_UB, 1, 0, 10.0);
+    t.go_to(g);
+    const int a = t.child(g, MOD_UB, 0, 5, 10.0);
+    t.child(g, MOD_LB, 0, 6, 10.0);
+    t.go_to(a);
+    const int n = t.child(a, MOD_UB, 0, 3, 10.0);
+    t.child(a, MOD_LB, 0, 4, 10.0);
+    t.go_to(n);
+    t.scan(n);
+    const int k0 = t.b.ipdata.col2int[0];
+    EXPECT_EQ(t.b.nnum, top);
+    EXPECT_EQ(t.b.ipdata.ilb[k0], 4);
+    EXPECT_EQ(t.b.ipdata.iub[k0], 10);
+    ASSERT_EQ(node_constructLP(top, a, &t.b, nullptr), 0);
+    EXPECT_EQ(t.b.ipdata.iub[k0], 5);
+    ASSERT_EQ(node_constructLP(a, top, &t.b, nullptr), 0);
+    t.b.nnum = top;
+    EXPECT_EQ(t.b.ipdata.iub[k0], 10);
+}
+
 TEST(ScanBack, ADecisionTheParentAloneExplainsChangesNothing)
 {
     /* x1 + x2 + x3 <= 3 holds with any single decision: nothing is proven */
