@@ -116,9 +116,9 @@ TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
             ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
             ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
             ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
-            /* the top's reduced-cost fixing is off: with it the search misses
-             * the optimum of one general-integer maximisation of this sample
-             * whatever the reordering (a fault outside the tree search) */
+            /* the top's reduced-cost fixing is off, so that the trees stay
+             * large enough to give the scan-back contra nodes to make (with
+             * it on the sample's optima hold as well) */
             ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
             /* no proof of the scan-back may exclude the enumerated optimum
              * while the search still looks for a point of its value */
