@@ -253,11 +253,12 @@ struct Scan {
     }
 
     /* Stored reduced costs bound a box only while the rows are those they
-     * were computed on: bound decisions only, no row changed by a node. */
+     * were computed on: bound decisions only, no row changed by a node;
+     * and, as for the fixing by them, in a single tree. */
     bool rc_usable() const
     {
         return b->saved_rc && b->saved_rc_set && all_bound && !b->nonlinear && b->prune_obj < 1e30 &&
-               b->n_node_row_mods == 0;
+               b->n_node_row_mods == 0 && b->parts.n_parts == 0;
     }
 
     /* Dual test of the current box: 1 the box with the node's decision is

@@ -116,8 +116,9 @@ TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
             ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
             ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
             ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
-            /* the top's reduced-cost fixing is off, so that the proofs watched
-             * are the scan-back's own (the test below runs with it on) */
+            /* the top's reduced-cost fixing is off, so that the trees stay
+             * large enough to give the scan-back contra nodes to make (the
+             * test below runs with it on) */
             ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
             /* no proof of the scan-back may exclude the enumerated optimum
              * while the search still looks for a point of its value */
