@@ -337,10 +337,12 @@ bool drop_void_node(bnb *b, int v, int keep)
 {
     node &r = b->node_pool.nodes[v];
     if (v == keep || r.mod_old.i != r.mod_new.i || !removable(b, v)) return false;
-    try_transfer_previous_next(v, b);
+    const int c = children(r) == 1 ? only_child(r) : -1;
+    /* its chain passes down to its only child: the LP holds both or
+     * neither (v is not the LP node); passed up to a parent that is the LP
+     * node it would count as applied there without being so */
+    if (c >= 0) node_transfer_bin_node(v, c, b);
     if (b->node_pool.nodes[v].bin_list >= 0) return false;
-    const node &rv = b->node_pool.nodes[v];
-    const int c = children(rv) == 1 ? only_child(rv) : -1;
     if (!node_delete_from_tree(v, b)) return false;
     node_remove(v, b);
     if (c >= 0) close_depth_gaps(b, c);

@@ -221,10 +221,16 @@ TEST(CompressTreeTop, RandomTreesKeepEveryOpenBox)
         const int pick = static_cast<int>(rng() % 3);
         const int lp = pick == 0 ? t.root : pick == 1 ? leaves[rng() % leaves.size()] : inner[rng() % inner.size()];
         (void)t.at(lp);
+        /* the node last solved sometimes elsewhere: it stays in the tree */
+        if (rng() % 2) t.b->pnum = inner[rng() % inner.size()];
+        const int last = t.b->pnum;
         const double ub0 = t.b->col_ub[0], lb0 = t.b->col_lb[0];
         bnb_compress_tree_top(t.b.get());
         hoisted += t.b->col_ub[0] != ub0 || t.b->col_lb[0] != lb0 || t.b->col_lb[1] > 0 || t.b->col_ub[1] < 1 ||
                    t.b->col_lb[2] > 0 || t.b->col_ub[2] < 1;
+        if (last != t.root) {
+            EXPECT_NE(t.b->node_pool.nodes[last].parent, -1) << "the last node left the tree";
+        }
         for (size_t i = 0; i < leaves.size(); ++i) {
             EXPECT_EQ(t.at(leaves[i]), boxes[i]) << "leaf " << i;
             for (int j = 0; j < 3; ++j) {
