@@ -271,6 +271,7 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
     /* 5, 6. the loop */
     int S = SBN < 5 ? 2 * SBN : SBN;
     int tried = 0, fixings = 0, fix_at_best = 0, last_tried = 0, tried_at_best = 0;
+    double moved = 0; /* distance of the node point beyond the bounds fixed by trials */
     double cap = -1;
     int best = -1;
     double best_score = 0, best_lo = 0;
@@ -538,6 +539,14 @@ int node_strong_branch(bnb *b, int *ncand, int *cand_col, double *cand_frac, int
                     b->int_flags()[kj] |= INTF_SB_SETTLED;
                     if (imply_ok) *imply_ok = 0;
                     if (b->int_lb()[kj] > b->int_ub()[kj]) *lifted = 2;
+                    /* fixings that move the node point by half a unit in
+                     * total leave it too stale for further trials */
+                    if (b->node_sol.x) {
+                        const double xj = b->node_sol.x[j];
+                        moved += xj > b->int_ub()[kj] ? xj - b->int_ub()[kj]
+                                                      : xj < b->int_lb()[kj] ? b->int_lb()[kj] - xj : 0.0;
+                        if (moved >= 0.5) stop_after = true;
+                    }
                 }
                 ended = true;
                 break;

@@ -375,4 +375,27 @@ TEST(CutBranchDecide, NoImpliedBoundCutOverANegativeEntry)
     EXPECT_EQ(t.ncuts(), 0);
 }
 
+/* A pool that refuses to switch the cut's side (its rows are in use by
+ * the working model): the decision stops with 2015 rather than leave a
+ * side active for other nodes. */
+TEST(CutBranchDecide, RefusedPoolChangeStopsTheSearch)
+{
+    CutDecision t(cover(4, 1.5));
+    int col = 0;
+    while (std::fabs(t.b.node_sol.x[col] - std::round(t.b.node_sol.x[col])) < 1e-9) ++col;
+    /* the pool takes the cut, then refuses every change */
+    kxi_test_set_branch_add_cut([](bnb *b, int mc, int sense, int nnz, const int *ind, const double *val, double tol,
+                                   double rhs, int *added, const char *tag) {
+        const int r = pool_insert(b, mc, sense, nnz, ind, val, tol, rhs, added, tag);
+        b->model->cuts_in_use = 1;
+        return r;
+    });
+    cut_branch_out o{};
+    const int r = t.decide(col, o);
+    t.model.get()->cuts_in_use = 0;
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(o.err, KXERR_INTERNAL_ERROR);
+    EXPECT_EQ(o.cut, -1);
+}
+
 }  // namespace

@@ -239,40 +239,57 @@ int infeasible_trial(bnb *, double) { return ++g_watch->calls, 3; }
  * at the node, without its second trial. */
 TEST(StrongBranch, InfeasibleFirstBranchFixesWithoutTheSecond)
 {
-    branchfx::Search s(three_ints(40));
-    bnb &b = s.b;
-    const int nd = nodefx::make_node(b, s.root, MOD_NONE, 0, 0, 0);
-    ASSERT_EQ(node_constructLP(s.root, nd, &b, nullptr), 0);
-    b.nnum = nd;
-    b.strat.strong_branch_donum = 3;
-    int cols[] = {0, 1, 2}, ips[] = {2, 3, 4};
-    double fr[] = {0.5, 0.5, 0.5};
-    int ncand = 3, err = -1, lifted = -1, nfixed = -1, cut = -1, imply = 1, node_io = nd;
-    std::vector<int> order(8), save(4 * b.ipdata.nint + 4);
-    sb_outcome out{};
-    sb_log log{};
-    branch_dual_info info{};
-    TrialWatch w;
-    g_watch = &w;
-    kxi_test_set_sb_lp(infeasible_trial);
-    const int pos = node_strong_branch(&b, &ncand, cols, fr, ips, &info, order.data(), save.data(), 3, &node_io, &err,
-                                       &imply, 8, static_cast<int>(save.size()), &lifted, &out, &log, 3, 2, &nfixed,
-                                       1, &cut);
-    kxi_test_set_sb_lp(nullptr);
-    g_watch = nullptr;
-    EXPECT_EQ(pos, -1);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(w.calls, 3);
-    EXPECT_EQ(imply, 0);
-    for (int j = 0; j < 3; ++j) {
-        const int k = s.k(j);
-        EXPECT_EQ(b.int_lb()[k], j + 3) << "column " << j; /* x >= floor + 1 */
-        EXPECT_TRUE(b.int_flags()[k] & INTF_SB_SETTLED);
-        EXPECT_EQ(bnb_model_lb(&b, j), j + 3);
+    /* every down trial (tried first) is infeasible: x >= floor + 1 is
+     * fixed without the second trial; at f 0.9 the fixings move the node
+     * point by 0.1 each and the loop goes on, at f 0.5 the first fixing
+     * moves it by half a unit and ends the loop */
+    struct Case {
+        double f;
+        int calls;
+    };
+    for (const Case c : {Case{0.9, 3}, Case{0.5, 1}}) {
+        SCOPED_TRACE(c.f);
+        branchfx::Search s(three_ints(40));
+        bnb &b = s.b;
+        const int nd = nodefx::make_node(b, s.root, MOD_NONE, 0, 0, 0);
+        ASSERT_EQ(node_constructLP(s.root, nd, &b, nullptr), 0);
+        b.nnum = nd;
+        b.strat.strong_branch_donum = 3;
+        int cols[] = {0, 1, 2}, ips[] = {2, 3, 4};
+        double fr[] = {c.f, c.f, c.f};
+        for (int t = 0; t < 3; ++t) b.node_sol.x[t] = ips[t] + c.f;
+        int ncand = 3, err = -1, lifted = -1, nfixed = -1, cut = -1, imply = 1, node_io = nd;
+        std::vector<int> order(8), save(4 * b.ipdata.nint + 4);
+        sb_outcome out{};
+        sb_log log{};
+        branch_dual_info info{};
+        TrialWatch w;
+        g_watch = &w;
+        kxi_test_set_sb_lp(infeasible_trial);
+        const int pos = node_strong_branch(&b, &ncand, cols, fr, ips, &info, order.data(), save.data(), 3, &node_io,
+                                           &err, &imply, 8, static_cast<int>(save.size()), &lifted, &out, &log, 3, 2,
+                                           &nfixed, 1, &cut);
+        kxi_test_set_sb_lp(nullptr);
+        g_watch = nullptr;
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(w.calls, c.calls);
+        EXPECT_EQ(imply, 0);
+        int fixed = 0;
+        for (int j = 0; j < 3; ++j) {
+            const int k = s.k(j);
+            if (!(b.int_flags()[k] & INTF_SB_SETTLED)) continue;
+            ++fixed;
+            EXPECT_EQ(b.int_lb()[k], j + 3) << "column " << j; /* x >= floor + 1 */
+            EXPECT_EQ(bnb_model_lb(&b, j), j + 3);
+        }
+        EXPECT_EQ(fixed, c.calls);
+        if (c.calls == 3) {
+            EXPECT_EQ(pos, -1);
+        }
+        /* recorded above the node: the root does not see them */
+        ASSERT_EQ(node_constructLP(nd, s.root, &b, nullptr), 0);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(b.int_lb()[s.k(j)], 0);
     }
-    /* recorded above the node: the root does not see them */
-    ASSERT_EQ(node_constructLP(nd, s.root, &b, nullptr), 0);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(b.int_lb()[s.k(j)], 0);
 }
 
 }  // namespace
