@@ -499,6 +499,19 @@ void run_attempts(lp_call *c)
         read_infeas(b, &pinf, &dinf);
         double obj = 0;
         KXgetObjective(model, &obj);
+        /* after a further solve: false on an interrupt (the attempt ends),
+         * else the status, infeasibilities and objective read again */
+        auto reread = [&]() {
+            if (rc == KXERR_USER_INTERRUPT) {
+                *c->lp_status = rc;
+                c->stop = true;
+                return false;
+            }
+            st = model_status(b);
+            read_infeas(b, &pinf, &dinf);
+            KXgetObjective(model, &obj);
+            return true;
+        };
         if (st == 2 && !is_simplex(c->M)) {
             const double gb = b->global_bound;
             if ((sense * obj < gb - (std::fabs(gb) + 1) * 1e-8 || c->kind == BNB_LPKIND_NODE) && pinf > 1e-6) st = 12;
@@ -508,14 +521,7 @@ void run_attempts(lp_call *c)
             c->M = 1;
             rc = solve(c, 1, 1, 1, 1, 1000001, half_limit(b, c->time_limit));
             if (rc == KXERR_TIME_LIMIT) rc = 0;
-            if (rc == KXERR_USER_INTERRUPT) {
-                *c->lp_status = rc;
-                c->stop = true;
-                break;
-            }
-            st = model_status(b);
-            read_infeas(b, &pinf, &dinf);
-            KXgetObjective(model, &obj);
+            if (!reread()) break;
         }
         if (rc == KXERR_ITER_LIMIT && (c->S == 1 || c->S == 2 || c->S == 4)) {
             const double ft = dparam(b, KX_DPARAM_SOLVER_FEASTOL, 1e-7);
@@ -523,14 +529,7 @@ void run_attempts(lp_call *c)
             c->M = 1;
             rc = solve(c, 1, 1, 1, 1, 1000001, c->time_limit);
             bnb_set_model_dbl_param(b, KX_DPARAM_SOLVER_FEASTOL, ft);
-            if (rc == KXERR_USER_INTERRUPT) {
-                *c->lp_status = rc;
-                c->stop = true;
-                break;
-            }
-            st = model_status(b);
-            read_infeas(b, &pinf, &dinf);
-            KXgetObjective(model, &obj);
+            if (!reread()) break;
         }
         /* "infeasible or unbounded" (the dual simplex found its dual
          * infeasible) proves neither: read as infeasible it would close the
@@ -539,14 +538,7 @@ void run_attempts(lp_call *c)
         if (rc == 0 && st == 6 && linear(b)) {
             c->M = 1;
             rc = solve(c, 1, 1, 1, 1, c->gwhere, c->time_limit);
-            if (rc == KXERR_USER_INTERRUPT) {
-                *c->lp_status = rc;
-                c->stop = true;
-                break;
-            }
-            st = model_status(b);
-            read_infeas(b, &pinf, &dinf);
-            KXgetObjective(model, &obj);
+            if (!reread()) break;
         }
         /* G6: the dual check */
         if (rc == 0 && (st == 1 || st == 2) && is_simplex(c->M)) {

@@ -89,6 +89,34 @@ struct Setting {
     int mode;
 };
 
+/* Presolve off (the tree's too unless tree_presolve), a tight optimality
+ * tolerance and the setting's reordering, scan-back mode and node rule. */
+void set_search(KXmodel model, Setting s, bool tree_presolve)
+{
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
+    if (!tree_presolve) {
+        ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL_TREE, 0), 0);
+    }
+    ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
+    ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
+}
+
+/* The search ended infeasible when enumeration found nothing, else
+ * optimal at the enumerated value. */
+void expect_outcome(KXmodel model, int status, double want)
+{
+    if (want >= 1e30) {
+        EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
+        return;
+    }
+    ASSERT_EQ(status, KX_STATUS_OPTIMAL);
+    double obj = 0;
+    ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
+    EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
+}
+
 TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
 {
     std::mt19937 rng(20261217);
@@ -111,14 +139,11 @@ TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
                                             << " mode " << s.mode);
             mipfx::Model model;
             ASSERT_EQ(model.load(d), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
-            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
-            /* the top's reduced-cost fixing is off, so that the trees stay
-             * large enough to give the scan-back contra nodes to make (the
-             * test below runs with it on) */
+            set_search(model, s, false);
+            /* the tree's presolve and the top's reduced-cost fixing are off,
+             * so that the trees stay large enough to give the scan-back
+             * contra nodes and stored-dual proofs to make (the test below
+             * runs with both on) */
             ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_REDCOSTFIX_CUTOFF, 0), 0);
             /* no proof of the scan-back may exclude the enumerated optimum
              * while the search still looks for a point of its value */
@@ -136,14 +161,7 @@ TEST(ScanBackRandom, SearchesReachTheEnumeratedOptimumWithAndWithoutReordering)
             spliced += stats[1];
             global += stats[3];
             contra += stats[4];
-            if (want >= 1e30) {
-                EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
-                continue;
-            }
-            ASSERT_EQ(status, KX_STATUS_OPTIMAL);
-            double obj = 0;
-            ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
-            EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
+            expect_outcome(model, status, want);
         }
     }
     /* the sample has both outcomes; the scan-back ran, reshaped the trees
@@ -181,21 +199,10 @@ TEST(ScanBackRandom, TopReducedCostFixingKeepsTheEnumeratedOptimum)
             SCOPED_TRACE(testing::Message() << "trial " << trial << " rule " << s.rule << " mode " << s.mode);
             mipfx::Model model;
             ASSERT_EQ(model.load(d), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_PRELEVEL, 0), 0);
-            ASSERT_EQ(KXsetModelDouParameter(model, KX_DPARAM_MIP_RELOPTTOL, 1e-9), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERLEVEL, s.reorder), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_TREEREORDERMODE, s.mode), 0);
-            ASSERT_EQ(KXsetModelIntParameter(model, KX_IPARAM_MIP_NODESELRULE, s.rule), 0);
+            set_search(model, s, true);
             int status = 0;
             ASSERT_EQ(KXsolveMIP(model, &status), 0);
-            if (want >= 1e30) {
-                EXPECT_EQ(status, KX_STATUS_INFEASIBLE);
-                continue;
-            }
-            ASSERT_EQ(status, KX_STATUS_OPTIMAL);
-            double obj = 0;
-            ASSERT_EQ(KXgetInfo(model, KX_DINFO_MIP_OBJ, &obj), 0);
-            EXPECT_NEAR(obj, want, 1e-6 * (1 + std::fabs(want)));
+            expect_outcome(model, status, want);
         }
     }
 }
